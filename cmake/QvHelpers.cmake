@@ -1,0 +1,41 @@
+# Small helpers so that each folder's CMakeLists stays a few lines long.
+
+# qv_library(NAME DIR DEPS...): a static library of every .cpp in DIR.
+function(qv_library name)
+  cmake_parse_arguments(QV "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${QV_DEPS})
+endfunction()
+
+# qv_test(NAME DEPS... [THREADED]): one GoogleTest executable of every .cpp in the current
+# folder; each test case becomes a CTest test. THREADED suites also run under ThreadSanitizer.
+function(qv_test name)
+  cmake_parse_arguments(QV "THREADED" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${QV_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels unit)
+  if(QV_THREADED)
+    list(APPEND labels threaded)
+  endif()
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 120)
+endfunction()
+
+# qv_bench(NAME SOURCE DEPS...)
+function(qv_bench name source)
+  add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark)
+endfunction()
+
+# qv_fuzz(NAME SOURCE DEPS...)
+function(qv_fuzz name source)
+  add_executable(${name} ${source})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -1,0 +1,169 @@
+#include "engine/core/gameobject.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+namespace {
+Vector3 DivideSafe(Vector3 a, Vector3 b) {
+  auto d = [](float x, float y) { return y == 0 ? 0.f : x / y; };
+  return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+}  // namespace
+
+// --- Transform --------------------------------------------------------------------------------
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+  if (parent_ == nullptr) {
+    Engine& e = gameObject()->engine();
+    auto* scene = e.FindScene(gameObject()->scene_handle_);
+    if (scene == nullptr) return 0;
+    auto it = std::find(scene->roots.begin(), scene->roots.end(), gameObject());
+    return static_cast<int>(it - scene->roots.begin());
+  }
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto move = [index](auto& list, auto* item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return;
+    list.erase(it);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
+  };
+  if (parent_ != nullptr) {
+    move(parent_->children_, this);
+  } else if (auto* scene = gameObject()->engine().FindScene(gameObject()->scene_handle_)) {
+    move(scene->roots, gameObject());
+  }
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_ != nullptr) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->gameObject()->name() == head) {
+        next = c;
+        break;
+      }
+    if (next == nullptr) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_)
+    if (t == other) return true;
+  return false;
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  return position() + rotation() * Vector3::Scale(lossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  return DivideSafe(rotation().inverse() * (world - position()), lossyScale());
+}
+
+void Transform::set_position(Vector3 world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  if (parent != nullptr && parent->IsChildOf(this)) return;  // would make a cycle
+  GameObject* go = gameObject();
+  Engine& e = go->engine();
+  Vector3 pos = position();
+  Quaternion rot = rotation();
+  Vector3 scale = lossyScale();
+
+  if (parent_ != nullptr) {
+    std::erase(parent_->children_, this);
+  } else {
+    e.RemoveRoot(go);
+  }
+  parent_ = parent;
+  if (parent != nullptr) {
+    parent->children_.push_back(this);
+    // The subtree moves into the parent's scene.
+    int scene = parent->gameObject()->scene_handle_;
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      t->gameObject()->scene_handle_ = scene;
+      stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+    }
+  } else {
+    e.AddRoot(go, go->scene_handle_);
+  }
+  if (worldPositionStays) {
+    set_position(pos);
+    localRotation = parent ? parent->rotation().inverse() * rot : rot;
+    localScale = parent ? DivideSafe(scale, parent->lossyScale()) : scale;
+  }
+  e.PropagateActive(*go, parent ? parent->gameObject()->activeInHierarchy() : true);
+}
+
+// --- GameObject -------------------------------------------------------------------------------
+
+GameObject::GameObject(Engine& engine, std::string name) : Object(std::move(name)), engine_(&engine) {}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+  return Engine::Current().CreateGameObject(std::move(name), parent);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
+GameObject* GameObject::Find(std::string_view name) { return Engine::Current().FindByName(name); }
+
+void GameObject::SetActive(bool active) {
+  if (active_self_ == active || destroyed()) return;
+  active_self_ = active;
+  Transform* parent = transform_->parent();
+  engine_->PropagateActive(*this, parent ? parent->gameObject()->activeInHierarchy() : true);
+}
+
+Scene GameObject::scene() const { return Scene{scene_handle_}; }
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
+  Component* c = component.get();
+  c->game_object_ = this;
+  c->hooks_ = hooks;
+  components_.push_back(std::move(component));
+  engine_->Attached(*c);
+  return c;
+}
+
+Component* GameObject::AddComponent(const TypeInfo& type) { return type.Create(*this); }
+
+}  // namespace engine

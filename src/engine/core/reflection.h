@@ -1,0 +1,180 @@
+// The type registry: component type name -> factory, serialisable fields and callable methods.
+// Scenes and templates are built through it; so are the parts that call methods by name.
+// Registration happens at start-up on the main thread; look-ups are read-only afterwards.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/gameobject.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+// Resolves the object references of a scene or template once all of its objects exist.
+// A reference is written {"ref": "<id>"}, where <id> is the "id" of an object in the document.
+class RefResolver {
+ public:
+  void Define(const std::string& id, GameObject* object) { objects_[id] = object; }
+  GameObject* Lookup(const std::string& id) const;
+  void Defer(std::function<void(const RefResolver&)> fix) { fixes_.push_back(std::move(fix)); }
+  void ResolveAll();
+
+ private:
+  std::unordered_map<std::string, GameObject*> objects_;
+  std::vector<std::function<void(const RefResolver&)>> fixes_;
+};
+
+class TypeInfo {
+ public:
+  using Factory = std::function<Component*(GameObject&)>;
+  using FieldSetter = std::function<void(Component&, const nlohmann::json&, RefResolver&)>;
+  using Method = std::function<void(Component&, const std::vector<std::string>&)>;
+
+  const std::string& name() const { return name_; }
+  Component* Create(GameObject& object) const { return factory_(object); }
+  // Sets a field from its JSON value; false when the type has no such field.
+  bool SetField(Component& c, std::string_view field, const nlohmann::json& value, RefResolver& refs) const;
+  // Calls a method by name with arguments given as text; false when there is no such method.
+  // A text that does not parse as the argument's type throws std::invalid_argument.
+  bool Invoke(Component& c, std::string_view method, const std::vector<std::string>& args) const;
+  bool HasMethod(std::string_view method) const { return methods_.count(std::string(method)) > 0; }
+  // True when the component is of this type (or derives from it).
+  bool Matches(const Component& c) const { return is_(c); }
+
+ private:
+  template <class>
+  friend class TypeBuilder;
+  friend class TypeRegistry;
+  std::string name_;
+  Factory factory_;
+  std::function<bool(const Component&)> is_;
+  std::map<std::string, FieldSetter, std::less<>> fields_;
+  std::map<std::string, Method, std::less<>> methods_;
+};
+
+namespace detail {
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+
+template <class A>
+A ParseArgument(const std::string& text) {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_same_v<D, std::string>) {
+    return text;
+  } else if constexpr (std::is_same_v<D, bool>) {
+    if (text == "true" || text == "True" || text == "1") return true;
+    if (text == "false" || text == "False" || text == "0") return false;
+    throw std::invalid_argument("not a boolean: " + text);
+  } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
+    size_t used = 0;
+    long long v = std::stoll(text, &used);
+    if (used != text.size()) throw std::invalid_argument("not an integer: " + text);
+    return static_cast<D>(v);
+  } else if constexpr (std::is_floating_point_v<D>) {
+    size_t used = 0;
+    double v = std::stod(text, &used);
+    if (used != text.size()) throw std::invalid_argument("not a number: " + text);
+    return static_cast<D>(v);
+  } else {
+    static_assert(sizeof(D) == 0, "unsupported argument type for a method called by name");
+  }
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class F>
+  TypeBuilder& Field(std::string name, F T::*member) {
+    info_.fields_[std::move(name)] = [member](Component& c, const nlohmann::json& v, RefResolver& refs) {
+      T& self = static_cast<T&>(c);
+      if constexpr (detail::IsRef<F>::value) {
+        using Target = typename detail::IsRef<F>::Target;
+        if (!v.is_object() || !v.contains("ref")) return;
+        std::string id = v.at("ref").get<std::string>();
+        Ref<T> owner(&self);
+        refs.Defer([owner, member, id](const RefResolver& r) {
+          if (!owner) return;
+          GameObject* go = r.Lookup(id);
+          if (go == nullptr) return;
+          if constexpr (std::is_same_v<Target, GameObject>) {
+            owner.get()->*member = go;
+          } else {
+            owner.get()->*member = go->GetComponent<Target>();
+          }
+        });
+      } else {
+        self.*member = v.get<F>();
+      }
+    };
+    return *this;
+  }
+
+  template <class R, class... A>
+  TypeBuilder& Method(std::string name, R (T::*method)(A...)) {
+    info_.methods_[std::move(name)] = [method](Component& c, const std::vector<std::string>& args) {
+      if (args.size() != sizeof...(A)) throw std::invalid_argument("wrong number of arguments");
+      Call(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+    };
+    return *this;
+  }
+
+ private:
+  template <class R, class... A, size_t... I>
+  static void Call(T& self, R (T::*method)(A...), const std::vector<std::string>& args, std::index_sequence<I...>) {
+    (self.*method)(detail::ParseArgument<A>(args[I])...);
+  }
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  // Registers component type T under `name` (a second registration replaces the first).
+  template <class T>
+  static TypeBuilder<T> Register(std::string name) {
+    TypeInfo& info = Slot(name);
+    info.name_ = name;
+    info.factory_ = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+    info.is_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info.fields_.clear();
+    info.methods_.clear();
+    Index(typeid(T), info);
+    return TypeBuilder<T>(info);
+  }
+  static const TypeInfo* Find(std::string_view name);
+  // The registered type of a component (the most derived registered one), or null.
+  static const TypeInfo* TypeOf(const Component& c);
+
+ private:
+  static TypeInfo& Slot(const std::string& name);
+  static void Index(std::type_index type, TypeInfo& info);
+};
+
+}  // namespace engine
+
+namespace engine {
+// JSON forms of the value types used by scene and template fields: [x, y(, z)] and [r, g, b(, a)].
+inline void from_json(const nlohmann::json& j, Vector2& v) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
+inline void from_json(const nlohmann::json& j, Vector3& v) {
+  v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+inline void from_json(const nlohmann::json& j, Color& c) {
+  c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() > 3 ? j.at(3).get<float>() : 1.f};
+}
+}  // namespace engine

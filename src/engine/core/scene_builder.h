@@ -1,0 +1,31 @@
+// Builds object trees from scene and template documents (see template.h for the format).
+// Objects are built dormant, references resolved, and only then is the lifecycle delivered.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+class Engine;
+
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(Engine& engine) : engine_(engine) {}
+  // Builds one object document (and its children) under `parent` or as a root of the scene.
+  GameObject* Build(const nlohmann::json& object, Transform* parent, int sceneHandle);
+  // Resolves references and delivers Awake/OnEnable to everything built.
+  void Finish();
+
+ private:
+  GameObject* BuildObject(const nlohmann::json& object, Transform* parent, int sceneHandle);
+  void AddComponents(GameObject& go, const nlohmann::json& components);
+
+  Engine& engine_;
+  RefResolver refs_;
+  std::vector<Ref<GameObject>> roots_;
+};
+
+}  // namespace engine
