@@ -98,6 +98,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
+  playing_ = false;
   // Objects first (their OnDestroy may still use modules), then routines, then modules.
   for (auto& s : scenes_) {
     auto roots = s.roots;
