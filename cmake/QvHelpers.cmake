@@ -29,7 +29,7 @@ function(qv_test name)
     list(APPEND labels threaded)
   endif()
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 120)
+  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" TIMEOUT 120)
 endfunction()
 
 # qv_bench(NAME SOURCE DEPS...)
