@@ -28,8 +28,8 @@ Registry& registry() {
 // subscriber from recursing into itself and from re-taking the shared lock.
 thread_local bool t_dispatching = false;
 
-std::string StackText(const std::source_location& where) {
-  return fmt::format("{} (at {}:{})", where.function_name(), where.file_name(), where.line());
+std::string StackText(const SourceLocation& where) {
+  return fmt::format("{} (at {}:{})", where.function, where.file, where.line);
 }
 
 }  // namespace
@@ -87,16 +87,16 @@ void LogStream::Write(LogType type, std::string_view condition, std::string_view
   t_dispatching = false;
 }
 
-void Debug::Log(std::string_view message, std::source_location where) {
+void Debug::Log(std::string_view message, SourceLocation where) {
   LogStream::Write(LogType::Log, message, StackText(where));
 }
-void Debug::LogWarning(std::string_view message, std::source_location where) {
+void Debug::LogWarning(std::string_view message, SourceLocation where) {
   LogStream::Write(LogType::Warning, message, StackText(where));
 }
-void Debug::LogError(std::string_view message, std::source_location where) {
+void Debug::LogError(std::string_view message, SourceLocation where) {
   LogStream::Write(LogType::Error, message, StackText(where));
 }
-void Debug::LogException(std::string_view message, std::source_location where) {
+void Debug::LogException(std::string_view message, SourceLocation where) {
   LogStream::Write(LogType::Exception, message, StackText(where));
 }
 
@@ -106,7 +106,7 @@ std::string FormatIndexed(std::string_view format, const std::vector<std::string
   return fmt::vformat(format, store);
 }
 
-void Debug::LogFormat(std::string_view format, const std::vector<std::string>& args, std::source_location where) {
+void Debug::LogFormat(std::string_view format, const std::vector<std::string>& args, SourceLocation where) {
   std::string text;
   try {
     text = FormatIndexed(format, args);

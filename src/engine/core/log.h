@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +12,18 @@
 namespace engine {
 
 enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+// The caller's source position (works on every compiler we build with, clang 14 included).
+struct SourceLocation {
+  const char* file;
+  const char* function;
+  unsigned line;
+  static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                          const char* function = __builtin_FUNCTION(),
+                                          unsigned line = __builtin_LINE()) {
+    return {file, function, line};
+  }
+};
 
 const char* LogTypeName(LogType type);
 
@@ -33,15 +44,15 @@ class LogStream {
 
 // The engine's logging calls. The stack text names the caller's source position.
 struct Debug {
-  static void Log(std::string_view message, std::source_location where = std::source_location::current());
+  static void Log(std::string_view message, SourceLocation where = SourceLocation::current());
   static void LogWarning(std::string_view message,
-                         std::source_location where = std::source_location::current());
-  static void LogError(std::string_view message, std::source_location where = std::source_location::current());
+                         SourceLocation where = SourceLocation::current());
+  static void LogError(std::string_view message, SourceLocation where = SourceLocation::current());
   static void LogException(std::string_view message,
-                           std::source_location where = std::source_location::current());
+                           SourceLocation where = SourceLocation::current());
   // "{0} and {1}" style formatting; a format that does not match its arguments logs an error.
   static void LogFormat(std::string_view format, const std::vector<std::string>& args,
-                        std::source_location where = std::source_location::current());
+                        SourceLocation where = SourceLocation::current());
 };
 
 std::string FormatIndexed(std::string_view format, const std::vector<std::string>& args);
