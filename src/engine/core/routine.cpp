@@ -138,8 +138,10 @@ Routine Scheduler::Start(Behaviour& host, Routine routine) {
   p.wait = detail::WaitKind::None;
   p.awaited = Routine();
   p.poll.reset();
+  const uint32_t generation = p.generation;
   Resume(routine);
-  if (!routine.done()) Route(Routine(routine));
+  // A routine that stopped (or restarted) itself during its first run is not scheduled again.
+  if (!routine.done() && p.generation == generation) Route(Routine(routine));
   return routine;
 }
 
@@ -222,10 +224,7 @@ void Scheduler::RunEndOfFramePhase(int frame) {
       continue;
     }
     Resume(e.routine);
-    if (Live(e)) {
-      if (p.wait == detail::WaitKind::EndOfFrame) p.armed_in_end_of_frame = true;
-      Route(std::move(e.routine));
-    }
+    if (Live(e)) Route(std::move(e.routine));
   }
   in_end_of_frame_ = false;
 }

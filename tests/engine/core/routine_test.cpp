@@ -222,3 +222,26 @@ TEST_F(RoutineTest, RoutineThatDropsTheLastReferenceToItselfIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfDuringItsFirstRunIsNotScheduled) {
+  struct Self : engine::Behaviour {
+    Routine handle;
+    int runs = 0;
+    Routine R() {
+      for (;;) {
+        ++runs;
+        StopAllCoroutines();
+        co_await engine::NextFrame{};
+      }
+    }
+  };
+  auto* s = go->AddComponent<Self>();
+  s->handle = s->StartCoroutine(s->R());
+  Frames(3);
+  EXPECT_EQ(s->runs, 1);
+  EXPECT_FALSE(s->handle.running());
+}
+
+}  // namespace

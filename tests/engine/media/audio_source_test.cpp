@@ -1,0 +1,72 @@
+#include "engine/media/audio_source.h"
+
+#include "engine/core/engine.h"
+#include "engine/media/audio_clip.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::BuiltinAudioClips;
+
+class AudioSourceTest : public qvtest::EngineTest {
+ protected:
+  engine::GameObject* go = engine::GameObject::Create("speaker");
+  AudioSource* source = go->AddComponent<AudioSource>();
+};
+
+TEST_F(AudioSourceTest, PlaysItsClipOnceInUnscaledTime) {
+  source->set_clip(BuiltinAudioClips::Add("beep", 1));
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  engine().set_timeScale(0);
+  Frames(1, 0.25);
+  EXPECT_DOUBLE_EQ(source->time(), 0.25) << "sound does not stop with the game";
+  Frames(2, 0.25);
+  EXPECT_TRUE(source->isPlaying());
+  Frames(1, 0.3);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(source->time(), 0);
+  source->Play();
+  EXPECT_TRUE(source->isPlaying()) << "and can be played again";
+}
+
+TEST_F(AudioSourceTest, WhatStopsASource) {
+  struct Case {
+    const char* name;
+    void (*act)(AudioSource&);
+  };
+  const Case cases[] = {
+      {"Stop", [](AudioSource& s) { s.Stop(); }},
+      {"another clip", [](AudioSource& s) { s.set_clip(BuiltinAudioClips::Add("other", 5)); }},
+      {"its clip destroyed", [](AudioSource&) { BuiltinAudioClips::Add("long", 1); }},
+      {"its object deactivated", [](AudioSource& s) { s.gameObject()->SetActive(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    go->SetActive(true);
+    source->set_clip(BuiltinAudioClips::Add("long", 10));
+    source->Play();
+    c.act(*source);
+    Frames(1);
+    EXPECT_FALSE(source->isPlaying());
+  }
+  source->set_clip(nullptr);
+  source->Play();
+  EXPECT_FALSE(source->isPlaying()) << "without a clip nothing plays";
+}
+
+TEST_F(AudioSourceTest, BuiltinClipsAreFoundByNameAndReplacedByName) {
+  AudioClip* first = BuiltinAudioClips::Add("jingle", 2);
+  EXPECT_EQ(BuiltinAudioClips::Find("jingle"), first);
+  EXPECT_EQ(BuiltinAudioClips::Find("missing"), nullptr);
+  engine::Ref<AudioClip> old = first;
+  AudioClip* second = BuiltinAudioClips::Add("jingle", 3);
+  EXPECT_FALSE(old);
+  EXPECT_EQ(BuiltinAudioClips::Find("jingle"), second);
+  EXPECT_EQ(second->length(), 3);
+  EXPECT_EQ(BuiltinAudioClips::Add("negative", -1)->length(), 0);
+}
+
+}  // namespace
