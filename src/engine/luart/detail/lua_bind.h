@@ -1,0 +1,252 @@
+// Typed call wrappers: turn a host function, member function, field or property into a
+// lua_CFunction at compile time (no lookup by name at call time).
+//
+// Failure protocol: Lua is C, so lua_error is a longjmp. A wrapper's body runs inside Guarded,
+// which catches every C++ exception and copies its text into a trivially destructible buffer;
+// only once the body's objects are gone does the trampoline raise the script error. No C++
+// exception crosses a Lua frame and no Lua error unwinds a C++ frame that owns objects.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/luart/lua_api.h"
+#include "engine/luart/lua_ref.h"
+#include "engine/luart/lua_stack.h"
+#include "engine/luart/script_error.h"
+
+namespace engine::lua_detail {
+
+inline constexpr int kRaise = -1;
+
+// A failed call's message, kept until the call's C++ objects are gone.
+struct ErrorText {
+  static constexpr size_t kMax = 1024;
+  char text[kMax];
+  size_t size;
+};
+static_assert(std::is_trivially_destructible_v<ErrorText>);
+
+void CopyError(ErrorText& out, const char* text) noexcept;
+// Pushes the message and raises it; never returns.
+int RaiseError(lua_State* L, const ErrorText& error);
+
+using Body = int (*)(lua_State*);
+
+template <Body B>
+int Guarded(lua_State* L, ErrorText& error) noexcept {
+  try {
+    return B(L);
+  } catch (const std::exception& e) {
+    CopyError(error, e.what());
+  } catch (...) {
+    CopyError(error, "unknown host error");
+  }
+  return kRaise;
+}
+
+// The lua_CFunction of a body: runs it guarded, then raises from a frame that owns nothing.
+template <Body B>
+int Trampoline(lua_State* L) {
+  ErrorText error;
+  const int results = Guarded<B>(L, error);
+  if (results == kRaise) return RaiseError(L, error);
+  return results;
+}
+
+// --- self ---------------------------------------------------------------------------------------
+
+[[noreturn]] void ThrowBadSelf(lua_State* L, const void* key);
+
+// The object a method is called on (index 1); a destroyed object or a value of another type
+// is a script error.
+template <class T>
+T& Self(lua_State* L) {
+  if (LuaHostBox* box = BoxAt(L, 1); box != nullptr && box->cls->key == LuaKeyOf<T>()) {
+    if (void* p = box->resolve(box)) return *static_cast<T*>(p);
+  } else if (box != nullptr) {
+    bool matched = false;
+    if (void* p = Upcast(box, LuaKeyOf<T>(), matched)) return *static_cast<T*>(p);
+  }
+  ThrowBadSelf(L, LuaKeyOf<T>());
+}
+
+// --- signatures ---------------------------------------------------------------------------------
+
+template <class F>
+struct FnTraits;
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> {
+  using Ret = R;
+  using Class = void;
+  using Args = std::tuple<A...>;
+};
+template <class R, class... A>
+struct FnTraits<R (*)(A...) noexcept> : FnTraits<R (*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...)> {
+  using Ret = R;
+  using Class = C;
+  using Args = std::tuple<A...>;
+};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const> : FnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) noexcept> : FnTraits<R (C::*)(A...)> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const noexcept> : FnTraits<R (C::*)(A...)> {};
+
+template <class P>
+using Plain = std::remove_cvref_t<P>;
+
+// What a parameter is read into: a reference for host objects, a value otherwise.
+template <class P>
+using Held = decltype(LuaType<Plain<P>>::Read(nullptr, 0));
+
+// Hands a read argument to the parameter: lvalues where the parameter or the read value is a
+// reference (so host values are copied, never moved out of their userdata), else moved.
+template <class P, class H, class V>
+decltype(auto) PassArg(V& v) {
+  if constexpr (std::is_reference_v<H> || std::is_lvalue_reference_v<P>) {
+    return static_cast<V&>(v);
+  } else {
+    return static_cast<V&&>(v);
+  }
+}
+
+template <class... A, size_t... I>
+bool MatchArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...>) {
+  return (LuaType<Plain<A>>::Is(L, first + static_cast<int>(I)) && ...);
+}
+
+// Reads A... from `first` on, calls f with them and pushes the result; answers the result count.
+template <class R, class... A, class F, size_t... I>
+int InvokeWith([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, F&& f, std::index_sequence<I...>) {
+  using Tuple = std::tuple<Held<A>...>;
+  Tuple args{LuaType<Plain<A>>::Read(L, first + static_cast<int>(I))...};
+  if constexpr (std::is_void_v<R>) {
+    f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...);
+    return 0;
+  } else {
+    return LuaPush(L, f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...));
+  }
+}
+
+// A host function as a script member. Instance members take their object from index first-1
+// and their parameters from `first` on; static members read parameters from `first` on.
+//   member function pointers       -> instance members of their class
+//   free functions, kInstance      -> instance members whose first parameter is the object
+//                                     (T& or T*), as extension methods are
+//   free functions, !kInstance     -> static members
+template <auto F, bool kInstance, class Traits = FnTraits<decltype(F)>, class Args = typename Traits::Args>
+struct Callable;
+
+template <auto F, bool kInstance, class Traits, class... A>
+requires(!std::is_void_v<typename Traits::Class>) struct Callable<F, kInstance, Traits, std::tuple<A...>> {
+  using C = typename Traits::Class;
+  static constexpr int kArity = sizeof...(A);
+  static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
+  static int Run(lua_State* L, int first) {
+    C& self = Self<C>(L);
+    return InvokeWith<typename Traits::Ret, A...>(
+        L, first, [&self](auto&&... a) -> decltype(auto) { return (self.*F)(std::forward<decltype(a)>(a)...); },
+        std::index_sequence_for<A...>{});
+  }
+};
+
+template <auto F, class Traits, class S, class... A>
+requires std::is_void_v<typename Traits::Class>
+struct Callable<F, true, Traits, std::tuple<S, A...>> {
+  using C = std::remove_cvref_t<std::remove_pointer_t<S>>;
+  static constexpr int kArity = sizeof...(A);
+  static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
+  static int Run(lua_State* L, int first) {
+    C& self = Self<C>(L);
+    return InvokeWith<typename Traits::Ret, A...>(
+        L, first,
+        [&self](auto&&... a) -> decltype(auto) {
+          if constexpr (std::is_pointer_v<S>) {
+            return F(&self, std::forward<decltype(a)>(a)...);
+          } else {
+            return F(self, std::forward<decltype(a)>(a)...);
+          }
+        },
+        std::index_sequence_for<A...>{});
+  }
+};
+
+template <auto F, class Traits, class... A>
+requires std::is_void_v<typename Traits::Class>
+struct Callable<F, false, Traits, std::tuple<A...>> {
+  static constexpr int kArity = sizeof...(A);
+  static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
+  static int Run(lua_State* L, int first) {
+    return InvokeWith<typename Traits::Ret, A...>(L, first, F, std::index_sequence_for<A...>{});
+  }
+};
+
+// --- bodies -------------------------------------------------------------------------------------
+
+// Where the parameters of a member start: after the object, or after the class table for the
+// static setters and constructors that metamethods call.
+template <bool kInstance>
+inline constexpr int kFirstArg = kInstance ? 2 : 1;
+
+template <auto F, bool kInstance, int First = kFirstArg<kInstance>>
+int CallBody(lua_State* L) {
+  return Callable<F, kInstance>::Run(L, First);
+}
+
+template <auto F, bool kInstance>
+bool TryOverload(lua_State* L, int first, int count, int& results) {
+  using C = Callable<F, kInstance>;
+  if (C::kArity != count || !C::Matches(L, first)) return false;
+  results = C::Run(L, first);
+  return true;
+}
+
+[[noreturn]] void ThrowNoOverload();
+
+// Overloads: the first form whose parameter count and types match the arguments.
+template <bool kInstance, auto... Fs>
+int OverloadBody(lua_State* L) {
+  constexpr int first = kFirstArg<kInstance>;
+  const int count = lua_gettop(L) - first + 1;
+  int results = 0;
+  if (!(TryOverload<Fs, kInstance>(L, first, count, results) || ...)) ThrowNoOverload();
+  return results;
+}
+
+template <bool kInstance, auto... Fs>
+constexpr lua_CFunction MemberFunction() {
+  static_assert(sizeof...(Fs) > 0, "a member needs at least one form");
+  if constexpr (sizeof...(Fs) == 1) {
+    return &Trampoline<&CallBody<Fs..., kInstance>>;
+  } else {
+    return &Trampoline<&OverloadBody<kInstance, Fs...>>;
+  }
+}
+
+// Field accessors as functions, so that fields go through the same wrappers as properties.
+template <auto M>
+struct FieldAccess;
+template <class C, class V, V C::*M>
+struct FieldAccess<M> {
+  static const V& Get(C& self) { return self.*M; }
+  static void Set(C& self, const V& value) { self.*M = value; }
+  static constexpr bool kWritable = !std::is_const_v<V>;
+};
+
+template <auto P>
+struct StaticFieldAccess;
+template <class V, V* P>
+struct StaticFieldAccess<P> {
+  static const V& Get() { return *P; }
+  static void Set(const V& value) { *P = value; }
+  static constexpr bool kWritable = !std::is_const_v<V>;
+};
+
+}  // namespace engine::lua_detail

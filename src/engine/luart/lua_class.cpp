@@ -1,0 +1,247 @@
+#include "engine/luart/lua_class.h"
+
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// Metamethods. They are plain C-style functions: nothing in their frames has a destructor, so
+// the getters and setters they call (and luaL_error) may raise through them.
+
+// __index of instances. Upvalues: members, getters, class name.
+int InstanceIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
+  lua_pop(L, 1);
+  lua_pushvalue(L, 2);
+  const int kind = lua_rawget(L, lua_upvalueindex(2));
+  if (kind == LUA_TFUNCTION) {
+    lua_CFunction getter = lua_tocfunction(L, -1);
+    lua_settop(L, 1);
+    return getter(L);
+  }
+  if (kind == LUA_TBOOLEAN) {
+    return luaL_error(L, "property '%s' of %s is write-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(3)));
+  }
+  return 1;
+}
+
+// __newindex of instances. Upvalues: setters, class name.
+int InstanceNewIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  const int kind = lua_rawget(L, lua_upvalueindex(1));
+  if (kind == LUA_TFUNCTION) {
+    lua_CFunction setter = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    lua_remove(L, 2);
+    setter(L);
+    return 0;
+  }
+  if (kind == LUA_TBOOLEAN) {
+    return luaL_error(L, "property '%s' of %s is read-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(2)));
+  }
+  return luaL_error(L, "%s has no field or property '%s'", lua_tostring(L, lua_upvalueindex(2)), lua_tostring(L, 2));
+}
+
+// __index of class tables (static properties). Upvalues: static getters, class name.
+int StaticIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  const int kind = lua_rawget(L, lua_upvalueindex(1));
+  if (kind == LUA_TFUNCTION) {
+    lua_CFunction getter = lua_tocfunction(L, -1);
+    lua_settop(L, 1);
+    return getter(L);
+  }
+  if (kind == LUA_TBOOLEAN) {
+    return luaL_error(L, "property '%s' of %s is write-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(2)));
+  }
+  return 1;
+}
+
+// __newindex of class tables. Upvalues: static setters, class name. Unknown keys are stored:
+// scripts may hang their own helpers and nested tables on class tables.
+int StaticNewIndex(lua_State* L) {
+  lua_pushvalue(L, 2);
+  const int kind = lua_rawget(L, lua_upvalueindex(1));
+  if (kind == LUA_TFUNCTION) {
+    lua_CFunction setter = lua_tocfunction(L, -1);
+    lua_pop(L, 1);
+    lua_remove(L, 2);
+    setter(L);
+    return 0;
+  }
+  if (kind == LUA_TBOOLEAN) {
+    return luaL_error(L, "property '%s' of %s is read-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(2)));
+  }
+  lua_pop(L, 1);
+  lua_rawset(L, 1);
+  return 0;
+}
+
+// __call of a class table without a constructor. Upvalue: class name.
+int NoConstructor(lua_State* L) { return luaL_error(L, "%s has no constructor", lua_tostring(L, lua_upvalueindex(1))); }
+
+int CollectBox(lua_State* L) {
+  if (LuaHostBox* box = lua_detail::BoxAt(L, 1)) {
+    box->destroy(box);
+    box->magic = 0;  // a resurrected box (from another __gc) must not be used again
+  }
+  return 0;
+}
+
+// Two boxes are equal when they hold the same live object (engine objects pushed twice).
+int EqualBoxes(lua_State* L) {
+  LuaHostBox* a = lua_detail::BoxAt(L, 1);
+  LuaHostBox* b = lua_detail::BoxAt(L, 2);
+  if (a == nullptr || b == nullptr) {
+    lua_pushboolean(L, 0);
+    return 1;
+  }
+  void* pa = a->resolve(a);
+  lua_pushboolean(L, pa != nullptr && pa == b->resolve(b));
+  return 1;
+}
+
+int NewTableRef(lua_State* L) {
+  lua_newtable(L);
+  return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void PushClassName(lua_State* L, const LuaClassInfo& cls) { lua_pushlstring(L, cls.name.data(), cls.name.size()); }
+
+}  // namespace
+
+void LuaGetOrMakeTable(lua_State* L, std::string_view dottedName) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  while (!dottedName.empty()) {
+    const size_t dot = dottedName.find('.');
+    const std::string_view part = dottedName.substr(0, dot);
+    lua_pushlstring(L, part.data(), part.size());
+    if (lua_rawget(L, -2) != LUA_TTABLE) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushlstring(L, part.data(), part.size());
+      lua_pushvalue(L, -2);
+      lua_rawset(L, -4);
+    }
+    lua_remove(L, -2);
+    dottedName = dot == std::string_view::npos ? std::string_view() : dottedName.substr(dot + 1);
+  }
+}
+
+namespace lua_detail {
+
+LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* key, const std::type_info& type,
+                        void (*pushObject)(lua_State*, const LuaClassInfo&, Object*)) {
+  bool created = false;
+  LuaClassInfo& cls = Context(L).classes.Add(key, type, created);
+  if (!created) return cls;
+  cls.name = std::string(scriptName);
+  cls.pushObject = pushObject;
+  cls.members = NewTableRef(L);
+  cls.getters = NewTableRef(L);
+  cls.setters = NewTableRef(L);
+  cls.staticGetters = NewTableRef(L);
+  cls.staticSetters = NewTableRef(L);
+
+  // Instance metatable.
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.members);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.getters);
+  PushClassName(L, cls);
+  lua_pushcclosure(L, &InstanceIndex, 3);
+  lua_setfield(L, -2, "__index");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.setters);
+  PushClassName(L, cls);
+  lua_pushcclosure(L, &InstanceNewIndex, 2);
+  lua_setfield(L, -2, "__newindex");
+  lua_pushcfunction(L, &CollectBox);
+  lua_setfield(L, -2, "__gc");
+  lua_pushcfunction(L, &EqualBoxes);
+  lua_setfield(L, -2, "__eq");
+  PushClassName(L, cls);
+  lua_setfield(L, -2, "__name");
+  cls.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  // The class table and its metatable (static properties, construction).
+  LuaGetOrMakeTable(L, scriptName);
+  lua_newtable(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.staticGetters);
+  PushClassName(L, cls);
+  lua_pushcclosure(L, &StaticIndex, 2);
+  lua_setfield(L, -2, "__index");
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.staticSetters);
+  PushClassName(L, cls);
+  lua_pushcclosure(L, &StaticNewIndex, 2);
+  lua_setfield(L, -2, "__newindex");
+  PushClassName(L, cls);
+  lua_pushcclosure(L, &NoConstructor, 1);
+  lua_setfield(L, -2, "__call");
+  lua_setmetatable(L, -2);
+  cls.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
+  return cls;
+}
+
+void SetMember(lua_State* L, int tableRef, const char* name, lua_CFunction function) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
+  lua_pushcfunction(L, function);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
+}
+
+void SetAbsent(lua_State* L, int tableRef, const char* name) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
+  lua_pushboolean(L, 0);
+  lua_setfield(L, -2, name);
+  lua_pop(L, 1);
+}
+
+void SetConstant(lua_State* L, const LuaClassInfo& cls, const char* name, lua_Integer value) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.classTable);
+  lua_pushstring(L, name);
+  lua_pushinteger(L, value);
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+}
+
+void SetConstructor(lua_State* L, const LuaClassInfo& cls, lua_CFunction constructor) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.classTable);
+  lua_getmetatable(L, -1);
+  lua_pushcfunction(L, constructor);
+  lua_setfield(L, -2, "__call");
+  lua_pop(L, 2);
+}
+
+namespace {
+// Copies the entries of the table `from` that `to` lacks.
+void CopyAbsent(lua_State* L, int fromRef, int toRef) {
+  lua_rawgeti(L, LUA_REGISTRYINDEX, toRef);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, fromRef);
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    lua_pushvalue(L, -2);
+    if (lua_rawget(L, -5) == LUA_TNIL) {
+      lua_pop(L, 1);
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, -5);
+    } else {
+      lua_pop(L, 2);
+    }
+  }
+  lua_pop(L, 2);
+}
+}  // namespace
+
+void Inherit(lua_State* L, LuaClassInfo& cls, const LuaClassInfo& base) {
+  cls.base = &base;
+  CopyAbsent(L, base.members, cls.members);
+  CopyAbsent(L, base.getters, cls.getters);
+  CopyAbsent(L, base.setters, cls.setters);
+}
+
+const LuaClassInfo* FindClass(lua_State* L, const void* key) { return Context(L).classes.ForKey(key); }
+
+}  // namespace lua_detail
+}  // namespace engine

@@ -1,0 +1,160 @@
+// Registration of host classes for scripts, by dotted script name ("QuorvanUI.GOUtils" is the
+// field "GOUtils" of the global table "QuorvanUI", made on the way when missing):
+//
+//   engine::LuaClass<Counter>(L, "Demo.Counter")
+//       .Base<Widget>()
+//       .Constructor<&MakeCounter>()
+//       .Method<&Counter::Add>("Add")
+//       .Method<AddOne, AddMany>("Bump")        // overloads: by argument count, then types
+//       .Static<&Counter::Total>("Total")
+//       .Property<&Counter::value, &Counter::set_value>("value")
+//       .Field<&Counter::step>("step")
+//       .Constant("Max", 99);
+//
+// Engine objects (classes derived from engine::Object) reach scripts as userdata holding a Ref:
+// once destroyed they read as nil arguments, and calling their members is a script error. Other
+// classes are values: a pushed value is copied into a userdata that owns it.
+// Registration builds each class's member tables once; a call finds its member with one table
+// lookup and runs a typed wrapper. A derived class registered after its base reaches the base's
+// members. Main thread only; registrations live and die with their state.
+#pragma once
+
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "engine/luart/detail/host_object.h"
+#include "engine/luart/detail/lua_bind.h"
+#include "engine/luart/lua_api.h"
+
+namespace engine {
+
+namespace lua_detail {
+// The class record of `key`, with its metatable and the table at `scriptName` (made when new).
+LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* key, const std::type_info& type,
+                        void (*pushObject)(lua_State*, const LuaClassInfo&, Object*));
+// Sets `table[name] = value` for one of a class's tables (a registry reference).
+void SetMember(lua_State* L, int tableRef, const char* name, lua_CFunction function);
+// Marks a property as not readable / not writable.
+void SetAbsent(lua_State* L, int tableRef, const char* name);
+void SetConstant(lua_State* L, const LuaClassInfo& cls, const char* name, lua_Integer value);
+void SetConstructor(lua_State* L, const LuaClassInfo& cls, lua_CFunction constructor);
+// Links `cls` to `base` and copies the base's members that `cls` does not define itself.
+void Inherit(lua_State* L, LuaClassInfo& cls, const LuaClassInfo& base);
+const LuaClassInfo* FindClass(lua_State* L, const void* key);
+}  // namespace lua_detail
+
+// Pushes the table at a dotted script name, making each missing part.
+void LuaGetOrMakeTable(lua_State* L, std::string_view dottedName);
+
+template <class T>
+class LuaClass {
+ public:
+  LuaClass(lua_State* L, std::string_view scriptName)
+      : L_(L), cls_(&lua_detail::OpenClass(L, scriptName, LuaKeyOf<T>(), typeid(T), PushObjectFunction())) {}
+
+  // Links T to its direct base B. When B is registered, scripts reach B's members through T.
+  template <class B>
+  LuaClass& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    if (const LuaClassInfo* base = lua_detail::FindClass(L_, LuaKeyOf<B>())) {
+      cls_->toBase = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
+      lua_detail::Inherit(L_, *cls_, *base);
+    }
+    return *this;
+  }
+
+  // An instance member: member functions of T, or free functions taking T& / T* first.
+  template <auto... F>
+  LuaClass& Method(const char* name) {
+    lua_detail::SetMember(L_, cls_->members, name, lua_detail::MemberFunction<true, F...>());
+    return *this;
+  }
+
+  // A static member on the class table.
+  template <auto... F>
+  LuaClass& Static(const char* name) {
+    static_assert((!std::is_member_function_pointer_v<decltype(F)> && ...), "member functions need an object");
+    lua_detail::SetMember(L_, cls_->classTable, name, lua_detail::MemberFunction<false, F...>());
+    return *this;
+  }
+
+  // An instance property read by Get and written by Set; either may be nullptr.
+  template <auto Get, auto Set = nullptr>
+  LuaClass& Property(const char* name) {
+    AddAccessor<Get, true>(cls_->getters, name);
+    AddAccessor<Set, true>(cls_->setters, name);
+    return *this;
+  }
+
+  template <auto Get, auto Set = nullptr>
+  LuaClass& StaticProperty(const char* name) {
+    AddAccessor<Get, false>(cls_->staticGetters, name);
+    AddAccessor<Set, false>(cls_->staticSetters, name);
+    return *this;
+  }
+
+  // A data member of T, read-only when it is const.
+  template <auto M>
+  LuaClass& Field(const char* name) {
+    using Access = lua_detail::FieldAccess<M>;
+    if constexpr (Access::kWritable) {
+      return Property<&Access::Get, &Access::Set>(name);
+    } else {
+      return Property<&Access::Get>(name);
+    }
+  }
+
+  // A static variable, read-only when it is const.
+  template <auto P>
+  LuaClass& StaticField(const char* name) {
+    using Access = lua_detail::StaticFieldAccess<P>;
+    if constexpr (Access::kWritable) {
+      return StaticProperty<&Access::Get, &Access::Set>(name);
+    } else {
+      return StaticProperty<&Access::Get>(name);
+    }
+  }
+
+  // A named integer on the class table (enumeration values).
+  LuaClass& Constant(const char* name, lua_Integer value) {
+    lua_detail::SetConstant(L_, *cls_, name, value);
+    return *this;
+  }
+
+  // Makes the class table callable: Class(args...) calls F and returns its result.
+  template <auto F>
+  LuaClass& Constructor() {
+    lua_detail::SetConstructor(L_, *cls_, &lua_detail::Trampoline<&lua_detail::CallBody<F, false, 2>>);
+    return *this;
+  }
+
+ private:
+  static auto PushObjectFunction() -> void (*)(lua_State*, const LuaClassInfo&, Object*) {
+    if constexpr (lua_detail::kIsEngineObject<T>) {
+      return &lua_detail::PushRefBox<T>;
+    } else {
+      return nullptr;
+    }
+  }
+
+  template <auto F, bool kInstance>
+  void AddAccessor(int tableRef, const char* name) {
+    if constexpr (std::is_same_v<decltype(F), std::nullptr_t>) {
+      lua_detail::SetAbsent(L_, tableRef, name);
+    } else {
+      lua_detail::SetMember(L_, tableRef, name, &lua_detail::Trampoline<&lua_detail::CallBody<F, kInstance, 2>>);
+    }
+  }
+
+  lua_State* L_;
+  LuaClassInfo* cls_;
+};
+
+// A value-class constructor for Constructor<>: LuaConstruct<Vec2, double, double>.
+template <class T, class... A>
+T LuaConstruct(A... args) {
+  return T(args...);
+}
+
+}  // namespace engine

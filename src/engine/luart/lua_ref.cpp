@@ -1,0 +1,89 @@
+#include "engine/luart/lua_ref.h"
+
+#include "engine/core/log.h"
+#include "engine/core/thread.h"
+#include "engine/luart/lua_environment.h"
+
+namespace engine {
+
+namespace {
+std::shared_ptr<lua_detail::RefCell> NewCell(lua_State* L, int index) {
+  lua_pushvalue(L, index);
+  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  return std::make_shared<lua_detail::RefCell>(lua_detail::Context(L).link, ref, false);
+}
+}  // namespace
+
+LuaRef LuaRef::At(lua_State* L, int index) {
+  if (lua_isnoneornil(L, index)) return LuaRef();
+  return LuaRef(NewCell(L, index));
+}
+
+void LuaRef::Push(lua_State* L) const {
+  if (!cell_) {
+    lua_pushnil(L);
+    return;
+  }
+  if (cell_->link != lua_detail::Context(L).link) {
+    Debug::LogError("Lua reference pushed into another state; pushed nil");
+    lua_pushnil(L);
+    return;
+  }
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cell_->ref);
+}
+
+lua_State* LuaRef::Enter() const {
+  if (!cell_) return nullptr;
+  const lua_detail::StateLink& link = *cell_->link;
+  if (CurrentThreadId() != link.mainThread) {
+    Debug::LogError("Can't call lua function in bg thread");
+    return nullptr;
+  }
+  if (link.L == nullptr) {
+    Debug::LogError("Lua reference used after its state was closed");
+    return nullptr;
+  }
+  return link.L;
+}
+
+LuaTable LuaTable::At(lua_State* L, int index) {
+  if (!lua_istable(L, index)) return LuaTable();
+  return LuaTable(NewCell(L, index));
+}
+
+LuaFunction LuaFunction::At(lua_State* L, int index) {
+  if (!lua_isfunction(L, index)) return LuaFunction();
+  lua_detail::StateContext& context = lua_detail::Context(L);
+  return LuaFunction(context.functions.Acquire(L, index, context.link));
+}
+
+bool LuaFunction::PushCallee(lua_State* L) const {
+  lua_pushcfunction(L, &LuaEnvironment::MessageHandler);
+  if (lua_rawgeti(L, LUA_REGISTRYINDEX, cell_->ref) != LUA_TFUNCTION) {
+    lua_pop(L, 2);
+    Debug::LogError("Call invalid function.");
+    return false;
+  }
+  return true;
+}
+
+namespace lua_detail {
+
+bool ProtectedCall(lua_State* L, int handlerIndex, int results) {
+  const int args = lua_gettop(L) - handlerIndex - 1;
+  if (lua_pcall(L, args, results, handlerIndex) == LUA_OK) return true;
+  size_t size = 0;
+  const char* text = lua_tolstring(L, -1, &size);
+  std::string message = text != nullptr ? std::string(text, size) : "(error object is not a string)";
+  lua_pop(L, 1);
+  Context(L).env->ReportError(message);
+  return false;
+}
+
+void LogResultMismatch(lua_State* L, const char* expected) {
+  Debug::LogError(std::string("Lua function result of type ") + LuaValueTypeName(L, -1).c_str() +
+                  " does not convert to " + expected);
+}
+
+}  // namespace lua_detail
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/luart/lua_stack.h"
+
+#include "engine/core/log.h"
+
+namespace engine::lua_detail {
+
+namespace {
+std::string ClassName(lua_State* L, const void* key) {
+  const LuaClassInfo* cls = Context(L).classes.ForKey(key);
+  return cls != nullptr ? cls->name : "host object";
+}
+}  // namespace
+
+void* ReadHostSlow(lua_State* L, int index, const void* key, bool allowNil) {
+  if (lua_isnoneornil(L, index)) {
+    if (allowNil) return nullptr;
+    ThrowArgTypeError(L, index, ClassName(L, key).c_str());
+  }
+  if (LuaHostBox* box = BoxAt(L, index)) {
+    bool matched = false;
+    void* p = Upcast(box, key, matched);
+    if (matched) {
+      if (p != nullptr || allowNil) return p;
+      ThrowArgError(L, index, "the " + box->cls->name + " has been destroyed");
+    }
+  }
+  ThrowArgTypeError(L, index, ClassName(L, key).c_str());
+}
+
+bool IsHostSlow(lua_State* L, int index, const void* key) {
+  bool matched = false;
+  Upcast(BoxAt(L, index), key, matched);
+  return matched;
+}
+
+const LuaClassInfo* ClassForObject(lua_State* L, const void* staticKey, const std::type_info& dynamicType) {
+  const ClassRegistry& classes = Context(L).classes;
+  if (const LuaClassInfo* cls = classes.ForDynamicType(dynamicType)) return cls;
+  return classes.ForKey(staticKey);
+}
+
+void PushUnregistered(lua_State* L, const char* typeName) {
+  Debug::LogError(std::string("Lua: no class registered for host type ") + typeName + "; pushed nil");
+  lua_pushnil(L);
+}
+
+}  // namespace engine::lua_detail

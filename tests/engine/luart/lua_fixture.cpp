@@ -1,0 +1,51 @@
+#include "lua_fixture.h"
+
+namespace luatest {
+
+LuaTest::LuaTest() {
+  engine::LuaEnvironment::SetLoader([this](std::string& name) -> std::optional<std::string> {
+    loaderCalls.push_back(name);
+    auto it = files.find(name);
+    if (it == files.end()) return std::nullopt;
+    name = "scripts/" + name;
+    return it->second;
+  });
+  engine::LuaEnvironment::SetErrorHandler([this](const std::string& message) { reportedErrors.push_back(message); });
+}
+
+LuaTest::~LuaTest() { env.reset(); }
+
+void LuaTest::Start(engine::LuaEnvironmentOptions options) {
+  env = std::make_unique<engine::LuaEnvironment>();
+  env->Init(nullptr, nullptr, std::move(options));
+  for (int i = 0; i < 100 && !env->inited(); ++i) Frames(1);
+  ASSERT_TRUE(env->inited());
+}
+
+bool LuaTest::Run(const std::string& code) {
+  const int top = lua_gettop(L());
+  if (luaL_loadstring(L(), code.c_str()) != LUA_OK) {
+    ADD_FAILURE() << lua_tostring(L(), -1);
+    lua_settop(L(), top);
+    return false;
+  }
+  const bool ok = env->Call(0, 0);
+  EXPECT_EQ(lua_gettop(L()), top) << "the stack must be as before";
+  return ok;
+}
+
+std::string LuaTest::Eval(const std::string& expression) {
+  const int top = lua_gettop(L());
+  std::string code = "return tostring(" + expression + ")";
+  if (luaL_loadstring(L(), code.c_str()) != LUA_OK || !env->Call(0, 1)) {
+    lua_settop(L(), top);
+    return "<error>";
+  }
+  size_t n = 0;
+  const char* s = lua_tolstring(L(), -1, &n);
+  std::string out(s, n);
+  lua_settop(L(), top);
+  return out;
+}
+
+}  // namespace luatest

@@ -1,0 +1,33 @@
+// A ready Lua environment on a fresh engine, with an in-memory script loader and a recorder of
+// the errors the error handler receives.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/luart/lua_environment.h"
+#include "support/engine_test.h"
+
+namespace luatest {
+
+class LuaTest : public qvtest::EngineTest {
+ protected:
+  LuaTest();
+  ~LuaTest() override;
+
+  // Creates the environment and runs frames until it is ready.
+  void Start(engine::LuaEnvironmentOptions options = {});
+  // Runs a chunk of source in protected mode; false on a script error.
+  bool Run(const std::string& code);
+  // Runs `expression` and reads its value as text ("return " is prepended).
+  std::string Eval(const std::string& expression);
+  lua_State* L() { return env->L(); }
+
+  std::map<std::string, std::string> files;  // the loader's files by name
+  std::vector<std::string> loaderCalls;      // names the loader was asked for
+  std::vector<std::string> reportedErrors;   // what the error handler received
+  std::unique_ptr<engine::LuaEnvironment> env;
+};
+
+}  // namespace luatest
