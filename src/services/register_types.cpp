@@ -2,12 +2,14 @@
 
 #include "engine/core/reflection.h"
 #include "services/async_task_util.h"
+#include "services/editor_only.h"
 #include "services/game_local_db.h"
 #include "services/game_logger.h"
 #include "services/game_main_thread.h"
 #include "services/game_perf.h"
 #include "services/game_perf_switcher.h"
 #include "services/game_queue_task.h"
+#include "services/persist_objects.h"
 #include "services/u_game_fps.h"
 #include "services/u_timer.h"
 #include "services/u_timer_queue.h"
@@ -32,6 +34,8 @@ void RegisterServiceTypes() {
   TypeRegistry::Register<UITask>("UITask");
   TypeRegistry::Register<UITaskQueue>("UITaskQueue");
   TypeRegistry::Register<UTimerQueue>("UTimerQueue");
+  TypeRegistry::Register<PersistObject>("PersistObject").Field("_key", &PersistObject::_key);
+  TypeRegistry::Register<EditorOnly>("EditorOnly");
 }
 
 }  // namespace qv
