@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -491,6 +492,44 @@ void Engine::Quit() {
   if (!playing_) return;
   ForEachComponent([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
   playing_ = false;
+}
+
+int Engine::AddLowMemoryListener(std::function<void()> listener) {
+  int id = next_low_memory_id_++;
+  low_memory_listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::RemoveLowMemoryListener(int id) {
+  std::erase_if(low_memory_listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void Engine::RaiseLowMemory() {
+  auto listeners = low_memory_listeners_;  // a listener may add or remove listeners
+  for (auto& [id, listener] : listeners) {
+    try {
+      listener();
+    } catch (const std::exception& e) {
+      Debug::LogException(std::string("a low-memory listener failed: ") + e.what());
+    }
+  }
+}
+
+int64_t Engine::totalAllocatedMemory() const {
+  if (memory_pinned_) return pinned_allocated_;
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+int64_t Engine::totalUnusedReservedMemory() const {
+  if (memory_pinned_) return pinned_unused_;
+  return static_cast<int64_t>(mallinfo2().fordblks);
+}
+
+void Engine::SetMemoryCounters(int64_t allocated, int64_t unusedReserved) {
+  memory_pinned_ = true;
+  pinned_allocated_ = allocated;
+  pinned_unused_ = unusedReserved;
 }
 
 void Engine::RaiseBecameVisible(GameObject& target, bool visible) {

@@ -32,6 +32,7 @@ struct AppInfo {
   std::string deviceUniqueIdentifier = "headless-device";
   std::string operatingSystem = "Android OS 13 / API-33";
   int systemMemorySize = 4096;  // megabytes
+  std::string systemLanguage = "en_US";  // locale tag of the device's language, e.g. "zh_CN"
   bool isEditor = false;
 };
 
@@ -124,6 +125,15 @@ class Engine {
   void SetApplicationPause(bool pause);
   // Delivers OnApplicationQuit to every component and stops playing.
   void Quit();
+  // The device's low-memory notification: listeners run on the main thread when it is raised.
+  int AddLowMemoryListener(std::function<void()> listener);
+  void RemoveLowMemoryListener(int id);
+  void RaiseLowMemory();
+  // The memory counters of the process, in bytes: allocated and reserved but unused. Tests may
+  // pin them; otherwise they come from the allocator.
+  int64_t totalAllocatedMemory() const;
+  int64_t totalUnusedReservedMemory() const;
+  void SetMemoryCounters(int64_t allocated, int64_t unusedReserved);
   bool quitRequested() const { return !playing_; }
 
   // --- objects ------------------------------------------------------------------------------
@@ -279,6 +289,11 @@ class Engine {
   Scheduler scheduler_;
   std::vector<std::pair<int, std::function<void()>>> pumps_;
   int next_pump_id_ = 1;
+  std::vector<std::pair<int, std::function<void()>>> low_memory_listeners_;
+  int next_low_memory_id_ = 1;
+  bool memory_pinned_ = false;
+  int64_t pinned_allocated_ = 0;
+  int64_t pinned_unused_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
   std::vector<std::shared_ptr<void>> module_order_;
 };
