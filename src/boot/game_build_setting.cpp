@@ -64,6 +64,9 @@ void GameBuildSetting::Fields(Self& self, Visit&& visit) {
   visit("defineSymbols", self.defineSymbols_);
   visit("isResAsyncEnable", self.isResAsyncEnable_);
   visit("isResUnCompressEnable", self.isResUnCompressEnable_);
+  visit("errorStatisticsHost", self.errorStatisticsHost_);
+  visit("luaKey", self.luaKey_);
+  visit("luaPublicKey", self.luaPublicKey_);
 }
 
 void GameBuildSetting::Read(const nlohmann::json& document) {

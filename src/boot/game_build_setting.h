@@ -1,7 +1,7 @@
 // The build's identity and switches (mode, channel, version, output paths, audit flag,
-// resource-loading switches, define symbols): a settings asset read from the built-in resource
-// "buildSetting" on first use. Every accessor is static and works on INSTANCE; changes last for
-// the running application only. Main thread only.
+// resource-loading switches, define symbols, the keys that open the signed script files): a
+// settings asset read from the built-in resource "buildSetting" on first use. Every accessor is
+// static and works on INSTANCE; changes last for the running application only. Main thread only.
 #pragma once
 
 #include <map>
@@ -39,8 +39,18 @@ class GameBuildSetting final : public engine::DataAsset {
   static void set_isResAsyncEnable(bool value) { INSTANCE()->isResAsyncEnable_ = value; }
   static bool isResUnCompressEnable() { return INSTANCE()->isResUnCompressEnable_; }
   static void set_isResUnCompressEnable(bool value) { INSTANCE()->isResUnCompressEnable_ = value; }
+  // The host (a name or IPv4 address) of the error-statistics endpoint that failed bundle loads
+  // are reported to; empty, the default, sends no reports.
+  static const std::string& errorStatisticsHost() { return INSTANCE()->errorStatisticsHost_; }
+  static void set_errorStatisticsHost(std::string value) { INSTANCE()->errorStatisticsHost_ = std::move(value); }
   static const std::vector<std::string>& channelList() { return INSTANCE()->channelList_; }
   static const std::string& releasePassword() { return INSTANCE()->releasePassword_; }
+  // The script key (32 upper-case hexadecimal characters) whose UTF-8 bytes decrypt the signed
+  // script files; written by the content builder, empty when the build has none. Never log it.
+  static const std::string& luaKey() { return INSTANCE()->luaKey_; }
+  // Base64 of the DER SubjectPublicKeyInfo of the key that signs the script files (216
+  // characters for 1024 bits); empty when the build has none.
+  static const std::string& luaPublicKey() { return INSTANCE()->luaPublicKey_; }
 
   // Stores the ';'-separated symbols and rebuilds the symbol set. Throws std::invalid_argument
   // at a repeated symbol; the symbols before it stay registered.
@@ -80,6 +90,9 @@ class GameBuildSetting final : public engine::DataAsset {
   std::string defineSymbols_;
   bool isResAsyncEnable_ = false;
   bool isResUnCompressEnable_ = false;
+  std::string errorStatisticsHost_;
+  std::string luaKey_;
+  std::string luaPublicKey_;
   std::map<std::string, std::string, std::less<>> symbols_;  // symbol -> "1", used as a set
 };
 

@@ -30,6 +30,25 @@ TEST_F(GameBuildSettingTest, ReadsTheBuiltInResourceFile) {
   EXPECT_FALSE(GameBuildSetting::hasSymbol(""));
 }
 
+TEST_F(GameBuildSettingTest, TheScriptKeysComeFromTheResourceAndAreEmptyWithoutIt) {
+  EXPECT_EQ(GameBuildSetting::luaKey(), "");
+  EXPECT_EQ(GameBuildSetting::luaPublicKey(), "");
+  engine::DestroyImmediate(GameBuildSetting::INSTANCE());
+  engine::Resources::Register("buildSetting",
+                              R"({"luaKey": "0123456789ABCDEF0123456789ABCDEF", "luaPublicKey": "MIGfMA0G"})");
+  EXPECT_EQ(GameBuildSetting::luaKey(), "0123456789ABCDEF0123456789ABCDEF");
+  EXPECT_EQ(GameBuildSetting::luaPublicKey(), "MIGfMA0G");
+}
+
+TEST_F(GameBuildSettingTest, TheErrorStatisticsHostHasNoDefault) {
+  EXPECT_EQ(GameBuildSetting::errorStatisticsHost(), "");
+  engine::DestroyImmediate(GameBuildSetting::INSTANCE());
+  engine::Resources::Register("buildSetting", R"({"errorStatisticsHost": "stats.example.net"})");
+  EXPECT_EQ(GameBuildSetting::errorStatisticsHost(), "stats.example.net");
+  GameBuildSetting::set_errorStatisticsHost("127.0.0.1");
+  EXPECT_EQ(GameBuildSetting::INSTANCE()->ToJson()["errorStatisticsHost"], "127.0.0.1");
+}
+
 TEST_F(GameBuildSettingTest, AMissingResourceGivesTheDefaultsAndIsLogged) {
   EXPECT_EQ(GameBuildSetting::mode(), "dev");
   EXPECT_EQ(GameBuildSetting::channelList(), std::vector<std::string>{"main"});
@@ -111,11 +130,12 @@ TEST_F(GameBuildSettingTest, SavingWritesEveryFieldUnderItsName) {
   nlohmann::json saved = GameBuildSetting::INSTANCE()->ToJson();
   for (const char* key :
        {"mode", "channelList", "channel", "development", "connectProfiler", "appVersion", "assetOutputPath",
-        "isAuditVersion", "releasePassword", "defineSymbols", "isResAsyncEnable", "isResUnCompressEnable"}) {
+        "isAuditVersion", "releasePassword", "defineSymbols", "isResAsyncEnable", "isResUnCompressEnable", "luaKey",
+        "luaPublicKey", "errorStatisticsHost"}) {
     EXPECT_TRUE(saved.contains(key)) << key;
   }
   EXPECT_EQ(saved["defineSymbols"], "A;B");
-  EXPECT_EQ(saved.size(), 12u) << "the symbol set is derived, not saved";
+  EXPECT_EQ(saved.size(), 15u) << "the symbol set is derived, not saved";
 }
 
 }  // namespace
