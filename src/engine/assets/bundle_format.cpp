@@ -1,0 +1,309 @@
+#include "engine/assets/bundle_format.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+constexpr char kMagic[4] = {'Q', 'V', 'A', 'B'};
+constexpr uint32_t kFormatVersion = 1;
+
+uint32_t Crc32(const uint8_t* data, size_t size) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  // zlib takes uInt lengths; feed large buffers in slices.
+  while (size > 0) {
+    uInt slice = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+    crc = crc32(crc, data, slice);
+    data += slice;
+    size -= slice;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+// Bounds-checked little-endian reading of the index; every read fails once one has.
+class Reader {
+ public:
+  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool ok() const { return ok_; }
+  bool atEnd() const { return pos_ == size_; }
+
+  uint64_t Uint(int bytes) {
+    if (!Need(static_cast<size_t>(bytes))) return 0;
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(data_[pos_ + static_cast<size_t>(i)]) << (8 * i);
+    pos_ += static_cast<size_t>(bytes);
+    return v;
+  }
+  std::string Text(int lengthBytes, size_t maxLength) {
+    size_t length = static_cast<size_t>(Uint(lengthBytes));
+    if (length > maxLength || !Need(length)) {
+      ok_ = false;
+      return {};
+    }
+    std::string text(reinterpret_cast<const char*>(data_ + pos_), length);
+    pos_ += length;
+    return text;
+  }
+
+ private:
+  bool Need(size_t n) {
+    if (!ok_ || size_ - pos_ < n) ok_ = false;
+    return ok_;
+  }
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  bool ok_ = true;
+};
+
+class Writer {
+ public:
+  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+  void Uint(uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void Text(std::string_view text, int lengthBytes) {
+    Uint(text.size(), lengthBytes);
+    out_.insert(out_.end(), text.begin(), text.end());
+  }
+  void PutAt(size_t pos, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out_[pos + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+  }
+
+ private:
+  std::vector<uint8_t>& out_;
+};
+
+uint64_t ReadLe(const uint8_t* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(p[i]) << (8 * i);
+  return v;
+}
+
+std::string StemKey(std::string_view key) {
+  size_t slash = key.rfind('/');
+  size_t dot = key.rfind('.');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash) ||
+      dot == (slash == std::string_view::npos ? 0 : slash + 1))
+    return {};
+  return std::string(key.substr(0, dot));
+}
+
+// One payload as the writer lays it out.
+struct EncodedPayload {
+  PayloadCodec codec;
+  std::vector<uint8_t> stored;  // empty when stored as the source bytes
+};
+
+EncodedPayload EncodePayload(const std::vector<uint8_t>& raw, bool compress) {
+  if (!compress || raw.empty()) return {PayloadCodec::Stored, {}};
+  uLongf bound = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> deflated(bound);
+  if (compress2(deflated.data(), &bound, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK ||
+      bound >= raw.size())
+    return {PayloadCodec::Stored, {}};
+  deflated.resize(bound);
+  return {PayloadCodec::Zlib, std::move(deflated)};
+}
+
+void CheckSource(const BundleAssetSource& a) {
+  if (a.path.empty() || a.path.size() > BundleLimits::kMaxPathBytes)
+    throw std::invalid_argument("asset path empty or too long: \"" + a.path + "\"");
+  if (a.name.size() > BundleLimits::kMaxPathBytes) throw std::invalid_argument("asset name too long: " + a.path);
+  if (a.kind.empty() || a.kind.size() > BundleLimits::kMaxKindBytes)
+    throw std::invalid_argument("asset kind empty or too long: " + a.path);
+  if (a.bytes.size() > BundleLimits::kMaxAssetBytes) throw std::invalid_argument("asset too large: " + a.path);
+}
+
+}  // namespace
+
+std::string AssetPathKey(std::string_view path) {
+  std::string key(path);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+std::shared_ptr<const BundleImage> BundleImage::Parse(std::vector<uint8_t> bytes, std::string& error) {
+  if (bytes.size() > BundleLimits::kMaxBundleBytes) {
+    error = "bundle larger than " + std::to_string(BundleLimits::kMaxBundleBytes) + " bytes";
+    return nullptr;
+  }
+  if (bytes.size() < kHeaderSize) {
+    error = "truncated bundle (" + std::to_string(bytes.size()) + " bytes)";
+    return nullptr;
+  }
+  const uint8_t* h = bytes.data();
+  if (std::memcmp(h, kMagic, 4) != 0) {
+    error = "not an asset bundle";
+    return nullptr;
+  }
+  if (static_cast<uint32_t>(ReadLe(h + 28, 4)) != Crc32(h, 28)) {
+    error = "bundle header checksum mismatch";
+    return nullptr;
+  }
+  if (ReadLe(h + 4, 4) != kFormatVersion) {
+    error = "unsupported bundle format version " + std::to_string(ReadLe(h + 4, 4));
+    return nullptr;
+  }
+  const uint64_t indexSize = ReadLe(h + 12, 4);
+  const uint64_t payloadSize = ReadLe(h + 16, 8);
+  if (payloadSize > BundleLimits::kMaxBundleBytes || kHeaderSize + indexSize + payloadSize != bytes.size()) {
+    error = bytes.size() < kHeaderSize + indexSize + payloadSize ? "truncated bundle" : "bundle size mismatch";
+    return nullptr;
+  }
+  const uint32_t checksum = static_cast<uint32_t>(ReadLe(h + 24, 4));
+  if (Crc32(h + kHeaderSize, bytes.size() - kHeaderSize) != checksum) {
+    error = "bundle checksum mismatch";
+    return nullptr;
+  }
+  std::shared_ptr<BundleImage> image(new BundleImage());
+  image->checksum_ = checksum;
+  image->payload_start_ = kHeaderSize + static_cast<size_t>(indexSize);
+  image->bytes_ = std::move(bytes);
+  if (!image->ParseIndex(error)) return nullptr;
+  return image;
+}
+
+bool BundleImage::ParseIndex(std::string& error) {
+  const uint64_t entryCount = ReadLe(bytes_.data() + 8, 4);
+  const uint64_t payloadSize = bytes_.size() - payload_start_;
+  if (entryCount > BundleLimits::kMaxEntries) {
+    error = "too many entries in bundle index";
+    return false;
+  }
+  Reader r(bytes_.data() + kHeaderSize, payload_start_ - kHeaderSize);
+  bundle_name_ = r.Text(2, BundleLimits::kMaxPathBytes);
+  entries_.reserve(static_cast<size_t>(entryCount));
+  uint64_t next = 0;
+  for (uint64_t i = 0; i < entryCount && r.ok(); ++i) {
+    BundleEntry e;
+    e.path = r.Text(2, BundleLimits::kMaxPathBytes);
+    e.name = r.Text(2, BundleLimits::kMaxPathBytes);
+    e.kind = r.Text(1, BundleLimits::kMaxKindBytes);
+    uint64_t codec = r.Uint(1);
+    e.offset = r.Uint(8);
+    e.storedSize = r.Uint(8);
+    e.rawSize = r.Uint(8);
+    if (!r.ok()) break;
+    const bool codecOk =
+        codec == static_cast<uint8_t>(PayloadCodec::Stored) || codec == static_cast<uint8_t>(PayloadCodec::Zlib);
+    e.codec = static_cast<PayloadCodec>(codec);
+    if (e.path.empty() || e.path != AssetPathKey(e.path) || e.kind.empty() || !codecOk || e.offset != next ||
+        e.storedSize > payloadSize - next || e.rawSize > BundleLimits::kMaxAssetBytes ||
+        (e.codec == PayloadCodec::Stored && e.rawSize != e.storedSize)) {
+      error = "bad bundle index entry " + std::to_string(i);
+      return false;
+    }
+    next += e.storedSize;
+    if (!by_path_.emplace(e.path, static_cast<uint32_t>(i)).second) {
+      error = "duplicate asset path in bundle: " + e.path;
+      return false;
+    }
+    if (std::string stem = StemKey(e.path); !stem.empty()) by_stem_.emplace(std::move(stem), static_cast<uint32_t>(i));
+    entries_.push_back(std::move(e));
+  }
+  if (!r.ok() || !r.atEnd() || next != payloadSize) {
+    error = "bad bundle index";
+    return false;
+  }
+  return true;
+}
+
+const BundleEntry* BundleImage::Find(std::string_view path) const {
+  std::string key = AssetPathKey(path);
+  if (auto it = by_path_.find(key); it != by_path_.end()) return &entries_[it->second];
+  if (auto it = by_stem_.find(key); it != by_stem_.end()) return &entries_[it->second];
+  return nullptr;
+}
+
+bool BundleImage::ReadPayload(const BundleEntry& entry, std::vector<uint8_t>& out, std::string& error) const {
+  const uint8_t* stored = bytes_.data() + payload_start_ + entry.offset;
+  if (entry.codec == PayloadCodec::Stored) {
+    out.assign(stored, stored + entry.storedSize);
+    return true;
+  }
+  out.resize(static_cast<size_t>(entry.rawSize));
+  uLongf produced = static_cast<uLongf>(entry.rawSize);
+  uLong consumed = static_cast<uLong>(entry.storedSize);
+  int rc = uncompress2(out.data(), &produced, stored, &consumed);
+  if (rc != Z_OK || produced != entry.rawSize || consumed != entry.storedSize) {
+    out.clear();
+    error = "payload of \"" + entry.path + "\" does not inflate (zlib " + std::to_string(rc) + ")";
+    return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> EncodeBundle(std::string_view bundleName, const std::vector<BundleAssetSource>& assets,
+                                  bool compress) {
+  if (bundleName.size() > BundleLimits::kMaxPathBytes) throw std::invalid_argument("bundle name too long");
+  if (assets.size() > BundleLimits::kMaxEntries) throw std::invalid_argument("too many assets in one bundle");
+  std::vector<EncodedPayload> payloads;
+  payloads.reserve(assets.size());
+  std::unordered_map<std::string, size_t> seen;
+  for (const BundleAssetSource& a : assets) {
+    CheckSource(a);
+    if (!seen.emplace(AssetPathKey(a.path), 0).second) throw std::invalid_argument("duplicate asset path: " + a.path);
+    payloads.push_back(EncodePayload(a.bytes, compress));
+  }
+
+  std::vector<uint8_t> out(BundleImage::kHeaderSize, 0);
+  Writer w(out);
+  w.Text(bundleName, 2);
+  uint64_t offset = 0;
+  for (size_t i = 0; i < assets.size(); ++i) {
+    const BundleAssetSource& a = assets[i];
+    const EncodedPayload& p = payloads[i];
+    const uint64_t storedSize = p.codec == PayloadCodec::Stored ? a.bytes.size() : p.stored.size();
+    w.Text(AssetPathKey(a.path), 2);
+    w.Text(a.name, 2);
+    w.Text(a.kind, 1);
+    w.Uint(static_cast<uint8_t>(p.codec), 1);
+    w.Uint(offset, 8);
+    w.Uint(storedSize, 8);
+    w.Uint(a.bytes.size(), 8);
+    offset += storedSize;
+  }
+  const size_t indexSize = out.size() - BundleImage::kHeaderSize;
+  if (indexSize > std::numeric_limits<uint32_t>::max() ||
+      BundleImage::kHeaderSize + indexSize + offset > BundleLimits::kMaxBundleBytes)
+    throw std::invalid_argument("bundle too large");
+  out.reserve(out.size() + static_cast<size_t>(offset));
+  for (size_t i = 0; i < assets.size(); ++i) {
+    const auto& src = payloads[i].codec == PayloadCodec::Stored ? assets[i].bytes : payloads[i].stored;
+    out.insert(out.end(), src.begin(), src.end());
+  }
+
+  std::memcpy(out.data(), kMagic, 4);
+  w.PutAt(4, kFormatVersion, 4);
+  w.PutAt(8, assets.size(), 4);
+  w.PutAt(12, indexSize, 4);
+  w.PutAt(16, offset, 8);
+  w.PutAt(24, Crc32(out.data() + BundleImage::kHeaderSize, out.size() - BundleImage::kHeaderSize), 4);
+  w.PutAt(28, Crc32(out.data(), 28), 4);
+  return out;
+}
+
+std::vector<uint8_t> RecodeBundle(const BundleImage& image, bool compress, std::string& error) {
+  std::vector<BundleAssetSource> assets;
+  assets.reserve(image.entries().size());
+  for (const BundleEntry& e : image.entries()) {
+    BundleAssetSource a{e.path, e.name, e.kind, {}};
+    if (!image.ReadPayload(e, a.bytes, error)) return {};
+    assets.push_back(std::move(a));
+  }
+  try {
+    return EncodeBundle(image.bundleName(), assets, compress);
+  } catch (const std::invalid_argument& e) {  // only a bundle that grows past the size limit
+    error = e.what();
+    return {};
+  }
+}
+
+}  // namespace engine

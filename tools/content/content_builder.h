@@ -1,0 +1,63 @@
+// Builds asset bundles and the manifest bundle that lists them. Each bundle is made from one
+// source folder; the manifest bundle holds the asset "assetbundlemanifest" with every bundle's
+// name, content hash and dependencies, in the order the plan gives them. Equal sources give
+// byte-identical bundles. Any thread; no engine needed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/bundle_format.h"
+#include "engine/assets/bundle_manifest.h"
+#include "engine/assets/hash128.h"
+
+namespace qvcontent {
+
+struct BundlePlan {
+  std::string name;                       // lower-cased when built; may hold "/" for sub-folders
+  std::string folder;                     // relative to the plan's source root
+  std::vector<std::string> dependencies;  // names of other bundles of the plan
+};
+
+struct BuildPlan {
+  std::filesystem::path sourceRoot;
+  std::filesystem::path outputDir;
+  std::string manifestName;  // empty: no manifest bundle
+  std::vector<BundlePlan> bundles;
+  bool compress = true;
+};
+
+struct BuiltBundle {
+  std::string name;
+  engine::Hash128 hash;
+  uint32_t checksum = 0;  // the bundle file's checksum (what a download's crc check compares)
+  uint64_t size = 0;
+  std::filesystem::path file;
+};
+
+struct BuildResult {
+  bool ok = false;
+  std::string error;
+  std::vector<BuiltBundle> bundles;
+  BuiltBundle manifest;  // set when the plan names a manifest
+};
+
+// The content hash of a bundle: MD5 over every asset's path, kind and bytes in path order.
+engine::Hash128 ContentHash(const std::vector<engine::BundleAssetSource>& assets);
+
+// One bundle file of `assets` (sorted by path, checked by kind). Throws std::invalid_argument
+// for an asset that fails its check or that the format cannot hold.
+std::vector<uint8_t> BuildBundle(const std::string& name, std::vector<engine::BundleAssetSource> assets,
+                                 bool compress = true);
+
+// The manifest bundle `manifestName` listing `bundles`.
+std::vector<uint8_t> BuildManifestBundle(const std::string& manifestName,
+                                         const std::vector<engine::AssetBundleManifest::Bundle>& bundles);
+
+// Builds every bundle of the plan into outputDir/<name>, then the manifest bundle into
+// outputDir/<manifestName>. Stops at the first error.
+BuildResult BuildContent(const BuildPlan& plan);
+
+}  // namespace qvcontent
