@@ -1,0 +1,1 @@
+return { text = "hello from a signed, encrypted script file" }
