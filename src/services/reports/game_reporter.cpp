@@ -25,16 +25,6 @@ int ParseCount(const std::string& text) {
   return ec == std::errc{} && end == text.data() + text.size() && n > 0 ? n : 0;
 }
 
-// Posts a form and tells `done` whether the server accepted it (a 2xx answer).
-template <class Done>
-void PostForm(const std::string& url, const engine::WebForm& form, Done done) {
-  auto request = engine::WebRequest::Post(url, form);
-  request->SendWebRequest()->OnCompleted([request, done](engine::AsyncOperation&) {
-    const int64_t code = request->responseCode();
-    done(request->result() == engine::WebRequest::Result::Success && code >= 200 && code < 300);
-  });
-}
-
 }  // namespace
 
 GameReporter::GameReporter(engine::Engine&) {
@@ -54,6 +44,21 @@ void GameReporter::set_HttpReportUrl(std::string url) { INSTANCE()->httpReportUr
 
 std::string GameReporter::AddressFor(std::string_view httpUrl) const {
   return httpUrl.empty() ? httpReportUrl_ : std::string(httpUrl);
+}
+
+void GameReporter::PostForm(const std::string& url, const engine::WebForm& form,
+                            std::function<void(bool accepted)> done) {
+  // The reporter holds its posts, so none outlives it (nor the engine) waiting for an answer.
+  std::shared_ptr<engine::WebRequest> request = engine::WebRequest::Post(url, form);
+  posts_.push_back(request);
+  std::weak_ptr<engine::WebRequest> weak = request;
+  request->SendWebRequest()->OnCompleted([this, weak, done = std::move(done)](engine::AsyncOperation&) {
+    std::shared_ptr<engine::WebRequest> finished = weak.lock();
+    if (!finished) return;
+    std::erase(posts_, finished);
+    const int64_t code = finished->responseCode();
+    done(finished->result() == engine::WebRequest::Result::Success && code >= 200 && code < 300);
+  });
 }
 
 void GameReporter::Remember(const std::string& digest) {

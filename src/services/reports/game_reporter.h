@@ -4,6 +4,8 @@
 // database). While the server address is empty nothing is sent. Main thread only.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -12,6 +14,8 @@
 
 namespace engine {
 class Engine;
+class WebForm;
+class WebRequest;
 }
 
 namespace qv {
@@ -38,6 +42,8 @@ class GameReporter {
 
  private:
   std::string AddressFor(std::string_view httpUrl) const;
+  // Posts a form; `done` learns whether the server accepted it (a 2xx answer).
+  void PostForm(const std::string& url, const engine::WebForm& form, std::function<void(bool accepted)> done);
   // Stores a digest once the server accepted its report.
   void Remember(const std::string& digest);
 
@@ -45,6 +51,7 @@ class GameReporter {
   std::unordered_set<std::string> reportCheckCache_;
   std::unordered_set<std::string> inFlight_;
   int reportCacheSize_ = 0;
+  std::vector<std::shared_ptr<engine::WebRequest>> posts_;  // in flight
 };
 
 }  // namespace qv

@@ -29,6 +29,9 @@ class ReportServer {
       other_ += 1;
       forms_.push_back(req.params);
     });
+    server_.routes().Post("/stall", [this](const httplib::Request&, httplib::Response&) {
+      server_.StallUntilReleased();
+    });
     server_.Start();
   }
   std::string Url(const char* path = "/report") const { return server_.Url(path); }
@@ -154,6 +157,15 @@ TEST_F(GameReporterTest, FreeReportsSendTheirPairsAndNothingForNone) {
   auto forms = server.forms();
   ASSERT_EQ(forms.size(), 1u);
   EXPECT_EQ(forms[0].find("b")->second, "two words");
+}
+
+TEST_F(GameReporterTest, AReportStillUnderWayWhenTheEngineGoesLeaksNothing) {
+  GameReporter::INSTANCE()->ReportHttp("never answered", "d", server.Url("/stall"), true);
+  for (int i = 0; i < 20; ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  engine_.reset();  // the leak checker of the test build tells if the post outlives it
 }
 
 }  // namespace
