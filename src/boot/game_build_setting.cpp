@@ -67,6 +67,8 @@ void GameBuildSetting::Fields(Self& self, Visit&& visit) {
   visit("errorStatisticsHost", self.errorStatisticsHost_);
   visit("luaKey", self.luaKey_);
   visit("luaPublicKey", self.luaPublicKey_);
+  visit("attributionDevKey", self.attributionDevKey_);
+  visit("attributionProjectId", self.attributionProjectId_);
 }
 
 void GameBuildSetting::Read(const nlohmann::json& document) {

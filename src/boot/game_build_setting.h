@@ -45,6 +45,9 @@ class GameBuildSetting final : public engine::DataAsset {
   static void set_errorStatisticsHost(std::string value) { INSTANCE()->errorStatisticsHost_ = std::move(value); }
   static const std::vector<std::string>& channelList() { return INSTANCE()->channelList_; }
   static const std::string& releasePassword() { return INSTANCE()->releasePassword_; }
+  // The attribution SDK's developer key and the project identifier the start-up passes to it.
+  static const std::string& attributionDevKey() { return INSTANCE()->attributionDevKey_; }
+  static const std::string& attributionProjectId() { return INSTANCE()->attributionProjectId_; }
   // The script key (32 upper-case hexadecimal characters) whose UTF-8 bytes decrypt the signed
   // script files; written by the content builder, empty when the build has none. Never log it.
   static const std::string& luaKey() { return INSTANCE()->luaKey_; }
@@ -93,6 +96,8 @@ class GameBuildSetting final : public engine::DataAsset {
   std::string errorStatisticsHost_;
   std::string luaKey_;
   std::string luaPublicKey_;
+  std::string attributionDevKey_;
+  std::string attributionProjectId_;
   std::map<std::string, std::string, std::less<>> symbols_;  // symbol -> "1", used as a set
 };
 

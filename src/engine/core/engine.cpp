@@ -100,14 +100,17 @@ Engine::Engine(EngineOptions options)
 
 Engine::~Engine() {
   playing_ = false;
-  // Objects first (their OnDestroy may still use modules), then routines, then modules.
-  for (auto& s : scenes_) {
-    auto roots = s.roots;
-    for (GameObject* go : roots)
-      if (!go->destroying_) DestroyObjectNow(*go);
+  // Objects first (their OnDestroy may still use modules), then routines, then modules. Hooks
+  // may make objects (and scenes) while this runs, so walk by index until nothing is left.
+  for (bool destroyedAny = true; destroyedAny;) {
+    destroyedAny = false;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+      GameObject* go = objects_[i].get();
+      if (go == nullptr || go->destroying_ || go->transform_->parent_ != nullptr) continue;
+      DestroyObjectNow(*go);
+      destroyedAny = true;
+    }
   }
-  for (auto& go : objects_)
-    if (go && !go->destroying_) DestroyObjectNow(*go);
   scheduler_.Clear();
   graveyard_.clear();
   objects_.clear();

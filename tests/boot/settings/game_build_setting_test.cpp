@@ -135,7 +135,7 @@ TEST_F(GameBuildSettingTest, SavingWritesEveryFieldUnderItsName) {
     EXPECT_TRUE(saved.contains(key)) << key;
   }
   EXPECT_EQ(saved["defineSymbols"], "A;B");
-  EXPECT_EQ(saved.size(), 15u) << "the symbol set is derived, not saved";
+  EXPECT_EQ(saved.size(), 17u) << "the symbol set is derived, not saved";
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// The client program: boots the packaged content.
+//
+//   qvclient --content CONTENT --data DATA [--frames N]
+//
+// CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
+// folder. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
+// application quits; with --frames N it runs N frames as fast as it can and exits with status 0
+// when the boot plugin launched, 1 when it did not (2 for a bad command line).
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "boot/startup/game_boot.h"
+#include "boot/startup/register_types.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "lua/bindings/boot_bindings.h"
+#include "lua/lua_manager.h"
+#include "lua/register_types.h"
+#include "resources/register_types.h"
+#include "services/register_types.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Arguments {
+  std::string content;
+  std::string data;
+  int frames = -1;  // -1: run until the application quits
+};
+
+bool Parse(int argc, char** argv, Arguments& out) {
+  for (int i = 1; i < argc; ++i) {
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* value = nullptr;
+    if (std::strcmp(argv[i], "--content") == 0 && (value = next())) {
+      out.content = value;
+    } else if (std::strcmp(argv[i], "--data") == 0 && (value = next())) {
+      out.data = value;
+    } else if (std::strcmp(argv[i], "--frames") == 0 && (value = next())) {
+      out.frames = std::atoi(value);
+      if (out.frames <= 0) return false;
+    } else {
+      return false;
+    }
+  }
+  return !out.content.empty() && !out.data.empty();
+}
+
+// The build's scene list of the content folder ("scenes.json": [{"name", "path"}, ...]).
+std::vector<engine::BuildScene> ReadSceneList(const fs::path& content) {
+  std::ifstream in(content / "scenes.json", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  nlohmann::json list = nlohmann::json::parse(text.str(), nullptr, false);
+  std::vector<engine::BuildScene> scenes;
+  if (!list.is_array()) return scenes;
+  for (const auto& s : list)
+    if (s.is_object() && s.contains("name") && s.contains("path"))
+      scenes.push_back({s["name"].get<std::string>(), (content / s["path"].get<std::string>()).string()});
+  return scenes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!Parse(argc, argv, args)) {
+    std::fprintf(stderr, "usage: qvclient --content CONTENT --data DATA [--frames N]\n");
+    return 2;
+  }
+  const fs::path content = fs::absolute(args.content);
+  const fs::path data = fs::absolute(args.data);
+  std::error_code ec;
+  fs::create_directories(data / "cache", ec);
+
+  engine::LogStream::SetConsoleEcho(true);
+  qv::RegisterServiceTypes();
+  qv::RegisterResourceTypes();
+  qv::RegisterLuaTypes();
+  qv::RegisterBootTypes();
+  qv::LuaManager::AddBindings(&qv::RegisterBootBindings);
+
+  engine::EngineOptions options;
+  options.app.streamingAssetsPath = content.string();
+  options.app.dataPath = content.string();
+  options.app.persistentDataPath = data.string();
+  options.app.temporaryCachePath = (data / "cache").string();
+  options.scenes = ReadSceneList(content);
+  options.clock = std::make_unique<engine::RealClock>();
+  if (options.scenes.empty()) {
+    std::fprintf(stderr, "qvclient: %s holds no scene list (scenes.json)\n", content.c_str());
+    return 1;
+  }
+  engine::Engine engine(std::move(options));
+  engine.LoadScene(0);
+
+  if (args.frames > 0) {
+    for (int frame = 0; frame < args.frames && engine.isPlaying(); ++frame) engine.Tick();
+    return qv::GameBoot::bootPluginLaunched() ? 0 : 1;
+  }
+  const auto frameTime = std::chrono::microseconds(16'667);
+  auto next = std::chrono::steady_clock::now();
+  while (engine.isPlaying()) {
+    engine.Tick();
+    next += frameTime;
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}

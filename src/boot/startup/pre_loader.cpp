@@ -1,0 +1,46 @@
+#include "boot/startup/pre_loader.h"
+
+#include "boot/game_build_setting.h"
+#include "engine/core/engine.h"
+#include "lua/lua_manager.h"
+#include "platform/game_sdk.h"
+#include "resources/game_res_loader.h"
+#include "services/utils/c_utils.h"
+
+namespace qv {
+
+namespace {
+constexpr int kLaunchStepStarted = 101;
+constexpr int kLaunchStepEnded = 108;
+}  // namespace
+
+void PreLoader::Start() {
+  if (PreLoader* last = lastPreLoader_.get(); last != nullptr && last != this) {
+    engine::DestroyImmediate(last->gameObject());
+  }
+  lastPreLoader_ = this;
+  LuaManager::Destroy();
+  GameResLoader::Destroy();
+  CUtils::SystemGC();
+  engine::DontDestroyOnLoad(gameObject());
+  GameSDK::AppsFlyer_Init(GameBuildSetting::attributionDevKey(), engine::Application::identifier(),
+                          GameBuildSetting::attributionProjectId());
+  GameSDK::Firebase_LogLaunch(kLaunchStepStarted);
+  OnPreLoad();
+}
+
+void PreLoader::OnPreLoad() { engine::Engine::Current().LoadScene(nextLoadScene, engine::LoadSceneMode::Single); }
+
+void PreLoader::OnPreLoadEnd() {
+  if (onLoadEnd) onLoadEnd();
+  engine::Destroy(gameObject());
+}
+
+void PreLoader::EndPreLoad(const Action& onLoadEndDone) {
+  onLoadEnd = onLoadEndDone;
+  GameSDK::Firebase_LogLaunch(kLaunchStepEnded);
+  if (onLoadEndDone) onLoadEndDone();
+  engine::Destroy(gameObject());
+}
+
+}  // namespace qv
