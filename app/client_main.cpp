@@ -1,11 +1,12 @@
 // The client program: boots the packaged content.
 //
-//   qvclient --content CONTENT --data DATA [--frames N]
+//   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
 // folder. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
 // application quits; with --frames N it runs N frames as fast as it can and exits with status 0
-// when the boot plugin launched, 1 when it did not (2 for a bad command line).
+// when the boot plugin launched, 1 when it did not (2 for a bad command line). --perf-log writes
+// a "PERF" line for every timing probe that closes (the boot stages among them).
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "lua/lua_manager.h"
 #include "lua/register_types.h"
 #include "resources/register_types.h"
+#include "services/game_perf.h"
 #include "services/register_types.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +36,7 @@ struct Arguments {
   std::string content;
   std::string data;
   int frames = -1;  // -1: run until the application quits
+  bool perfLog = false;
 };
 
 bool Parse(int argc, char** argv, Arguments& out) {
@@ -44,6 +47,8 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.content = value;
     } else if (std::strcmp(argv[i], "--data") == 0 && (value = next())) {
       out.data = value;
+    } else if (std::strcmp(argv[i], "--perf-log") == 0) {
+      out.perfLog = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && (value = next())) {
       out.frames = std::atoi(value);
       if (out.frames <= 0) return false;
@@ -73,7 +78,7 @@ std::vector<engine::BuildScene> ReadSceneList(const fs::path& content) {
 int main(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, args)) {
-    std::fprintf(stderr, "usage: qvclient --content CONTENT --data DATA [--frames N]\n");
+    std::fprintf(stderr, "usage: qvclient --content CONTENT --data DATA [--frames N] [--perf-log]\n");
     return 2;
   }
   const fs::path content = fs::absolute(args.content);
@@ -82,6 +87,7 @@ int main(int argc, char** argv) {
   fs::create_directories(data / "cache", ec);
 
   engine::LogStream::SetConsoleEcho(true);
+  qv::GamePerf::SHOW_LOG = args.perfLog;
   qv::RegisterServiceTypes();
   qv::RegisterResourceTypes();
   qv::RegisterLuaTypes();

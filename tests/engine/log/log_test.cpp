@@ -47,7 +47,8 @@ TEST(LogStream, EightThreadsLogWhileSubscribersComeAndGo) {
   std::vector<std::thread> writers;
   for (int t = 0; t < 8; ++t)
     writers.emplace_back([t] {
-      for (int i = 0; i < 500; ++i) engine::Debug::Log("t" + std::to_string(t));
+      const std::string line = "t" + std::to_string(t);
+      for (int i = 0; i < 500; ++i) engine::Debug::Log(line);
     });
   for (auto& w : writers) w.join();
   stop = true;
