@@ -1,0 +1,150 @@
+#include "boot/startup/game_boot.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "boot/startup/pre_loader.h"
+#include "boot/startup/register_types.h"
+#include "engine/core/engine.h"
+#include "lua/bindings/boot_bindings.h"
+#include "lua/lua_manager.h"
+#include "lua/register_types.h"
+#include "resources/game_res_loader.h"
+#include "resources/register_types.h"
+#include "services/game_local_db.h"
+#include "services/game_perf.h"
+#include "services/register_types.h"
+#include "support/engine_test.h"
+#include "tools/package/content_package.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qv::GameBoot;
+using qv::LuaManager;
+
+// The demo content source, copied so that a test can change its scripts or scenes.
+class BootSequenceTest : public qvtest::EngineTest {
+ protected:
+  BootSequenceTest() {
+    qv::RegisterServiceTypes();
+    qv::RegisterResourceTypes();
+    qv::RegisterLuaTypes();
+    qv::RegisterBootTypes();
+    LuaManager::AddBindings(&qv::RegisterBootBindings);
+    fs::copy(QV_DEMO_DIR, temp_ / "source", fs::copy_options::recursive);
+  }
+  ~BootSequenceTest() override {
+    engine_.reset();
+    LuaManager::GameRunning = false;
+  }
+
+  // Packages the source and starts an engine on it whose persistent data lives in `data`.
+  void Boot(const std::string& data = "data") {
+    auto packaged = qvpackage::PackageContent(temp_ / "source", temp_ / "content", temp_ / "keys");
+    ASSERT_TRUE(packaged.ok) << packaged.error;
+    engine_.reset();
+    engine::EngineOptions options = qvtest::OptionsIn(temp_.path() / data);
+    options.app.streamingAssetsPath = (temp_ / "content").string();
+    auto scenes = nlohmann::json::parse(qvtest::ReadFile(temp_ / "content" / "scenes.json"));
+    for (const auto& s : scenes)
+      options.scenes.push_back({s["name"], (temp_ / "content" / s["path"].get<std::string>()).string()});
+    engine_ = std::make_unique<engine::Engine>(std::move(options));
+    engine_->LoadScene(0);
+  }
+  bool FramesUntil(const std::function<bool()>& done, int frames = 300) {
+    for (int i = 0; i < frames && !done(); ++i) Frames(1);
+    return done();
+  }
+  fs::path PackagePath() const { return fs::path(GameBoot::dataPath()) / "AssetBundles.json"; }
+  void SetScene(const std::string& file, const std::string& json) { qvtest::WriteFile(temp_ / "source" / file, json); }
+
+  bool Launched() { return GameBoot::bootPluginLaunched(); }
+};
+
+TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheBootPlugin) {
+  Boot();
+  qvtest::WriteFile(PackagePath(), R"({"Manifests": []})");
+  ASSERT_TRUE(FramesUntil([&] { return Launched(); }));
+  EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("GameBootVersion"), "1.0.0");
+  EXPECT_FALSE(fs::exists(PackagePath()));
+  EXPECT_TRUE(log_.Contains("gamemain is running"));
+  EXPECT_TRUE(log_.Contains("hello from a signed, encrypted script file"));
+  EXPECT_TRUE(qv::GameResLoader::INSTANCE()->IsAssetBundleLoaded("ui", "GameRes")) << "the boot manifest loaded";
+  EXPECT_EQ(engine::GameObject::FindWithTag("BootLoading"), nullptr);
+  Frames(2);
+  EXPECT_EQ(engine().FindObjectOfType<qv::PreLoader>(true), nullptr) << "the scripts ended the start-up";
+  EXPECT_TRUE(log_.Contains("start-up ended"));
+  for (const char* stage : {"BOOT_PreUnload", "BOOT_LuaSetup", "BOOT_VersionCheck", "BOOT_MANIFEST", "BOOT_Lua"}) {
+    auto stats = qv::GamePerf::GetPerfList(stage);
+    auto it = std::find_if(stats.begin(), stats.end(), [&](const auto& st) { return st.key == stage; });
+    ASSERT_NE(it, stats.end()) << stage;
+    EXPECT_EQ(it->realKey, std::string("BOOT_") + stage) << "timed inside BOOT";
+    EXPECT_EQ(it->totalTimes, 1);
+  }
+}
+
+TEST_F(BootSequenceTest, SameVersionReadsThePackageOrGoesOnWithout) {
+  struct Case {
+    const char* name;
+    const char* package;  // null: no file
+    bool keptAfterBoot;
+  };
+  const Case cases[] = {
+      {"no package", nullptr, false},
+      {"a package naming the boot manifest", R"({"Manifests": [{"Name": "GameRes", "Urls": ["GameRes"]}]})", true},
+      {"a package that does not parse", "{not json", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Boot(c.name);
+    qv::GameLocalDB::INSTANCE()->SetValue("GameBootVersion", "1.0.0");
+    if (c.package) qvtest::WriteFile(PackagePath(), c.package);
+    ASSERT_TRUE(FramesUntil([&] { return Launched(); }));
+    EXPECT_EQ(fs::exists(PackagePath()), c.keptAfterBoot);
+  }
+  EXPECT_TRUE(log_.Contains("unreadable and was deleted"));
+}
+
+TEST_F(BootSequenceTest, AFailedLaunchRestartsTheBootAndTheNewStartUpComponentReplacesTheOld) {
+  SetScene("scenes/Main.json", R"({"objects": [{"name": "GameBoot", "components": [{"type": "GameBoot",
+      "fields": {"bootManifests": [], "bootLuaPlugin": "nosuchplugin"}}]}]})");
+  Boot();
+  ASSERT_TRUE(FramesUntil([&] { return engine().GetActiveScene().name() == "Main"; }));
+  engine::Ref<qv::PreLoader> first = engine().FindObjectOfType<qv::PreLoader>(true);
+  ASSERT_TRUE(first);
+  qv::GameLocalDB::INSTANCE()->SetValue("PreLoadVersion", "7");
+  qvtest::WriteFile(PackagePath(), R"({"Manifests": []})");
+  ASSERT_TRUE(FramesUntil([&] { return !first; })) << "the restarted start-up destroys the first component";
+  EXPECT_FALSE(Launched());
+  EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("PreLoadVersion"), "");
+  EXPECT_FALSE(fs::exists(PackagePath()));
+  EXPECT_EQ(engine().FindObjectsOfType<qv::PreLoader>(true).size(), 1u);
+}
+
+TEST_F(BootSequenceTest, TheUnloadingRoutineKeepsOnlyMainAndPreLoading) {
+  SetScene("scenes/Main.json", R"({"objects": []})");
+  SetScene("scenes/PreLoading.json", R"({"objects": [{"name": "p"}]})");
+  SetScene("scenes/Extra1.json", R"({"objects": [{"name": "x1"}]})");
+  SetScene("scenes/Extra2.json", R"({"objects": [{"name": "x2"}]})");
+  auto content = nlohmann::json::parse(qvtest::ReadFile(temp_ / "source" / "content.json"));
+  content["scenes"] = {"scenes/Start.json", "scenes/Main.json", "scenes/PreLoading.json", "scenes/Extra1.json",
+                       "scenes/Extra2.json"};
+  qvtest::WriteFile(temp_ / "source" / "content.json", content.dump());
+  Boot();
+  ASSERT_TRUE(FramesUntil([&] { return engine().GetActiveScene().name() == "Main"; }));
+  for (const char* name : {"PreLoading", "Extra1", "Extra2"}) engine().LoadScene(name, engine::LoadSceneMode::Additive);
+  Frames(1);
+  ASSERT_EQ(engine().sceneCount(), 4);
+  GameBoot* boot = engine::GameObject::Create("driver")->AddComponent<GameBoot>();
+  engine::Routine unload = boot->UnloadAllScenesExceptMainAndPreloading();
+  boot->StartCoroutine(unload);
+  ASSERT_TRUE(FramesUntil([&] { return unload.done(); }));
+  std::vector<std::string> names;
+  for (const auto& s : engine().loadedScenes()) names.push_back(s.name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Main", "PreLoading"}));
+}
+
+}  // namespace
