@@ -9,72 +9,59 @@ namespace {
 // Metamethods. They are plain C-style functions: nothing in their frames has a destructor, so
 // the getters and setters they call (and luaL_error) may raise through them.
 
+// Looks key 2 up in the accessor table at upvalue `table` and runs the getter (or setter) found
+// there, giving its result count; an accessor marked absent raises; no entry gives -1.
+int RunAccessor(lua_State* L, int table, int className, bool get) {
+  lua_pushvalue(L, 2);
+  const int kind = lua_rawget(L, lua_upvalueindex(table));
+  if (kind == LUA_TFUNCTION) {
+    lua_CFunction accessor = lua_tocfunction(L, -1);
+    if (get) {
+      lua_settop(L, 1);
+      return accessor(L);
+    }
+    lua_pop(L, 1);
+    lua_remove(L, 2);
+    accessor(L);
+    return 0;
+  }
+  if (kind == LUA_TBOOLEAN) {
+    return luaL_error(L, "property '%s' of %s is %s", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(className)),
+                      get ? "write-only" : "read-only");
+  }
+  lua_pop(L, 1);
+  return -1;
+}
+
 // __index of instances. Upvalues: members, getters, class name.
 int InstanceIndex(lua_State* L) {
   lua_pushvalue(L, 2);
   if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
   lua_pop(L, 1);
-  lua_pushvalue(L, 2);
-  const int kind = lua_rawget(L, lua_upvalueindex(2));
-  if (kind == LUA_TFUNCTION) {
-    lua_CFunction getter = lua_tocfunction(L, -1);
-    lua_settop(L, 1);
-    return getter(L);
-  }
-  if (kind == LUA_TBOOLEAN) {
-    return luaL_error(L, "property '%s' of %s is write-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(3)));
-  }
+  const int results = RunAccessor(L, 2, 3, true);
+  if (results >= 0) return results;
+  lua_pushnil(L);
   return 1;
 }
 
 // __newindex of instances. Upvalues: setters, class name.
 int InstanceNewIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  const int kind = lua_rawget(L, lua_upvalueindex(1));
-  if (kind == LUA_TFUNCTION) {
-    lua_CFunction setter = lua_tocfunction(L, -1);
-    lua_pop(L, 1);
-    lua_remove(L, 2);
-    setter(L);
-    return 0;
-  }
-  if (kind == LUA_TBOOLEAN) {
-    return luaL_error(L, "property '%s' of %s is read-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(2)));
-  }
+  if (RunAccessor(L, 1, 2, false) >= 0) return 0;
   return luaL_error(L, "%s has no field or property '%s'", lua_tostring(L, lua_upvalueindex(2)), lua_tostring(L, 2));
 }
 
 // __index of class tables (static properties). Upvalues: static getters, class name.
 int StaticIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  const int kind = lua_rawget(L, lua_upvalueindex(1));
-  if (kind == LUA_TFUNCTION) {
-    lua_CFunction getter = lua_tocfunction(L, -1);
-    lua_settop(L, 1);
-    return getter(L);
-  }
-  if (kind == LUA_TBOOLEAN) {
-    return luaL_error(L, "property '%s' of %s is write-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(2)));
-  }
+  const int results = RunAccessor(L, 1, 2, true);
+  if (results >= 0) return results;
+  lua_pushnil(L);
   return 1;
 }
 
 // __newindex of class tables. Upvalues: static setters, class name. Unknown keys are stored:
 // scripts may hang their own helpers and nested tables on class tables.
 int StaticNewIndex(lua_State* L) {
-  lua_pushvalue(L, 2);
-  const int kind = lua_rawget(L, lua_upvalueindex(1));
-  if (kind == LUA_TFUNCTION) {
-    lua_CFunction setter = lua_tocfunction(L, -1);
-    lua_pop(L, 1);
-    lua_remove(L, 2);
-    setter(L);
-    return 0;
-  }
-  if (kind == LUA_TBOOLEAN) {
-    return luaL_error(L, "property '%s' of %s is read-only", lua_tostring(L, 2), lua_tostring(L, lua_upvalueindex(2)));
-  }
-  lua_pop(L, 1);
+  if (RunAccessor(L, 1, 2, false) >= 0) return 0;
   lua_rawset(L, 1);
   return 0;
 }
