@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"
+#include "lua/lua_thrift_dll.h"
 #include "resources/game_res_loader.h"
 #include "services/game_local_db.h"
 #include "services/qv_debug.h"
@@ -128,6 +129,7 @@ engine::LuaEnvironmentOptions LuaManager::EnvironmentOptions() {
   engine::LuaEnvironmentOptions options;
   options.openExtraModules = true;
   options.registrars = BindingLists();
+  options.extraModules = LuaThriftDll::Modules();
   return options;
 }
 

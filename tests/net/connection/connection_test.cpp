@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
 #include <thread>
@@ -187,9 +188,14 @@ TEST_F(ConnectionTest, BadLengthIsAConnectionErrorThenAClose) {
   EXPECT_EQ(kinds[0], Event::Error);
   EXPECT_EQ(kinds[1], Event::Disconnected);
   EXPECT_EQ(channel->Count(Event::Message), 0) << "the rest of that receive is dropped";
-  const Event disconnected = channel->events()[1 + (channel->events()[0].kind == Event::Send)];
-  ASSERT_TRUE(disconnected.reason.has_value());
-  EXPECT_EQ(disconnected.reason->message, "Bad protocol");
+  // Send completions may land anywhere between the other events: find the drop itself.
+  const std::vector<Event> events = channel->events();
+  auto disconnected = std::find_if(events.begin(), events.end(), [](const Event& e) {
+    return e.kind == Event::Disconnected;
+  });
+  ASSERT_NE(disconnected, events.end());
+  ASSERT_TRUE(disconnected->reason.has_value());
+  EXPECT_EQ(disconnected->reason->message, "Bad protocol");
   EXPECT_FALSE(connection->Active());
 }
 
