@@ -22,6 +22,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "lua/bindings/boot_bindings.h"
+#include "lua/components/lua_component_bindings.h"
+#include "lua/components/register_types.h"
 #include "lua/lua_manager.h"
 #include "lua/register_types.h"
 #include "resources/register_types.h"
@@ -92,7 +94,9 @@ int main(int argc, char** argv) {
   qv::RegisterResourceTypes();
   qv::RegisterLuaTypes();
   qv::RegisterBootTypes();
+  qv::RegisterLuaComponentTypes();
   qv::LuaManager::AddBindings(&qv::RegisterBootBindings);
+  qv::LuaManager::AddBindings(&qv::RegisterLuaComponentBindings);
 
   engine::EngineOptions options;
   options.app.streamingAssetsPath = content.string();

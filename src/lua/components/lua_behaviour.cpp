@@ -1,0 +1,88 @@
+#include "lua/components/lua_behaviour.h"
+
+#include <string>
+
+#include "engine/core/gameobject.h"
+#include "engine/luart/lua_api.h"
+#include "services/qv_debug.h"
+
+namespace qv {
+
+namespace {
+// table[key] with metamethods, run in protected mode: an __index that raises must not unwind
+// the C++ frames of the event.
+int IndexField(lua_State* L) {
+  lua_gettable(L, 1);
+  return 1;
+}
+}  // namespace
+
+engine::LuaFunction LuaBehaviour::FindFunction(std::string_view funcName) const {
+  lua_State* L = LuaManager::L();
+  if (L == nullptr || !_luaTable) return {};
+  const int top = lua_gettop(L);
+  lua_pushcfunction(L, &IndexField);
+  _luaTable.Push(L);
+  lua_pushlstring(L, funcName.data(), funcName.size());
+  engine::LuaFunction function;
+  if (lua_pcall(L, 2, 1, 0) == LUA_OK) {
+    function = engine::LuaFunction::At(L, -1);
+  } else {
+    const char* error = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no error text)";
+    QVDebug::LogError("LuaBehaviour: looking up " + std::string(funcName) + " failed: " + error);
+  }
+  lua_settop(L, top);
+  return function;
+}
+
+bool LuaBehaviour::__BindLuaTable(const engine::LuaTable& table) {
+  if (!table) return false;
+  _luaTable = table;
+  if (isActiveAndEnabled() || _isAwake) {
+    CallLuaFunction("Awake");
+    CallLuaFunction("OnEnable");
+  }
+  // A brief activation lets the engine deliver the component's pending creation, enable and
+  // disable events to the new table; the object ends inactive as before.
+  engine::GameObject* object = gameObject();
+  if (object != nullptr && !object->activeSelf()) {
+    object->SetActive(true);
+    object->SetActive(false);
+  }
+  return true;
+}
+
+void LuaBehaviour::Awake() {
+  CallLuaFunction("Awake");
+  _isAwake = true;
+}
+
+void LuaBehaviour::OnEnable() { CallLuaFunction("OnEnable"); }
+void LuaBehaviour::OnDisable() { CallLuaFunction("OnDisable"); }
+
+void LuaBehaviour::OnDestroy() {
+  CallLuaFunction("OnDestroy");
+  _luaTable = {};
+}
+
+void LuaBehaviour::OnBecameVisible() { CallLuaFunction("OnBecameVisible"); }
+void LuaBehaviour::OnBecameInvisible() { CallLuaFunction("OnBecameInvisible"); }
+void LuaBehaviour::OnCollisionEnter(const engine::Collision& collision) {
+  CallLuaFunction("OnCollisionEnter", collision);
+}
+void LuaBehaviour::OnCollisionExit(const engine::Collision& collision) {
+  CallLuaFunction("OnCollisionExit", collision);
+}
+void LuaBehaviour::OnCollisionEnter2D(const engine::Collision2D& collision) {
+  CallLuaFunction("OnCollisionEnter2D", collision);
+}
+void LuaBehaviour::OnCollisionExit2D(const engine::Collision2D& collision) {
+  CallLuaFunction("OnCollisionExit2D", collision);
+}
+void LuaBehaviour::OnTriggerEnter(engine::Collider& other) { CallLuaFunction("OnTriggerEnter", &other); }
+void LuaBehaviour::OnTriggerExit(engine::Collider& other) { CallLuaFunction("OnTriggerExit", &other); }
+void LuaBehaviour::OnTriggerEnter2D(engine::Collider2D& other) { CallLuaFunction("OnTriggerEnter2D", &other); }
+void LuaBehaviour::OnTriggerExit2D(engine::Collider2D& other) { CallLuaFunction("OnTriggerExit2D", &other); }
+void LuaBehaviour::OnApplicationPause(bool pause) { CallLuaFunction("OnApplicationPause", pause); }
+
+}  // namespace qv
