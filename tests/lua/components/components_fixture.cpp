@@ -5,6 +5,7 @@
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
 #include "lua/components/lua_component_bindings.h"
+#include "lua/host_lua.h"
 
 namespace luacomponents {
 
@@ -75,22 +76,9 @@ void LuaComponentsTest::StartHost() {
   ASSERT_TRUE(RunLua(kHelpers));
 }
 
-bool LuaComponentsTest::RunLua(const std::string& code) {
-  lua_State* L = qv::LuaManager::L();
-  if (L == nullptr) return false;
-  if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != LUA_OK) {
-    ADD_FAILURE() << lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return false;
-  }
-  return engine::LuaEnvironment::Of(L)->Call(0, 0);
-}
+bool LuaComponentsTest::RunLua(const std::string& code) { return qvtest::RunHostLua(code); }
 
-std::optional<std::string> LuaComponentsTest::GlobalText(const std::string& name) {
-  lua_State* L = qv::LuaManager::L();
-  if (L == nullptr) return std::nullopt;
-  return engine::LuaEnvironment::Of(L)->Globals().Get<std::string>(name);
-}
+std::optional<std::string> LuaComponentsTest::GlobalText(const std::string& name) { return qvtest::HostGlobalText(name); }
 
 std::string LuaComponentsTest::Events() {
   if (!RunLua("eventsText = table.concat(events, ',')")) return "<script error>";

@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"
+#include "lua/host_lua.h"
 #include "resources/game_res_loader.h"
 #include "tools/content/content_builder.h"
 #include "tools/scriptsign/script_signer.h"
@@ -95,21 +96,8 @@ bool LuaHostTest::LoadScriptBundles(std::optional<qv::LuaManager::ResHashes> res
   return result.value_or(false);
 }
 
-bool LuaHostTest::RunLua(const std::string& code) {
-  lua_State* L = qv::LuaManager::L();
-  if (L == nullptr) return false;
-  if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != LUA_OK) {
-    ADD_FAILURE() << lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return false;
-  }
-  return engine::LuaEnvironment::Of(L)->Call(0, 0);
-}
+bool LuaHostTest::RunLua(const std::string& code) { return qvtest::RunHostLua(code); }
 
-std::optional<std::string> LuaHostTest::GlobalText(const std::string& name) {
-  lua_State* L = qv::LuaManager::L();
-  if (L == nullptr) return std::nullopt;
-  return engine::LuaEnvironment::Of(L)->Globals().Get<std::string>(name);
-}
+std::optional<std::string> LuaHostTest::GlobalText(const std::string& name) { return qvtest::HostGlobalText(name); }
 
 }  // namespace luahost

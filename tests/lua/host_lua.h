@@ -1,0 +1,35 @@
+// Runs test code in the Lua host's environment, for the suites built on the host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/luart/lua_api.h"
+#include "engine/luart/lua_environment.h"
+#include "lua/lua_manager.h"
+
+namespace qvtest {
+
+// Runs Lua source in the host's environment; false on a script error (and a test failure when
+// the code does not compile).
+inline bool RunHostLua(const std::string& code) {
+  lua_State* L = qv::LuaManager::L();
+  if (L == nullptr) return false;
+  if (luaL_loadbuffer(L, code.data(), code.size(), "=test") != LUA_OK) {
+    ADD_FAILURE() << lua_tostring(L, -1);
+    lua_pop(L, 1);
+    return false;
+  }
+  return engine::LuaEnvironment::Of(L)->Call(0, 0);
+}
+
+// A global of the host's state read as text (nil and non-texts give none).
+inline std::optional<std::string> HostGlobalText(const std::string& name) {
+  lua_State* L = qv::LuaManager::L();
+  if (L == nullptr) return std::nullopt;
+  return engine::LuaEnvironment::Of(L)->Globals().Get<std::string>(name);
+}
+
+}  // namespace qvtest
