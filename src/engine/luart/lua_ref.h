@@ -158,6 +158,25 @@ class LuaFunction : public LuaRef {
     }
   }
 
+  // Calls the function like Call, keeping every result, and gives `read(L, index)` of the first
+  // one (`index` is above the top when there is none: the function returned nothing or failed).
+  // Empty when the call was refused. `read` may throw; the stack is restored either way.
+  template <class Reader, class... A>
+  auto CallReading(Reader&& read, const A&... args) const -> std::optional<std::invoke_result_t<Reader&, lua_State*, int>> {
+    lua_State* L = Enter();
+    if (L == nullptr) return std::nullopt;
+    const int top = lua_gettop(L);
+    if (!PushCallee(L)) return std::nullopt;
+    (LuaPush(L, args), ...);
+    struct RestoreTop {
+      lua_State* L;
+      int top;
+      ~RestoreTop() { lua_settop(L, top); }
+    } restore{L, top};
+    lua_detail::ProtectedCall(L, top + 1, LUA_MULTRET);
+    return read(L, top + 2);
+  }
+
   // The host callback made from this function, if it is alive and of type C (see Attach).
   template <class C>
   std::shared_ptr<C> Attached() const {

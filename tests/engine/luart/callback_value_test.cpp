@@ -2,7 +2,7 @@
 
 #include "engine/luart/lua_callback_value.h"
 #include "engine/luart/lua_class.h"
-#include "lua_fixture.h"
+#include "support/lua_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "engine/luart/lua_class.h"
-#include "lua_fixture.h"
+#include "support/lua_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "engine/luart/lua_environment.h"
-#include "lua_fixture.h"
+#include "support/lua_fixture.h"
 
 namespace {
 

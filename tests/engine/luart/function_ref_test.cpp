@@ -6,7 +6,7 @@
 
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
-#include "lua_fixture.h"
+#include "support/lua_fixture.h"
 
 namespace {
 
