@@ -251,7 +251,7 @@ bool LuaEnvironment::Call(int args, int results) {
   assert(handler >= 1 && "Call needs the function below its arguments");
   lua_pushcfunction(L_, &LuaEnvironment::MessageHandler);
   lua_insert(L_, handler);
-  const bool ok = lua_detail::ProtectedCall(L_, handler, results);
+  const bool ok = lua_detail::ProtectedCall(L_, handler, args, results);
   if (ok) {
     lua_remove(L_, handler);
   } else {

@@ -69,8 +69,7 @@ bool LuaFunction::PushCallee(lua_State* L) const {
 
 namespace lua_detail {
 
-bool ProtectedCall(lua_State* L, int handlerIndex, int results) {
-  const int args = lua_gettop(L) - handlerIndex - 1;
+bool ProtectedCall(lua_State* L, int handlerIndex, int args, int results) {
   if (lua_pcall(L, args, results, handlerIndex) == LUA_OK) return true;
   size_t size = 0;
   const char* text = lua_tolstring(L, -1, &size);

@@ -27,8 +27,8 @@ using LuaCallResult = std::conditional_t<std::is_void_v<R>, bool, std::optional<
 
 namespace lua_detail {
 // Calls the function at `handlerIndex + 1` (the message handler is at `handlerIndex`) with the
-// values above it; a script error is reported. Leaves `results` values on success.
-bool ProtectedCall(lua_State* L, int handlerIndex, int results);
+// `args` values above it; a script error is reported. Leaves `results` values on success.
+bool ProtectedCall(lua_State* L, int handlerIndex, int args, int results);
 void LogResultMismatch(lua_State* L, const char* expected);
 
 // The value on top of the stack as T; empty when it does not convert (logged when asked).
@@ -146,8 +146,8 @@ class LuaFunction : public LuaRef {
     if (L == nullptr) return LuaCallResult<R>{};
     const int top = lua_gettop(L);
     if (!PushCallee(L)) return LuaCallResult<R>{};
-    (LuaPush(L, args), ...);
-    const bool ran = lua_detail::ProtectedCall(L, top + 1, std::is_void_v<R> ? 0 : 1);
+    const int pushed = (0 + ... + LuaPush(L, args));
+    const bool ran = lua_detail::ProtectedCall(L, top + 1, pushed, std::is_void_v<R> ? 0 : 1);
     if constexpr (std::is_void_v<R>) {
       lua_settop(L, top);
       return ran;
@@ -167,13 +167,13 @@ class LuaFunction : public LuaRef {
     if (L == nullptr) return std::nullopt;
     const int top = lua_gettop(L);
     if (!PushCallee(L)) return std::nullopt;
-    (LuaPush(L, args), ...);
+    const int pushed = (0 + ... + LuaPush(L, args));
     struct RestoreTop {
       lua_State* L;
       int top;
       ~RestoreTop() { lua_settop(L, top); }
     } restore{L, top};
-    lua_detail::ProtectedCall(L, top + 1, LUA_MULTRET);
+    lua_detail::ProtectedCall(L, top + 1, pushed, LUA_MULTRET);
     return read(L, top + 2);
   }
 
