@@ -21,6 +21,7 @@
 #include "boot/startup/register_types.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "lua/bindings/bind_lists.h"
 #include "lua/bindings/boot_bindings.h"
 #include "lua/components/lua_component_bindings.h"
 #include "lua/components/register_types.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   qv::RegisterLuaTypes();
   qv::RegisterBootTypes();
   qv::RegisterLuaComponentTypes();
+  qv::InstallBindLists();
   qv::LuaManager::AddBindings(&qv::RegisterBootBindings);
   qv::LuaManager::AddBindings(&qv::RegisterLuaComponentBindings);
 

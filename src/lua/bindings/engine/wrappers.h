@@ -1,0 +1,102 @@
+// The script interface of the engine's own types: one wrapper per bound type (or small group of
+// closely tied types), each registering its type under the engine's name. BindEngine's list
+// (lua/bindings/bind_engine.cpp) runs them bases first. Main thread only.
+#pragma once
+
+struct lua_State;
+
+namespace qv {
+
+// Math values: constructed by scripts, copied in and out of the host.
+struct Lua_Vector2 {
+  static void reg(lua_State* L);
+};
+struct Lua_Vector3 {
+  static void reg(lua_State* L);
+};
+struct Lua_Vector4 {
+  static void reg(lua_State* L);
+};
+struct Lua_Quaternion {
+  static void reg(lua_State* L);
+};
+struct Lua_Color {
+  static void reg(lua_State* L);
+};
+struct Lua_Hash128 {
+  static void reg(lua_State* L);
+};
+
+// Application, device, clocks and the log.
+struct Lua_Application {
+  static void reg(lua_State* L);
+};
+struct Lua_SystemInfo {
+  static void reg(lua_State* L);
+};
+struct Lua_Time {
+  static void reg(lua_State* L);
+};
+struct Lua_Debug {
+  static void reg(lua_State* L);
+};
+
+// The object model.
+struct Lua_Object {
+  static void reg(lua_State* L);
+};
+struct Lua_Component {
+  static void reg(lua_State* L);
+};
+struct Lua_Behaviour {
+  static void reg(lua_State* L);
+};
+struct Lua_Transform {
+  static void reg(lua_State* L);
+};
+struct Lua_GameObject {
+  static void reg(lua_State* L);
+};
+struct Lua_Template {
+  static void reg(lua_State* L);
+};
+
+// Scenes.
+struct Lua_LoadSceneMode {
+  static void reg(lua_State* L);
+};
+struct Lua_Scene {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneManager {
+  static void reg(lua_State* L);
+};
+
+// Assets and operations that finish in a later frame.
+struct Lua_AsyncOperation {
+  static void reg(lua_State* L);
+};
+struct Lua_TextAsset {
+  static void reg(lua_State* L);
+};
+struct Lua_Resources {
+  static void reg(lua_State* L);
+};
+
+// What routines wait on.
+struct Lua_WaitForSeconds {
+  static void reg(lua_State* L);
+};
+struct Lua_WaitForSecondsRealtime {
+  static void reg(lua_State* L);
+};
+struct Lua_WaitForEndOfFrame {
+  static void reg(lua_State* L);
+};
+
+// Input.
+struct Lua_KeyCode {
+  static void reg(lua_State* L);
+};
+
+}  // namespace qv

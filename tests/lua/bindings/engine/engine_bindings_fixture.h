@@ -1,0 +1,31 @@
+// A fresh engine with a ready Lua environment that has the engine's binding list registered.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/luart/lua_environment.h"
+#include "support/engine_test.h"
+
+namespace enginebindings {
+
+class EngineBindingsTest : public qvtest::EngineTest {
+ protected:
+  EngineBindingsTest();
+  ~EngineBindingsTest() override;
+
+  // Runs a chunk; false on a script error. The stack must be as before.
+  bool Run(const std::string& code);
+  // The value of `expression` through tostring, or "<error>".
+  std::string Eval(const std::string& expression);
+  // The text of the script error that `code` raises; empty when it raises none.
+  std::string ErrorOf(const std::string& code);
+  lua_State* L() { return env_->L(); }
+  engine::LuaTable Globals() { return env_->Globals(); }
+
+  std::vector<std::string> reportedErrors_;
+  std::unique_ptr<engine::LuaEnvironment> env_;
+};
+
+}  // namespace enginebindings
