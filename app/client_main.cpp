@@ -27,6 +27,7 @@
 #include "lua/components/register_types.h"
 #include "lua/lua_manager.h"
 #include "lua/register_types.h"
+#include "resources/downloads/register_download_types.h"
 #include "resources/register_types.h"
 #include "services/game_perf.h"
 #include "services/register_types.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   qv::GamePerf::SHOW_LOG = args.perfLog;
   qv::RegisterServiceTypes();
   qv::RegisterResourceTypes();
+  qv::RegisterResourceDownloadTypes();
   qv::RegisterLuaTypes();
   qv::RegisterBootTypes();
   qv::RegisterLuaComponentTypes();
