@@ -7,7 +7,7 @@
 #include "engine/core/gameobject.h"
 #include "lua/lua_manager.h"
 #include "resources/pools/game_object_pool.h"
-#include "services/game_perf.h"
+#include "resources/pools/game_perf_scope.h"
 
 namespace qv {
 
@@ -46,17 +46,26 @@ void GameObjectPoolContainer::RefreshPoolContainer(const std::string& templateNa
   }
   ReleaseInstances();
   for (int i = 0; i < count; ++i) {
-    GamePerf::Begin("GOPC_Requset_" + templateName);
-    PoolGameObject* instance = pool->Request(templateName, true);
-    GamePerf::End();
+    PoolGameObject* instance = nullptr;
+    {
+      GamePerfScope probe("GOPC_Requset_" + templateName);
+      instance = pool->Request(templateName, true);
+    }
     if (objName != "0") poolObjectName = objName;
     if (instance == nullptr) continue;
     instance->gameObject()->set_name(ItemName(templateName, i));
-    GamePerf::Begin("GOPC_SetParent_" + templateName);
-    instance->transform()->SetParent(transform(), /*worldPositionStays=*/false);
-    instance->poolContainer = this;
-    OnPoolRefresh(templateName, i);
-    GamePerf::End();
+    {
+      GamePerfScope probe("GOPC_SetParent_" + templateName);
+      instance->transform()->SetParent(transform(), /*worldPositionStays=*/false);
+      instance->poolContainer = this;
+      try {
+        OnPoolRefresh(templateName, i);
+      } catch (...) {
+        // The instance is ours already: keep it listed so that a later release returns it.
+        poolObjectList.emplace_back(instance);
+        throw;
+      }
+    }
     poolObjectList.emplace_back(instance);
   }
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "services/callback.h"
 
 namespace qv {
 
@@ -16,8 +16,9 @@ class PoolGameObject;
 
 class GameObjectPoolContainer : public engine::Behaviour {
  public:
-  // Gets the template name without folder and extension, and the 0-based index.
-  using PoolRefreshCallback = std::function<void(const std::string&, int)>;
+  // Gets the template name without folder and extension, and the 0-based index. A callback with
+  // an identity, so that scripts can add and remove theirs.
+  using PoolRefreshCallback = Callback<void(const std::string&, int)>;
 
   // Fills the container with `count` instances of `prefabName`; objName "0" keeps `poolObjectName`.
   void RefreshPoolContainer(const std::string& prefabName, int count, const std::string& objName);

@@ -1,0 +1,55 @@
+#include "resources/prefab/prefab_loader.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "engine/core/engine.h"
+#include "lua/lua_manager.h"
+#include "resources/pools/game_perf_scope.h"
+#include "services/qv_debug.h"
+
+namespace qv {
+
+void PrefabLoader::Awake() {
+  if (!LuaManager::GameRunning || loadType != PrefabLoadType::PLT_AUTOLOAD) return;
+  // A failed automatic load must not stop the creation of the scene around it.
+  try {
+    LoadPrefab();
+  } catch (const std::exception& e) {
+    QVDebug::LogError(e.what(), "PrefabLoader");
+  }
+}
+
+engine::GameObject* PrefabLoader::MakeInstance() {
+  if (loadType == PrefabLoadType::PLT_POOLLOAD && GamePoolLoader && !_prefabPath.empty()) {
+    engine::GameObject* pooled = GamePoolLoader(_prefabPath);
+    if (pooled == nullptr) throw std::runtime_error("PrefabLoader: the pool loader gave no object for " + _prefabPath);
+    return pooled;
+  }
+  engine::GameObject* made = engine::Engine::Current().Instantiate(*prefab);
+  if (made == nullptr) throw std::runtime_error("PrefabLoader: template " + prefab->name() + " gave no object");
+  return made;
+}
+
+engine::GameObject* PrefabLoader::LoadPrefab() {
+  if (!prefab) return nullptr;
+  GamePerfScope probe("LP_" + prefab->name());
+  engine::GameObject* instance = _runningPrefab.get();
+  if (instance == nullptr) {
+    instance = MakeInstance();
+    _runningPrefab = instance;
+  }
+  // Not keeping the world placement keeps the local rotation and scale the instance came with.
+  instance->transform()->SetParent(transform(), /*worldPositionStays=*/false);
+  instance->transform()->localPosition = engine::Vector3{};
+  if (!objName.empty()) instance->set_name(objName);
+  prefab = nullptr;
+  if (_onPrefabLoad) _onPrefabLoad(instance->name());
+  return instance;
+}
+
+void PrefabLoader::SetRunningActive(bool isActive) {
+  if (engine::GameObject* instance = _runningPrefab.get()) instance->SetActive(isActive);
+}
+
+}  // namespace qv
