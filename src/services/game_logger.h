@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
+#include "services/callback.h"
 
 namespace qv {
 
@@ -26,9 +26,9 @@ class GameLogger : public engine::Behaviour {
     engine::LogType Type = engine::LogType::Log;
     std::string Time;  // local wall clock at capture, "HH:mm:ss.fff"
   };
-  using LogMessageListener = std::function<void(int type, const std::string& condition,
-                                                const std::string& stackTrace, const std::string& time)>;
-  using LogListener = std::function<void(const Log&)>;
+  using LogMessageListener =
+      Callback<void(int type, const std::string& condition, const std::string& stackTrace, const std::string& time)>;
+  using LogListener = Callback<void(const Log&)>;
 
   // The log console page that ShowLog shows or hides (set in the editor).
   engine::Ref<engine::GameObject> logPage;

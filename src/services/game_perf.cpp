@@ -121,7 +121,7 @@ void GamePerf::Close(bool showLog) {
   }
   // A copy: the listener may replace itself or destroy this service while it runs.
   if (onStatRefresh_) {
-    std::function<void()> listener = onStatRefresh_;
+    Action listener = onStatRefresh_;
     listener();
   }
 }
@@ -142,6 +142,6 @@ std::vector<GamePerf::GamePerfStat> GamePerf::GetPerfList(std::string_view keyFi
   return list;
 }
 
-void GamePerf::SetPerfListener(std::function<void()> callback) { INSTANCE()->SetPerfStatListener(std::move(callback)); }
+void GamePerf::SetPerfListener(Action callback) { INSTANCE()->SetPerfStatListener(std::move(callback)); }
 
 }  // namespace qv

@@ -6,7 +6,6 @@
 // read the statistics. Statistics grow until cleared. Main thread only.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/gameobject.h"
+#include "services/callback.h"
 
 namespace qv {
 
@@ -60,8 +60,8 @@ class GamePerf : public engine::Behaviour {
   // Copies of every statistic, or of those whose own key contains `keyFilter`.
   static std::vector<GamePerfStat> GetPerfList(std::string_view keyFilter = "");
   // Sets the callback run after every recorded close.
-  static void SetPerfListener(std::function<void()> callback);
-  void SetPerfStatListener(std::function<void()> callback) { onStatRefresh_ = std::move(callback); }
+  static void SetPerfListener(Action callback);
+  void SetPerfStatListener(Action callback) { onStatRefresh_ = std::move(callback); }
 
   // Real key of a probe `key` opened under the probe of real key `parentKey`.
   static std::string RealKeyOf(std::string_view parentKey, std::string_view key);
@@ -75,7 +75,7 @@ class GamePerf : public engine::Behaviour {
 
   std::map<std::string, GamePerfStat, std::less<>> allPerfStatList_;
   std::vector<GamePerfingData> perfingList_;  // innermost on top
-  std::function<void()> onStatRefresh_;
+  Action onStatRefresh_;
 };
 
 }  // namespace qv

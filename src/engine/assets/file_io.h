@@ -1,4 +1,4 @@
-// Whole-file reads and atomic writes for bundle files; internal to the assets module. Errors are
+// Whole-file reads and atomic writes, for bundle files and the other files the client keeps. Errors are
 // returned as text, never thrown. Any thread.
 #pragma once
 

@@ -34,6 +34,8 @@ struct AppInfo {
   int systemMemorySize = 4096;  // megabytes
   std::string systemLanguage = "en_US";  // locale tag of the device's language, e.g. "zh_CN"
   bool isEditor = false;
+  int screenWidth = 1280;  // pixels of the frame the engine renders
+  int screenHeight = 720;
 };
 
 // One entry of the build's scene list: its name and the JSON file it is built from.
@@ -310,6 +312,11 @@ struct Time {
   static void set_timeScale(double s) { Engine::Current().set_timeScale(s); }
   static int64_t UtcNowMilliseconds() { return Engine::Current().UtcNowMilliseconds(); }
   static int32_t TickCount() { return Engine::Current().TickCount(); }
+};
+
+struct Screen {
+  static int width() { return Engine::Current().app().screenWidth; }
+  static int height() { return Engine::Current().app().screenHeight; }
 };
 
 struct Application {

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <istream>
 #include <span>
 #include <string>
@@ -18,12 +17,14 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "services/callback.h"
 
 namespace qv {
 
 class CUtils {
  public:
-  using LowMemoryCallback = std::function<void(int32_t totalAllocated, int32_t totalUnusedReserved)>;
+  // Called with the bytes allocated and the bytes reserved but unused.
+  using LowMemoryCallback = Callback<void(int32_t totalAllocated, int32_t totalUnusedReserved)>;
 
   // The cached device id; "0" until one is found. Kept per engine.
   static const std::string& DeviceID();
@@ -81,6 +82,18 @@ class CUtils {
   static std::string UrlDecode(std::string_view url);
   // "{0} B" below 1024, "{0} KB" (whole kilobytes) below 2^20, else "{0:F2} MB".
   static std::string ByteFormat(int64_t bytes);
+
+  // Image files kept in the temporary cache folder under a key (a file name; keys that are
+  // absolute or climb out with ".." are refused). Both return at once, run as routines on the
+  // bundle loaders' shared runner and report callBack(path, success). Defined with the
+  // resource system's runner, in services/utils/images.
+  using ImageSavedCallback = Callback<void(std::string path, bool success)>;
+  // Downloads the image once: an existing file is reported at once without a request. Only an
+  // HTTP 2xx answer counts; it is written to a temporary file and renamed into place.
+  static void DownloadImage(std::string imgKey, std::string imgUrl, ImageSavedCallback callBack);
+  // After the frame is rendered, encodes the screen as JPEG (key containing ".jpg"; `quality`
+  // 1 to 100, else 75) or PNG (key containing ".png"); other keys write nothing.
+  static void CaptureScreenshot(std::string imgKey, int quality, ImageSavedCallback callBack);
 
   // Kept for the scripts' CSV export calls, which do nothing in this build.
   static void ToCSV_Start() {}
