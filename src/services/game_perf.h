@@ -78,4 +78,15 @@ class GamePerf : public engine::Behaviour {
   Action onStatRefresh_;
 };
 
+// A timing probe that lasts one scope: Begin on construction, End on every way out of the
+// scope, errors included, so that a failure in the timed work never leaves a probe open (an open
+// probe would become the parent of every later one).
+class GamePerfScope {
+ public:
+  explicit GamePerfScope(std::string_view key) { GamePerf::Begin(key); }
+  ~GamePerfScope() { GamePerf::End(); }
+  GamePerfScope(const GamePerfScope&) = delete;
+  GamePerfScope& operator=(const GamePerfScope&) = delete;
+};
+
 }  // namespace qv

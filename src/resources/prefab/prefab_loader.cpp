@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "lua/lua_manager.h"
-#include "resources/pools/game_perf_scope.h"
+#include "services/game_perf.h"
 #include "services/qv_debug.h"
 
 namespace qv {
