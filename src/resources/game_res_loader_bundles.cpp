@@ -99,7 +99,7 @@ engine::Routine GameResLoader::LoadFromUrls(std::string bundleName, std::string 
     const std::string failure = "Failed To LoadAssetBundleFromCache Name[" + bundleName + "] From[" + url + "] Error[";
     std::string content;
     if (request->isDone() && request->error().empty()) {
-      if (engine::AssetBundle* bundle = engine::DownloadHandlerAssetBundle::GetContent(*request)) {
+      if (engine::AssetBundle* bundle = shared->TakeBundle()) {
         Register(bundleName, manifestName, hash, bundle);
         GameWebRequest::DestroyAssetBundleWebRequest(shared.get());
         QVDebug::Log("LoadAssetBundleFromCache Name[" + bundleName + "] From[" + url + "]");

@@ -45,20 +45,35 @@ std::shared_ptr<GameWebRequest> GameWebRequest::SendAssetBundleWebRequest(const 
   return w;
 }
 
+engine::AssetBundle* GameWebRequest::TakeBundle() {
+  engine::AssetBundle* bundle = request ? engine::DownloadHandlerAssetBundle::GetContent(*request) : nullptr;
+  if (bundle != nullptr) bundleTaken = true;
+  return bundle;
+}
+
+namespace {
+// Disposes the transfer; a bundle it loaded that nobody took is unloaded with it.
+void Release(GameWebRequest& w) {
+  if (!w.bundleTaken)
+    if (engine::AssetBundle* untaken = engine::DownloadHandlerAssetBundle::GetContent(*w.request)) untaken->Unload(false);
+  w.request->Dispose();
+}
+}  // namespace
+
 void GameWebRequest::DestroyAssetBundleWebRequest(GameWebRequest* w) {
   if (w == nullptr || !w->request) return;
   const std::string key = KeyOf(w->url, w->hash);
   RequestCache& cache = _requestCache();
   auto it = cache.find(key);
   if (it == cache.end() || it->second->request != w->request) {
-    w->request->Dispose();
+    Release(*w);
     return;
   }
   if (--it->second->cacheTimes > 0) return;
   // The cache may hold the only reference to `w`: keep it alive until the end of this call.
   std::shared_ptr<GameWebRequest> last = std::move(it->second);
   cache.erase(it);
-  last->request->Dispose();
+  Release(*last);
   QVDebug::LogWarning("[GameWebRequest Dispose] [" + key + "]");
 }
 
@@ -67,7 +82,7 @@ void GameWebRequest::Destroy() {
   RequestCache requests = std::move(_requestCache());
   _requestCache().clear();
   for (auto& [key, w] : requests)
-    if (w->request) w->request->Dispose();
+    if (w->request) Release(*w);
 }
 
 }  // namespace qv

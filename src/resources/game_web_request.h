@@ -11,6 +11,10 @@
 #include "engine/assets/hash128.h"
 #include "engine/web/web_request.h"
 
+namespace engine {
+class AssetBundle;
+}
+
 namespace qv {
 
 class GameWebRequest {
@@ -27,7 +31,9 @@ class GameWebRequest {
                                                                    bool needCache);
   // Releases one hold on `w`. The last holder of a cached request removes it from the cache and
   // disposes its transfer; a request that is not (or no longer) the cached one is disposed at
-  // once. Nothing for null or for a wrapper without a request.
+  // once. A bundle the request loaded that no holder took (a download that only filled the
+  // bundle cache) is unloaded then, so that it does not stay in memory unowned. Nothing for null
+  // or for a wrapper without a request.
   static void DestroyAssetBundleWebRequest(GameWebRequest* w);
   // Disposes every cached request and empties the cache, whatever their holder counts.
   static void Destroy();
@@ -37,11 +43,15 @@ class GameWebRequest {
 
   // DestroyAssetBundleWebRequest(this).
   void Dispose() { DestroyAssetBundleWebRequest(this); }
+  // The bundle the finished request loaded (null when it failed or is not done), which the caller
+  // now owns: it stays loaded when the request is let go.
+  engine::AssetBundle* TakeBundle();
 
   std::string url;
   engine::Hash128 hash;
   std::shared_ptr<engine::WebRequest> request;
   int32_t cacheTimes = 0;  // holders of a cached request
+  bool bundleTaken = false;
 };
 
 }  // namespace qv

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "engine/assets/bundle_cache.h"
+#include "engine/web/download_handler_asset_bundle.h"
 #include "loader_fixture.h"
 
 namespace {
@@ -36,6 +41,29 @@ TEST_F(GameWebRequestTest, HoldersOfOneUrlAndVersionShareOneRequestUntilTheLastL
   EXPECT_TRUE(log_.Contains("[GameWebRequest Dispose] [" + key + "]"));
   auto third = GameWebRequest::SendAssetBundleWebRequest(StallUrl(), hash_, true);
   EXPECT_NE(third->request, first->request) << "a released request is never handed out again";
+}
+
+TEST_F(GameWebRequestTest, ABundleNoHolderTookIsUnloadedWithTheLastHold) {
+  const qvtest::TestBundle ui = MakeBundle("ui", {{"Assets/Game/ui/a.txt", "a"}});
+  const qvtest::TestBundle icons = MakeBundle("icons", {{"Assets/Game/icons/b.txt", "b"}});
+  Serve(ui);
+  Serve(icons);
+  auto downloaded = GameWebRequest::SendAssetBundleWebRequest(Url("/cdn/", "ui"), engine::Hash128::Parse(ui.hash), true);
+  auto loaded = GameWebRequest::SendAssetBundleWebRequest(Url("/cdn/", "icons"), engine::Hash128::Parse(icons.hash), true);
+  for (int i = 0; i < 2000 && !(downloaded->request->isDone() && loaded->request->isDone()); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  engine::Ref<engine::AssetBundle> onlyCached(engine::DownloadHandlerAssetBundle::GetContent(*downloaded->request));
+  engine::Ref<engine::AssetBundle> owned(loaded->TakeBundle());
+  ASSERT_TRUE(onlyCached);
+  ASSERT_TRUE(owned);
+
+  downloaded->Dispose();
+  loaded->Dispose();
+  EXPECT_FALSE(onlyCached) << "a download that only filled the cache leaves no bundle in memory";
+  EXPECT_TRUE(owned) << "a taken bundle belongs to its taker";
+  EXPECT_TRUE(engine::BundleCache::Current().IsVersionCached(Url("/cdn/", "ui"), engine::Hash128::Parse(ui.hash)));
 }
 
 TEST_F(GameWebRequestTest, AnotherVersionOrUrlIsAnotherRequest) {
