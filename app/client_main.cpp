@@ -22,12 +22,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "lua/bindings/bind_lists.h"
-#include "lua/bindings/boot_bindings.h"
-#include "lua/components/lua_component_bindings.h"
 #include "lua/components/register_types.h"
 #include "lua/lua_manager.h"
 #include "lua/register_types.h"
 #include "resources/downloads/register_download_types.h"
+#include "resources/pools/register_types.h"
+#include "resources/prefab/register_types.h"
+#include "resources/refs/register_types.h"
 #include "resources/register_types.h"
 #include "services/game_perf.h"
 #include "services/register_types.h"
@@ -95,12 +96,13 @@ int main(int argc, char** argv) {
   qv::RegisterServiceTypes();
   qv::RegisterResourceTypes();
   qv::RegisterResourceDownloadTypes();
+  qv::RegisterResourceRefTypes();
+  qv::RegisterPoolTypes();
+  qv::RegisterPrefabTypes();
   qv::RegisterLuaTypes();
   qv::RegisterBootTypes();
   qv::RegisterLuaComponentTypes();
   qv::InstallBindLists();
-  qv::LuaManager::AddBindings(&qv::RegisterBootBindings);
-  qv::LuaManager::AddBindings(&qv::RegisterLuaComponentBindings);
 
   engine::EngineOptions options;
   options.app.streamingAssetsPath = content.string();

@@ -39,8 +39,10 @@ class GameNetChecker : public engine::Behaviour {
 
   // The result of a check: best address, its index, its score in milliseconds (MAX_PING_TIME =
   // unusable) and the JSON array of all route records.
-  using BestRoutCallBack =
-      Callback<void(const std::string& bestRout, int bestRoutIndex, int bestPingTime, const std::string& jsonResult)>;
+  struct BestRoutCallBackTag;
+  using BestRoutCallBack = Callback<void(const std::string& bestRout, int bestRoutIndex, int bestPingTime,
+                                         const std::string& jsonResult),
+                                    BestRoutCallBackTag>;
 
   // The live checker; else one found in the scene; else a new kept object "GameNetChecker".
   static GameNetChecker* INSTANCE();

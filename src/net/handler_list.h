@@ -2,6 +2,7 @@
 // works on a snapshot, so a handler may add or remove handlers.
 #pragma once
 
+#include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -21,6 +22,18 @@ class HandlerList {
   void Remove(int id) {
     std::lock_guard lock(mutex_);
     std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+  }
+  // Removes the last handler equal to `handler` (for callbacks with an identity, the same
+  // callback object); false when none is.
+  bool Remove(const F& handler) {
+    std::lock_guard lock(mutex_);
+    for (auto it = handlers_.rbegin(); it != handlers_.rend(); ++it) {
+      if (it->second == handler) {
+        handlers_.erase(std::next(it).base());
+        return true;
+      }
+    }
+    return false;
   }
   void Clear() {
     std::lock_guard lock(mutex_);

@@ -16,14 +16,18 @@
 #include "net/connection_interfaces.h"
 #include "net/date_time_ex.h"
 #include "net/messages.h"
+#include "services/callback.h"
 
 namespace qv::Assets::Network {
 
 namespace Interface {
+// Tags that keep the two handler types apart from other callbacks of the same shape.
+struct OnSendResponsedHandlerTag;
+struct OnSendFailedHandlerTag;
 // The answer to a request, on the thread that received it.
-using OnSendResponsedHandler = std::function<void(const std::shared_ptr<IResponse>& response)>;
+using OnSendResponsedHandler = Callback<void(const std::shared_ptr<IResponse>& response), OnSendResponsedHandlerTag>;
 // A request's failure code.
-using OnSendFailedHandler = std::function<void(int errorcode)>;
+using OnSendFailedHandler = Callback<void(int errorcode), OnSendFailedHandlerTag>;
 }  // namespace Interface
 
 struct RequestItem {

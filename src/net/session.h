@@ -21,6 +21,7 @@
 #include "net/handler_list.h"
 #include "net/messages.h"
 #include "net/request_queue.h"
+#include "services/callback.h"
 
 namespace qv::Assets::Network {
 
@@ -28,15 +29,20 @@ class Host;
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
+  // Tags that make each handler type distinct from other callbacks of the same shape.
+  struct OnSendResponseTag;
+  struct OnSendFailedTag;
+  struct OnBroadcastTag;
+  struct OnDisconnectedTag;
   // The server answered a request with error code 0; `data` is the answer's payload.
-  using OnSendResponse = std::function<void(int messageId, const Bytes& data)>;
+  using OnSendResponse = Callback<void(int messageId, const Bytes& data), OnSendResponseTag>;
   // The request failed: the server's non-zero error code, or a local code of Constants.
-  using OnSendFailed = std::function<void(int messageId, int errorCode)>;
+  using OnSendFailed = Callback<void(int messageId, int errorCode), OnSendFailedTag>;
   // The server pushed a broadcast on this session's connection.
-  using OnBroadcast = std::function<void(int commandId, const Bytes& data)>;
+  using OnBroadcast = Callback<void(int commandId, const Bytes& data), OnBroadcastTag>;
   // The session's connection went away: 1 closed locally, 2 connection error, 3 ended for a
   // reason (closed by the server, a socket error) or ping overtime.
-  using OnDisconnected = std::function<void(int errorCode)>;
+  using OnDisconnected = Callback<void(int errorCode), OnDisconnectedTag>;
 
   enum class SessionErrorType { SET_NONE = 1, SET_ERROR = 2, SET_OVERTIME = 3 };
 

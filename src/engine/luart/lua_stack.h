@@ -5,8 +5,9 @@
 //   Push(L, v)  pushes v and returns the number of values pushed
 // Supported: bool, every integer width (range-checked), floats, enums (as integers), strings
 // with embedded NULs (std::string, std::string_view), std::optional (nil = empty), tuples (as
-// several results), host objects of registered classes (T*, Ref<T>, T&), and - in lua_ref.h -
-// references to functions and tables. Main thread only.
+// several results), host objects of registered classes (T*, Ref<T>, T&), byte arrays (as
+// ByteArray objects, lua_byte_array.h) and - in lua_ref.h - references to functions and tables.
+// Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -294,3 +295,6 @@ int LuaPush(lua_State* L, T&& value) {
 }
 
 }  // namespace engine
+
+// Byte arrays have their own script form; every reader and pusher must see it.
+#include "engine/luart/lua_byte_array.h"  // IWYU pragma: export

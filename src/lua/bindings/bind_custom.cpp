@@ -1,10 +1,75 @@
 #include "lua/bindings/bind_lists.h"
+#include "lua/bindings/boot/wrappers.h"
+#include "lua/bindings/lua/wrappers.h"
+#include "lua/bindings/media/wrappers.h"
+#include "lua/bindings/net/wrappers.h"
+#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/services/wrappers.h"
 
 namespace qv {
 
-// The program's own classes, in registration order.
+// The program's own classes, in registration order. A nested type follows the type whose table
+// holds it (AssetBundleGroup.Request after AssetBundleGroup); resource groups reach scripts as
+// objects of CrossAssetBundleGroup, registered after GameRes.
 const BindList& BindCustom::GetBindList() {
-  static const BindList list = {};
+  static const BindList list = {
+      &Lua_LuaCoroutine::reg,
+      &Lua_WaitForLateUpdate::reg,
+      &Lua_LuaManager::reg,
+      &Lua_LuaBehaviour::reg,
+      &Lua_LuaPluginUtil::reg,
+      &Lua_AsyncTaskUtil::reg,
+      &Lua_QVPoolItem::reg,
+      &Lua_QVRandom::reg,
+      &Lua_GameCompress::reg,
+      &Lua_GameIO::reg,
+      &Lua_GameLocalDB::reg,
+      &Lua_GameLogger::reg,
+      &Lua_GameNetChecker::reg,
+      &Lua_GamePerf::reg,
+      &Lua_GameQueueTask::reg,
+      &Lua_GameSecurity::reg,
+      &Lua_GameWebRequest::reg,
+      &Lua_GameBundleSetting::reg,
+      &Lua_GameResDownloader::reg,
+      &Lua_GameResLoader::reg,
+      &Lua_GameAsyncRes::reg,
+      &Lua_GameMultiAsyncRes::reg,
+      &Lua_GameSingleAsyncRes::reg,
+      &Lua_GameObjectPool::reg,
+      &Lua_GameObjectPoolActiver::reg,
+      &Lua_GameObjectPoolContainer::reg,
+      &Lua_PoolGameObject::reg,
+      &Lua_PrefabLoader::reg,
+      &Lua_CUtils::reg,
+      &Lua_GOUtils::reg,
+      &Lua_Assets_Network_Ping::reg,
+      &Lua_Assets_Network_Pong::reg,
+      &Lua_Assets_Network_Request::reg,
+      &Lua_Assets_Network_Response::reg,
+      &Lua_Assets_Network_ResponseV2::reg,
+      &Lua_Assets_Network_Broadcast::reg,
+      &Lua_Assets_Network_BroadcastV2::reg,
+      &Lua_Assets_Network_Session::reg,
+      &Lua_Assets_Network_SessionManager::reg,
+      &Lua_UTimer::reg,
+      &Lua_UIAssemblyCache::reg,
+      &Lua_AudioManager::reg,
+      &Lua_AudioPlayer::reg,
+      &Lua_GameRes::reg,
+      &Lua_CrossAssetBundleGroup::reg,
+      &Lua_Http::reg,
+      &Lua_GameBuildSetting::reg,
+      &Lua_AssetBundleGroup::reg,
+      &Lua_AssetBundleGroup_Request::reg,
+      &Lua_AssetBundleLoader::reg,
+      &Lua_GameSDK::reg,
+      &Lua_PreLoader::reg,
+      &Lua_CDebug::reg,
+      &Lua_QVDebug::reg,
+      &Lua_PersistObjects::reg,
+      &Lua_GameReporter::reg,
+  };
   return list;
 }
 

@@ -8,7 +8,7 @@
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
 #include "engine/core/engine.h"
-#include "lua/bindings/boot_bindings.h"
+#include "lua/bindings/boot/wrappers.h"
 #include "lua/lua_manager.h"
 #include "lua/register_types.h"
 #include "resources/game_res_loader.h"
@@ -33,7 +33,8 @@ class BootSequenceTest : public qvtest::EngineTest {
     qv::RegisterResourceTypes();
     qv::RegisterLuaTypes();
     qv::RegisterBootTypes();
-    LuaManager::AddBindings(&qv::RegisterBootBindings);
+    LuaManager::AddBindings(&qv::Lua_PreLoader::reg);
+    LuaManager::AddBindings(&qv::Lua_QVDebug::reg);
     fs::copy(QV_DEMO_DIR, temp_ / "source", fs::copy_options::recursive);
   }
   ~BootSequenceTest() override {

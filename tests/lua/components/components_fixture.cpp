@@ -4,7 +4,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
-#include "lua/components/lua_component_bindings.h"
+#include "lua/bindings/lua/wrappers.h"
 #include "lua/host_lua.h"
 
 namespace luacomponents {
@@ -18,7 +18,9 @@ std::string ColliderName(engine::Collider& c) { return c.gameObject()->name(); }
 std::string Collider2DName(engine::Collider2D& c) { return c.gameObject()->name(); }
 
 void RegisterTestBindings(lua_State* L) {
-  qv::RegisterLuaComponentBindings(L);
+  qv::Lua_LuaCoroutine::reg(L);
+  qv::Lua_WaitForLateUpdate::reg(L);
+  qv::Lua_LuaBehaviour::reg(L);
   engine::LuaClass<engine::Collision>(L, "Collision").Method<&CollisionOther>("Other");
   engine::LuaClass<engine::Collision2D>(L, "Collision2D").Method<&Collision2DOther>("Other");
   engine::LuaClass<engine::Collider>(L, "Collider").Method<&ColliderName>("Name");

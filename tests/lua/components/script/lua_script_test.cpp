@@ -6,7 +6,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
-#include "lua/components/lua_component_bindings.h"
+#include "lua/bindings/lua/wrappers.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/components/register_types.h"
 #include "lua/host/lua_host_fixture.h"
@@ -20,7 +20,9 @@ std::string ObjectName(engine::GameObject& object) { return object.name(); }
 std::string TransformOwner(engine::Transform& transform) { return transform.gameObject()->name(); }
 
 void RegisterTestBindings(lua_State* L) {
-  qv::RegisterLuaComponentBindings(L);
+  qv::Lua_LuaCoroutine::reg(L);
+  qv::Lua_WaitForLateUpdate::reg(L);
+  qv::Lua_LuaBehaviour::reg(L);
   engine::LuaClass<engine::GameObject>(L, "GameObject").Method<&ObjectName>("Name");
   engine::LuaClass<engine::Transform>(L, "Transform").Method<&TransformOwner>("Owner");
 }

@@ -1,0 +1,76 @@
+// Script forms of the values the bundle wrappers take:
+//   VersionOrHash  an integer version or a Hash128 value (the two loader constructors)
+//   AssetTypeArg   the asset type of a load: nil (any asset) or the class table of a bound asset
+//                  type (TextAsset, Template, Texture2D, Object)
+// Reads throw LuaScriptError for values that do not fit. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/assets/asset_type.h"
+#include "engine/assets/hash128.h"
+#include "engine/assets/text_asset.h"
+#include "engine/assets/texture2d.h"
+#include "engine/core/template.h"
+#include "engine/luart/lua_api.h"
+#include "engine/luart/lua_class.h"
+#include "engine/luart/lua_stack.h"
+#include "engine/luart/script_error.h"
+
+namespace qv::bundle_values {
+
+struct VersionOrHash {
+  int32_t version = -1;
+  std::optional<engine::Hash128> hash;
+};
+
+struct AssetTypeArg {
+  const engine::AssetType* type = &engine::AssetType::Any();
+};
+
+// Whether the value at `index` is the class table of host type T.
+template <class T>
+bool IsClassTable(lua_State* L, int index) {
+  const engine::LuaClassInfo* cls = engine::lua_detail::FindClass(L, engine::LuaKeyOf<T>());
+  if (cls == nullptr) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTable);
+  const bool same = lua_rawequal(L, -1, index) != 0;
+  lua_pop(L, 1);
+  return same;
+}
+
+}  // namespace qv::bundle_values
+
+namespace engine {
+
+template <>
+struct LuaType<qv::bundle_values::VersionOrHash> {
+  static bool Is(lua_State* L, int i) { return LuaType<int32_t>::Is(L, i) || LuaType<Hash128>::Is(L, i); }
+  static qv::bundle_values::VersionOrHash Read(lua_State* L, int i) {
+    qv::bundle_values::VersionOrHash out;
+    if (LuaType<Hash128>::Is(L, i)) {
+      out.hash = LuaType<Hash128>::Read(L, i);
+    } else {
+      out.version = LuaType<int32_t>::Read(L, i);
+    }
+    return out;
+  }
+};
+
+template <>
+struct LuaType<qv::bundle_values::AssetTypeArg> {
+  static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_istable(L, i); }
+  static qv::bundle_values::AssetTypeArg Read(lua_State* L, int i) {
+    using qv::bundle_values::IsClassTable;
+    const int index = lua_absindex(L, i);
+    if (lua_isnoneornil(L, index) || IsClassTable<Object>(L, index)) return {&AssetType::Any()};
+    if (IsClassTable<TextAsset>(L, index)) return {&AssetType::Of<TextAsset>()};
+    if (IsClassTable<Template>(L, index)) return {&AssetType::Of<Template>()};
+    if (IsClassTable<Texture2D>(L, index)) return {&AssetType::Of<Texture2D>()};
+    throw LuaScriptError("bad argument #" + std::to_string(i) + " (asset type expected)");
+  }
+};
+
+}  // namespace engine

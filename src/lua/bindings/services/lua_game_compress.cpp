@@ -1,0 +1,41 @@
+// GameCompress for scripts: gzip of byte strings and the text-pack reader.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/luart/lua_class.h"
+#include "lua/bindings/services/lua_values.h"
+#include "lua/bindings/services/wrappers.h"
+#include "services/game_compress.h"
+
+namespace qv {
+
+namespace {
+
+using lua_values::LuaArray;
+using lua_values::LuaBytes;
+
+LuaBytes Compress(const LuaBytes& data) { return {GameCompress::Compress(data.span())}; }
+LuaBytes CompressTimed(const LuaBytes& data, bool modifyTimeEnable) {
+  return {GameCompress::Compress(data.span(), modifyTimeEnable)};
+}
+LuaBytes DeCompress(const LuaBytes& zipData) { return {GameCompress::DeCompress(zipData.span())}; }
+std::string DeCompressToString(const LuaBytes& zipData) { return GameCompress::DeCompressToString(zipData.span()); }
+std::optional<LuaArray<std::string>> MultiDeCompress(const LuaBytes& bytes, const LuaArray<bool>& isCompressed) {
+  const std::vector<bool> flags(isCompressed.items.begin(), isCompressed.items.end());
+  std::optional<std::vector<std::string>> texts = GameCompress::MultiDeCompress(bytes.span(), flags);
+  if (!texts) return std::nullopt;
+  return LuaArray<std::string>{std::move(*texts)};
+}
+
+}  // namespace
+
+void Lua_GameCompress::reg(lua_State* L) {
+  engine::LuaClass<GameCompress>(L, "GameCompress")
+      .Static<&Compress, &CompressTimed>("Compress")
+      .Static<&DeCompress>("DeCompress")
+      .Static<&DeCompressToString>("DeCompressToString")
+      .Static<&MultiDeCompress>("MultiDeCompress");
+}
+
+}  // namespace qv

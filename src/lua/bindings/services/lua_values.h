@@ -1,0 +1,128 @@
+// Script forms of the plain values the service wrappers exchange with scripts:
+//   LuaBytes      byte arrays as Lua strings (binary-safe, in both directions)
+//   LuaArray<T>   arrays as sequence tables indexed from 1 (read and push)
+//   LuaObjectText any script value as the text a log line or a stored value shows
+// Reads throw LuaScriptError for values that do not fit; the bound call turns that into a
+// script error. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/luart/lua_api.h"
+#include "engine/luart/lua_stack.h"
+#include "engine/luart/script_error.h"
+
+namespace qv::lua_values {
+
+struct LuaBytes {
+  std::vector<uint8_t> bytes;
+  std::span<const uint8_t> span() const { return bytes; }
+};
+
+template <class T>
+struct LuaArray {
+  std::vector<T> items;
+};
+
+struct LuaObjectText {
+  std::string text;
+};
+
+// Sets `table[name] = value` on the table on top of the stack (records pushed as tables).
+template <class V>
+void SetField(lua_State* L, const char* name, const V& value) {
+  engine::LuaPush(L, value);
+  lua_setfield(L, -2, name);
+}
+
+}  // namespace qv::lua_values
+
+namespace engine {
+
+template <>
+struct LuaType<qv::lua_values::LuaBytes> {
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
+  static qv::lua_values::LuaBytes Read(lua_State* L, int i) {
+    if (lua_type(L, i) != LUA_TSTRING) ThrowArgTypeError(L, i, "string");
+    size_t n = 0;
+    const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, i, &n));
+    return {std::vector<uint8_t>(s, s + n)};
+  }
+  static int Push(lua_State* L, const qv::lua_values::LuaBytes& v) {
+    lua_pushlstring(L, reinterpret_cast<const char*>(v.bytes.data()), v.bytes.size());
+    return 1;
+  }
+};
+
+template <class T>
+struct LuaType<qv::lua_values::LuaArray<T>> {
+  // A table whose first element (if any) reads as T: enough to tell an array from the other
+  // forms an overloaded member takes.
+  static bool Is(lua_State* L, int i) {
+    if (!lua_istable(L, i)) return false;
+    lua_rawgeti(L, i, 1);
+    const bool fits = lua_isnil(L, -1) || LuaType<T>::Is(L, -1);
+    lua_pop(L, 1);
+    return fits;
+  }
+  static qv::lua_values::LuaArray<T> Read(lua_State* L, int i) {
+    if (!lua_istable(L, i)) ThrowArgTypeError(L, i, "table");
+    const int table = lua_absindex(L, i);
+    const lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, table));
+    qv::lua_values::LuaArray<T> out;
+    out.items.reserve(static_cast<size_t>(n));
+    for (lua_Integer k = 1; k <= n; ++k) {
+      lua_rawgeti(L, table, k);
+      out.items.push_back(LuaType<T>::Read(L, lua_gettop(L)));
+      lua_pop(L, 1);
+    }
+    return out;
+  }
+  static int Push(lua_State* L, const qv::lua_values::LuaArray<T>& v) {
+    lua_createtable(L, static_cast<int>(v.items.size()), 0);
+    lua_Integer k = 0;
+    for (const T& item : v.items) {
+      LuaPush(L, item);
+      lua_rawseti(L, -2, ++k);
+    }
+    return 1;
+  }
+};
+
+template <>
+struct LuaType<qv::lua_values::LuaObjectText> {
+  static bool Is(lua_State*, int) { return true; }
+  // nil (or nothing) is the empty text; strings and numbers are their text; booleans "true" and
+  // "false"; other values their type name. No metamethod runs: a read never raises.
+  static qv::lua_values::LuaObjectText Read(lua_State* L, int i) {
+    switch (lua_type(L, i)) {
+      case LUA_TNONE:
+      case LUA_TNIL:
+        return {};
+      case LUA_TSTRING: {
+        size_t n = 0;
+        const char* s = lua_tolstring(L, i, &n);
+        return {std::string(s, n)};
+      }
+      case LUA_TNUMBER: {
+        // Convert a copy: lua_tolstring would turn the argument itself into a string.
+        lua_pushvalue(L, i);
+        size_t n = 0;
+        const char* s = lua_tolstring(L, -1, &n);
+        std::string text(s, n);
+        lua_pop(L, 1);
+        return {std::move(text)};
+      }
+      case LUA_TBOOLEAN:
+        return {lua_toboolean(L, i) != 0 ? "true" : "false"};
+      default:
+        return {luaL_typename(L, i)};
+    }
+  }
+};
+
+}  // namespace engine

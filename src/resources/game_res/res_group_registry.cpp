@@ -1,0 +1,88 @@
+#include "resources/game_res/res_group_registry.h"
+
+#include <algorithm>
+
+namespace qv {
+
+const ResGroupRegistry::GroupPtr* ResGroupRegistry::Find(std::string_view manifestName) const {
+  for (const auto& [name, group] : _groups)
+    if (name == manifestName) return &group;
+  return nullptr;
+}
+
+bool ResGroupRegistry::Remove(std::string_view manifestName) {
+  auto it = std::find_if(_groups.begin(), _groups.end(), [&](const auto& entry) { return entry.first == manifestName; });
+  if (it == _groups.end()) return false;
+  _groups.erase(it);
+  Changed();
+  return true;
+}
+
+bool ResGroupRegistry::JoinSetUp(const std::string& manifestName, GroupCallback& onDone) {
+  auto it = _setUps.find(manifestName);
+  if (it == _setUps.end()) return false;
+  // A set-up whose routine was stopped (its host went) or ended by an error never completes.
+  if (!it->second.routine.running()) {
+    _setUps.erase(it);
+    return false;
+  }
+  it->second.waiters.push_back(std::move(onDone));
+  return true;
+}
+
+uint64_t ResGroupRegistry::BeginSetUp(const std::string& manifestName, GroupCallback onDone) {
+  SetUp& setUp = _setUps[manifestName];
+  setUp.id = ++_nextSetUp;
+  setUp.waiters.assign(1, std::move(onDone));
+  setUp.routine = engine::Routine();
+  return setUp.id;
+}
+
+void ResGroupRegistry::SetUpStarted(const std::string& manifestName, uint64_t id, engine::Routine routine) {
+  auto it = _setUps.find(manifestName);
+  if (it != _setUps.end() && it->second.id == id) it->second.routine = std::move(routine);
+}
+
+void ResGroupRegistry::CompleteSetUp(const std::string& manifestName, uint64_t id, const GroupPtr& group) {
+  std::vector<GroupCallback> waiters;
+  if (auto it = _setUps.find(manifestName); it != _setUps.end() && it->second.id == id) {
+    waiters = std::move(it->second.waiters);
+    // The routine handle goes with the record; the routine itself is still running this call.
+    _setUps.erase(it);
+  }
+  GroupPtr registered = group;
+  if (const GroupPtr* existing = Find(manifestName)) {
+    registered = *existing;
+  } else {
+    _groups.emplace_back(manifestName, group);
+    Changed();
+  }
+  for (const GroupCallback& onDone : waiters) onDone(registered);
+}
+
+CrossAssetBundleGroup::IVirtualBundle* ResGroupRegistry::FindBundleOf(std::string_view path) {
+  if (_answersGeneration != _generation) {
+    _answers.clear();
+    _answersGeneration = _generation;
+  }
+  if (auto it = _answers.find(path); it != _answers.end()) {
+    const Answer& answer = it->second;
+    if (std::all_of(answer.consulted.begin(), answer.consulted.end(), [](const auto& c) { return c.Unchanged(); }))
+      return answer.bundle;
+  }
+  Answer answer;
+  for (const auto& entry : _groups) {
+    answer.bundle = entry.second->FindBundleOf(path, &answer.consulted);
+    if (answer.bundle != nullptr) break;
+  }
+  CrossAssetBundleGroup::IVirtualBundle* found = answer.bundle;
+  if (auto it = _answers.find(path); it != _answers.end()) {
+    it->second = std::move(answer);
+  } else {
+    if (_answers.size() >= kMaxAnswers) _answers.clear();
+    _answers.emplace(std::string(path), std::move(answer));
+  }
+  return found;
+}
+
+}  // namespace qv

@@ -1,0 +1,72 @@
+#include "pool_bindings_fixture.h"
+
+#include "engine/luart/lua_api.h"
+#include "lua/bindings/engine/wrappers.h"
+#include "lua/bindings/resources/wrappers.h"
+#include "lua/host_lua.h"
+#include "resources/pools/register_types.h"
+#include "resources/prefab/prefab_loader.h"
+#include "resources/prefab/register_types.h"
+
+namespace poolbindings {
+
+namespace {
+
+void RegisterBindings(lua_State* L) {
+  // The engine types the tests reach, bases first.
+  qv::Lua_Object::reg(L);
+  qv::Lua_Component::reg(L);
+  qv::Lua_Behaviour::reg(L);
+  qv::Lua_Transform::reg(L);
+  qv::Lua_GameObject::reg(L);
+  qv::Lua_Template::reg(L);
+  qv::Lua_QVPoolItem::reg(L);
+  qv::Lua_GameObjectPool::reg(L);
+  qv::Lua_GameObjectPoolActiver::reg(L);
+  qv::Lua_GameObjectPoolContainer::reg(L);
+  qv::Lua_PoolGameObject::reg(L);
+  qv::Lua_PrefabLoader::reg(L);
+}
+
+}  // namespace
+
+PoolBindingsTest::PoolBindingsTest() {
+  // The binding lists live for the program; every environment made afterwards registers them.
+  static const bool added = [] {
+    qv::LuaManager::AddBindings(&RegisterBindings);
+    qv::RegisterPoolTypes();
+    qv::RegisterPrefabTypes();
+    return true;
+  }();
+  (void)added;
+  Package(ui_);
+  EXPECT_TRUE(LoadFromPackage(ui_).ok);
+  const engine::Routine setup = qv::LuaManager::Setup();
+  for (int i = 0; i < 600 && !setup.done(); ++i) Frames(1);
+  EXPECT_TRUE(qv::LuaManager::isInited());
+  qv::LuaManager::GameRunning = true;
+}
+
+PoolBindingsTest::~PoolBindingsTest() {
+  qv::LuaManager::GameRunning = false;
+  qv::PrefabLoader::GamePoolLoader = nullptr;
+  if (engine_) qv::LuaManager::Destroy();
+}
+
+bool PoolBindingsTest::Run(const std::string& code) {
+  lua_State* L = qv::LuaManager::L();
+  const int top = lua_gettop(L);
+  const bool ok = qvtest::RunHostLua(code);
+  EXPECT_EQ(lua_gettop(L), top) << "the stack must be as before";
+  return ok;
+}
+
+std::string PoolBindingsTest::ErrorOf(const std::string& code) {
+  const std::string wrapped = "local ok, e = pcall(function()\n" + code + "\nend)\n__err = ok and '' or tostring(e)";
+  if (!Run(wrapped)) return "<not run>";
+  return Global("__err").value_or("<none>");
+}
+
+std::optional<std::string> PoolBindingsTest::Global(const std::string& name) { return qvtest::HostGlobalText(name); }
+
+}  // namespace poolbindings

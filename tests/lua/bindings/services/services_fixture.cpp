@@ -1,0 +1,24 @@
+#include "services_fixture.h"
+
+#include "lua/bindings/engine/wrappers.h"
+#include "lua/bindings/services/wrappers.h"
+
+namespace servicestest {
+
+ServicesLuaTest::ServicesLuaTest() {
+  engine::LuaEnvironmentOptions options;
+  options.registrars = {&qv::Lua_Object::reg,        &qv::Lua_Component::reg,   &qv::Lua_Behaviour::reg,
+                        &qv::Lua_GameObject::reg, &qv::Lua_Color::reg,     &qv::Lua_AsyncTaskUtil::reg,
+                        &qv::Lua_QVRandom::reg,   &qv::Lua_GameCompress::reg, &qv::Lua_GameIO::reg,
+                        &qv::Lua_GameLocalDB::reg, &qv::Lua_GameLogger::reg, &qv::Lua_GamePerf::reg,
+                        &qv::Lua_GameQueueTask::reg, &qv::Lua_GameSecurity::reg, &qv::Lua_UTimer::reg,
+                        &qv::Lua_CUtils::reg,     &qv::Lua_PersistObjects::reg, &qv::Lua_GameReporter::reg};
+  Start(options);
+}
+
+std::string ServicesLuaTest::Try(const std::string& call) {
+  EXPECT_TRUE(Run("ok, err = pcall(function() " + call + " end)"));
+  return Eval("ok") == "true" ? "" : Eval("err");
+}
+
+}  // namespace servicestest
