@@ -17,25 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using lua_values::LuaArray;
-using lua_values::LuaBytes;
+using Bytes = std::vector<uint8_t>;  // ByteArray objects; scripts may pass strings
 
 const std::string& GetDeviceID() { return CUtils::DeviceID(); }
 void SetDeviceID(const std::string& id) { CUtils::SetDeviceID(id); }
-LuaBytes MergeBytes(const LuaArray<LuaBytes>& args) {
+Bytes MergeBytes(const LuaArray<Bytes>& args) {
   std::vector<std::vector<uint8_t>> parts;
   parts.reserve(args.items.size());
-  for (const LuaBytes& part : args.items) parts.push_back(part.bytes);
-  return {CUtils::MergeBytes(parts)};
+  for (const Bytes& part : args.items) parts.push_back(part);
+  return CUtils::MergeBytes(parts);
 }
 bool FileExist(const std::string& path) { return CUtils::FileExist(fs::path(path)); }
 void WriteFile(const std::string& path, const std::string& contents) { CUtils::WriteFile(fs::path(path), contents); }
 std::string ReadFile(const std::string& path) { return CUtils::ReadFile(fs::path(path)); }
 // Texts and byte arrays are both Lua strings: one form digests the string's bytes.
-std::string ComputeMd5(const LuaBytes& bytes) { return CUtils::ComputeMd5(bytes.span()); }
+std::string ComputeMd5(const Bytes& bytes) { return CUtils::ComputeMd5(bytes); }
 void RegisterLowMemory(CUtils::LowMemoryCallback onLowMemory) { CUtils::RegisterLowMemory(std::move(onLowMemory)); }
-LuaBytes Compress(const LuaBytes& data) { return {CUtils::Compress(data.span())}; }
-LuaBytes DeCompress(const LuaBytes& zipData) { return {CUtils::DeCompress(zipData.span())}; }
-std::string DeCompressToString(const LuaBytes& zipData) { return CUtils::DeCompressToString(zipData.span()); }
+Bytes Compress(const Bytes& data) { return CUtils::Compress(data); }
+Bytes DeCompress(const Bytes& zipData) { return CUtils::DeCompress(zipData); }
+std::string DeCompressToString(const Bytes& zipData) { return CUtils::DeCompressToString(zipData); }
 void ToCSVWrite(const std::string& msg) { CUtils::ToCSV_Write(msg); }
 void ToCSVSave(const std::string& extension) { CUtils::ToCSV_Save(extension); }
 

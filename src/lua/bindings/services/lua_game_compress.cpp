@@ -13,17 +13,17 @@ namespace qv {
 namespace {
 
 using lua_values::LuaArray;
-using lua_values::LuaBytes;
+using Bytes = std::vector<uint8_t>;  // ByteArray objects; scripts may pass strings
 
-LuaBytes Compress(const LuaBytes& data) { return {GameCompress::Compress(data.span())}; }
-LuaBytes CompressTimed(const LuaBytes& data, bool modifyTimeEnable) {
-  return {GameCompress::Compress(data.span(), modifyTimeEnable)};
+Bytes Compress(const Bytes& data) { return GameCompress::Compress(data); }
+Bytes CompressTimed(const Bytes& data, bool modifyTimeEnable) {
+  return GameCompress::Compress(data, modifyTimeEnable);
 }
-LuaBytes DeCompress(const LuaBytes& zipData) { return {GameCompress::DeCompress(zipData.span())}; }
-std::string DeCompressToString(const LuaBytes& zipData) { return GameCompress::DeCompressToString(zipData.span()); }
-std::optional<LuaArray<std::string>> MultiDeCompress(const LuaBytes& bytes, const LuaArray<bool>& isCompressed) {
+Bytes DeCompress(const Bytes& zipData) { return GameCompress::DeCompress(zipData); }
+std::string DeCompressToString(const Bytes& zipData) { return GameCompress::DeCompressToString(zipData); }
+std::optional<LuaArray<std::string>> MultiDeCompress(const Bytes& bytes, const LuaArray<bool>& isCompressed) {
   const std::vector<bool> flags(isCompressed.items.begin(), isCompressed.items.end());
-  std::optional<std::vector<std::string>> texts = GameCompress::MultiDeCompress(bytes.span(), flags);
+  std::optional<std::vector<std::string>> texts = GameCompress::MultiDeCompress(bytes, flags);
   if (!texts) return std::nullopt;
   return LuaArray<std::string>{std::move(*texts)};
 }

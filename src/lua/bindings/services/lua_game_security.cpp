@@ -14,23 +14,23 @@ namespace qv {
 
 namespace {
 
-using lua_values::LuaBytes;
+using Bytes = std::vector<uint8_t>;  // ByteArray objects; scripts may pass strings
 
-std::string BytesMd5(const LuaBytes& bytes) { return GameSecurity::ComputeBytesMd5(bytes.span()); }
+std::string BytesMd5(const Bytes& bytes) { return GameSecurity::ComputeBytesMd5(bytes); }
 std::string EncryptText(const std::string& text, const std::string& key) { return GameSecurity::AESEncrypt(std::string_view(text), key); }
-LuaBytes DecryptText(const std::string& text, const std::string& key) { return {GameSecurity::AESDecrypt(std::string_view(text), key)}; }
-LuaBytes DecryptBytes(const LuaBytes& bytes, const std::string& key, bool isFromBase64) {
-  return {GameSecurity::AESDecrypt(bytes.span(), key, isFromBase64)};
+Bytes DecryptText(const std::string& text, const std::string& key) { return GameSecurity::AESDecrypt(std::string_view(text), key); }
+Bytes DecryptBytes(const Bytes& bytes, const std::string& key, bool isFromBase64) {
+  return GameSecurity::AESDecrypt(bytes, key, isFromBase64);
 }
 std::string DecryptTextToString(const std::string& text, const std::string& key) {
   return GameSecurity::AESDecryptToString(std::string_view(text), key);
 }
-std::string DecryptBytesToString(const LuaBytes& bytes, const std::string& key, bool isFromBase64) {
-  return GameSecurity::AESDecryptToString(bytes.span(), key, isFromBase64);
+std::string DecryptBytesToString(const Bytes& bytes, const std::string& key, bool isFromBase64) {
+  return GameSecurity::AESDecryptToString(bytes, key, isFromBase64);
 }
-LuaBytes Sign(const LuaBytes& buffer, const std::string& privateKey) { return {GameSecurity::RSASignData(buffer.span(), privateKey)}; }
-bool CheckSign(const LuaBytes& buffer, const LuaBytes& sign, const std::string& publicKey) {
-  return GameSecurity::RSACheckSign(buffer.span(), sign.span(), publicKey);
+Bytes Sign(const Bytes& buffer, const std::string& privateKey) { return GameSecurity::RSASignData(buffer, privateKey); }
+bool CheckSign(const Bytes& buffer, const Bytes& sign, const std::string& publicKey) {
+  return GameSecurity::RSACheckSign(buffer, sign, publicKey);
 }
 bool PublicKeyReads(const std::string& text) { return GameSecurity::LoadRSAFromPublicKey(text).has_value(); }
 bool PrivateKeyReads(const std::string& text) { return GameSecurity::LoadRSAFromPrivateKey(text).has_value(); }

@@ -1,5 +1,5 @@
-// Script forms of the plain values the service wrappers exchange with scripts:
-//   LuaBytes      byte arrays as Lua strings (binary-safe, in both directions)
+// Script forms of the plain values the service wrappers exchange with scripts (byte arrays are
+// the runtime's ByteArray objects, see engine/luart/lua_byte_array.h):
 //   LuaArray<T>   arrays as sequence tables indexed from 1 (read and push)
 //   LuaObjectText any script value as the text a log line or a stored value shows
 // Reads throw LuaScriptError for values that do not fit; the bound call turns that into a
@@ -17,11 +17,6 @@
 #include "engine/luart/script_error.h"
 
 namespace qv::lua_values {
-
-struct LuaBytes {
-  std::vector<uint8_t> bytes;
-  std::span<const uint8_t> span() const { return bytes; }
-};
 
 template <class T>
 struct LuaArray {
@@ -42,21 +37,6 @@ void SetField(lua_State* L, const char* name, const V& value) {
 }  // namespace qv::lua_values
 
 namespace engine {
-
-template <>
-struct LuaType<qv::lua_values::LuaBytes> {
-  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
-  static qv::lua_values::LuaBytes Read(lua_State* L, int i) {
-    if (lua_type(L, i) != LUA_TSTRING) ThrowArgTypeError(L, i, "string");
-    size_t n = 0;
-    const auto* s = reinterpret_cast<const uint8_t*>(lua_tolstring(L, i, &n));
-    return {std::vector<uint8_t>(s, s + n)};
-  }
-  static int Push(lua_State* L, const qv::lua_values::LuaBytes& v) {
-    lua_pushlstring(L, reinterpret_cast<const char*>(v.bytes.data()), v.bytes.size());
-    return 1;
-  }
-};
 
 template <class T>
 struct LuaType<qv::lua_values::LuaArray<T>> {

@@ -14,6 +14,8 @@ ServicesLuaTest::ServicesLuaTest() {
                         &qv::Lua_GameQueueTask::reg, &qv::Lua_GameSecurity::reg, &qv::Lua_UTimer::reg,
                         &qv::Lua_CUtils::reg,     &qv::Lua_PersistObjects::reg, &qv::Lua_GameReporter::reg};
   Start(options);
+  // Byte arrays come back as ByteArray objects: `str(a)` gives their bytes as a Lua string.
+  EXPECT_TRUE(Run("function str(a) local t = {} for i = 1, #a do t[i] = string.char(a[i]) end return table.concat(t) end"));
 }
 
 std::string ServicesLuaTest::Try(const std::string& call) {

@@ -48,17 +48,17 @@ TEST_F(ValuesBindingsTest, RandomOverloadsAndBatches) {
 TEST_F(ValuesBindingsTest, CompressRoundTripsByteStrings) {
   ASSERT_TRUE(Run("data = 'hello\\0world'; z = GameCompress.Compress(data, false)"
                   "back = GameCompress.DeCompress(z); text = GameCompress.DeCompressToString(GameCompress.Compress(''))"
-                  "stamp = z:sub(5, 8)"));
-  EXPECT_EQ(Eval("back == data"), "true");
+                  "stamp = str(z):sub(5, 8)"));
+  EXPECT_EQ(Eval("str(back) == data"), "true");
   EXPECT_EQ(Eval("text"), "");
   EXPECT_EQ(Eval("stamp == '\\0\\80\\112\\93'"), "true");  // the fixed header time, little-endian
-  EXPECT_EQ(Eval("GameCompress.Compress(data, false) == z"), "true");
+  EXPECT_EQ(Eval("str(GameCompress.Compress(data, false)) == str(z)"), "true");
   // A host error becomes the script error, with its text.
   EXPECT_FALSE(Try("GameCompress.DeCompress('not gzip')").empty());
 }
 
 TEST_F(ValuesBindingsTest, MultiDeCompressReadsTextPacks) {
-  ASSERT_TRUE(Run("local gz = GameCompress.Compress('cd'); "
+  ASSERT_TRUE(Run("local gz = str(GameCompress.Compress('cd')); "
                   "pack = string.pack('<i4', 2) .. 'ab' .. string.pack('<i4', #gz) .. gz; "
                   "texts = GameCompress.MultiDeCompress(pack, {false, true}); "
                   "missing = GameCompress.MultiDeCompress(pack, {false, true, false})"));
@@ -88,7 +88,7 @@ TEST_F(ValuesBindingsTest, DigestsAndCiphers) {
                   "raw = GameSecurity.AESDecrypt(enc, key, true)"  // the Base64 text's bytes, decoded first
                   "viaBytes = GameSecurity.AESDecryptToString(enc, key, true)"));
   EXPECT_EQ(Eval("dec == 'secret\\0bytes'"), "true");
-  EXPECT_EQ(Eval("raw == 'secret\\0bytes'"), "true");
+  EXPECT_EQ(Eval("str(raw) == 'secret\\0bytes'"), "true");
   EXPECT_EQ(Eval("viaBytes == 'secret\\0bytes'"), "true");
   EXPECT_FALSE(Try("GameSecurity.AESEncrypt('x', 'short')").empty());
   EXPECT_EQ(Eval("GameSecurity.LoadRSAFromPublicKey('AAAA')"), "false");
@@ -112,7 +112,7 @@ TEST_F(ValuesBindingsTest, UtilitiesForScripts) {
       {"CUtils.UrlEncode('a/b', true)", "a%2Fb"},
       {"CUtils.UrlDecode('a%2Fb+c')", "a/b c"},
       {"CUtils.GetStrByteLength('h\\u{E9}')", "3"},
-      {"CUtils.MergeBytes({'ab', '', 'c\\0d'}) == 'abc\\0d'", "true"},
+      {"str(CUtils.MergeBytes({'ab', '', 'c\\0d'})) == 'abc\\0d'", "true"},
       {"CUtils.ComputeMd5('abc')", "900150983cd24fb0d6963f7d28e17f72"},
       {"#CUtils.GenerateGUID()", "32"},
       {"CUtils.DeCompressToString(CUtils.Compress('zip'))", "zip"},
