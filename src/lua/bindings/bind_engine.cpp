@@ -25,6 +25,7 @@ const BindList& BindEngine::GetBindList() {
       &Lua_Scene::reg,
       &Lua_SceneManager::reg,
       &Lua_AsyncOperation::reg,
+      &Lua_Coroutine::reg,
       &Lua_TextAsset::reg,
       &Lua_Resources::reg,
       &Lua_WaitForSeconds::reg,

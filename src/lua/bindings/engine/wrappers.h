@@ -76,6 +76,9 @@ struct Lua_SceneManager {
 struct Lua_AsyncOperation {
   static void reg(lua_State* L);
 };
+struct Lua_Coroutine {
+  static void reg(lua_State* L);
+};
 struct Lua_TextAsset {
   static void reg(lua_State* L);
 };

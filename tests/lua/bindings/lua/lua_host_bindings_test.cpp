@@ -7,6 +7,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_environment.h"
+#include "lua/bindings/engine/wrappers.h"
 #include "lua/components/lua_behaviour.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/host/lua_host_fixture.h"
@@ -21,7 +22,7 @@ using testing::HasSubstr;
 
 void RegisterHostBindings(lua_State* L) {
   // Routine handles come back from LuaManager's routine members; the engine's list binds them.
-  engine::LuaClass<engine::Routine>(L, "Coroutine");
+  qv::Lua_Coroutine::reg(L);
   qv::Lua_LuaCoroutine::reg(L);
   qv::Lua_WaitForLateUpdate::reg(L);
   qv::Lua_LuaManager::reg(L);
