@@ -1,12 +1,31 @@
--- The boot plugin of the demo: registers itself, reports through the bound logging facade and
--- ends the start-up.
+-- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
+-- a seeded number, starts a timer on a scene object of its own and ends the start-up when the
+-- timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
 
+local function log(text)
+  QVDebug.Log(text, "gamemain")
+end
+
 function main()
-  QVDebug.Log("gamemain is running", "gamemain")
+  log("gamemain is running")
   entry.greeting = require("plug://gamemain/greeting")
-  QVDebug.Log(entry.greeting.text, "gamemain")
-  PreLoader.EndPreLoad(function()
-    QVDebug.Log("start-up ended", "gamemain")
-  end)
+  log(entry.greeting.text)
+
+  local db = GameLocalDB.INSTANCE
+  local launches = (tonumber(db:GetValue("DemoLaunches", "0")) or 0) + 1
+  db:SetValue("DemoLaunches", tostring(launches))
+  log("launch " .. launches .. " on " .. Application.platform .. ", frame " .. Time.frameCount)
+
+  local random = QVRandom.Create(launches)
+  log("seeded draw: " .. random:NextInt(1, 100))
+
+  local holder = GameObject("DemoTimers")
+  GOUtils.TimerRunTask(holder, "boot", 0, 0, 0, function()
+    log("timer fired at frame " .. Time.frameCount)
+    PreLoader.EndPreLoad(function()
+      log("start-up ended")
+      GOUtils.TimerStopTask(holder, "boot")
+    end)
+  end, nil, nil)
 end
