@@ -8,7 +8,7 @@
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
 #include "engine/core/engine.h"
-#include "lua/bindings/boot/wrappers.h"
+#include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
 #include "lua/register_types.h"
 #include "resources/game_res_loader.h"
@@ -33,8 +33,7 @@ class BootSequenceTest : public qvtest::EngineTest {
     qv::RegisterResourceTypes();
     qv::RegisterLuaTypes();
     qv::RegisterBootTypes();
-    LuaManager::AddBindings(&qv::Lua_PreLoader::reg);
-    LuaManager::AddBindings(&qv::Lua_QVDebug::reg);
+    qv::InstallBindLists();
     fs::copy(QV_DEMO_DIR, temp_ / "source", fs::copy_options::recursive);
   }
   ~BootSequenceTest() override {
@@ -78,6 +77,7 @@ TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheB
   Frames(2);
   EXPECT_EQ(engine().FindObjectOfType<qv::PreLoader>(true), nullptr) << "the scripts ended the start-up";
   EXPECT_TRUE(log_.Contains("start-up ended"));
+  EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("DemoLaunches"), "1") << "the boot plugin reached the bound classes";
   for (const char* stage : {"BOOT_PreUnload", "BOOT_LuaSetup", "BOOT_VersionCheck", "BOOT_MANIFEST", "BOOT_Lua"}) {
     auto stats = qv::GamePerf::GetPerfList(stage);
     auto it = std::find_if(stats.begin(), stats.end(), [&](const auto& st) { return st.key == stage; });
