@@ -1,11 +1,10 @@
 // CDebug for scripts: the untagged log calls and their two switches. LogError's context
 // argument is accepted and not used.
-#include <atomic>
 #include <string>
-#include <vector>
 
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
+#include "lua/bindings/boot/lua_log_values.h"
 #include "lua/bindings/boot/wrappers.h"
 #include "lua/bindings/services/lua_values.h"
 #include "services/qv_debug.h"
@@ -16,24 +15,14 @@ namespace {
 
 using lua_values::LuaArray;
 using lua_values::LuaObjectText;
+using lua_log_values::Get;
+using lua_log_values::Set;
 
 void Log(const LuaObjectText& message) { CDebug::Log(message.text); }
 void LogFormat(const std::string& format, const LuaArray<LuaObjectText>& args) {
-  std::vector<std::string> texts;
-  texts.reserve(args.items.size());
-  for (const LuaObjectText& arg : args.items) texts.push_back(arg.text);
-  CDebug::LogFormat(format, texts);
+  CDebug::LogFormat(format, lua_log_values::Texts(args));
 }
 void LogError(const LuaObjectText& message, const engine::LuaRef& /*context*/) { CDebug::LogError(message.text); }
-
-template <std::atomic<bool>* Switch>
-bool Get() {
-  return Switch->load();
-}
-template <std::atomic<bool>* Switch>
-void Set(bool on) {
-  Switch->store(on);
-}
 
 }  // namespace
 

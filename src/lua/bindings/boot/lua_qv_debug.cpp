@@ -1,9 +1,9 @@
 // QVDebug for scripts: the tagged log calls (any script value as the message) and the three
 // switches.
 #include <string>
-#include <vector>
 
 #include "engine/luart/lua_class.h"
+#include "lua/bindings/boot/lua_log_values.h"
 #include "lua/bindings/boot/wrappers.h"
 #include "lua/bindings/services/lua_values.h"
 #include "services/qv_debug.h"
@@ -14,6 +14,8 @@ namespace {
 
 using lua_values::LuaArray;
 using lua_values::LuaObjectText;
+using lua_log_values::Get;
+using lua_log_values::Set;
 
 void Log(const LuaObjectText& message) { QVDebug::Log(message.text); }
 void LogTagged(const LuaObjectText& message, const std::string& tag) { QVDebug::Log(message.text, tag); }
@@ -22,19 +24,7 @@ void LogWarningTagged(const LuaObjectText& message, const std::string& tag) { QV
 void LogError(const LuaObjectText& message) { QVDebug::LogError(message.text); }
 void LogErrorTagged(const LuaObjectText& message, const std::string& tag) { QVDebug::LogError(message.text, tag); }
 void LogFormat(const std::string& format, const LuaArray<LuaObjectText>& args) {
-  std::vector<std::string> texts;
-  texts.reserve(args.items.size());
-  for (const LuaObjectText& arg : args.items) texts.push_back(arg.text);
-  QVDebug::LogFormat(format, texts);
-}
-
-template <std::atomic<bool>* Switch>
-bool Get() {
-  return Switch->load();
-}
-template <std::atomic<bool>* Switch>
-void Set(bool on) {
-  Switch->store(on);
+  QVDebug::LogFormat(format, lua_log_values::Texts(args));
 }
 
 }  // namespace
