@@ -48,6 +48,8 @@ void GameObjectPool::Clear(const std::string& prefabName) {
 void GameObjectPool::Awake() {
   SceneSingleton<GameObjectPool>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
+  // Free instances wait under the pool object: it stays hidden also when a scene placed it active.
+  gameObject()->SetActive(false);
 }
 
 void GameObjectPool::OnDestroy() {

@@ -47,6 +47,7 @@ TEST_F(PoolSceneTest, SceneContainerFillsItselfFromTheScenePool) {
   GameObjectPool* pool = GameObjectPool::INSTANCE();
   EXPECT_EQ(pool->gameObject()->name(), "Pool");
   EXPECT_EQ(pool->prefabFolder, "cells/");
+  EXPECT_FALSE(pool->gameObject()->activeSelf()) << "free instances are hidden under the pool";
 
   engine::GameObject* list = engine::GameObject::Find("list");
   ASSERT_NE(list, nullptr);
