@@ -311,6 +311,7 @@ void Engine::DestroyImmediate(Object* object) {
     DestroyComponentNow(*c);
   } else {
     object->Invalidate();  // an asset: its owner frees the memory
+    ++assets_destroyed_;
   }
 }
 

@@ -144,6 +144,9 @@ class Engine {
   void Destroy(Object* object);
   // Destroys at once: hooks run and every Ref reads null before this returns.
   void DestroyImmediate(Object* object);
+  // How many assets (bundles among them) have been destroyed so far: caches of answers that
+  // depend on loaded assets stay valid while it is unchanged.
+  uint64_t assetsDestroyed() const { return assets_destroyed_; }
   void DontDestroyOnLoad(GameObject* object);
   // Builds a copy of a template's object tree (under `parent` when given) and activates it.
   GameObject* Instantiate(const Template& templ, Transform* parent = nullptr);
@@ -295,6 +298,7 @@ class Engine {
   int next_low_memory_id_ = 1;
   bool memory_pinned_ = false;
   int64_t pinned_allocated_ = 0;
+  uint64_t assets_destroyed_ = 0;
   int64_t pinned_unused_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
   std::vector<std::shared_ptr<void>> module_order_;

@@ -111,8 +111,7 @@ void CrossAssetBundleGroup::LoadAssetAsync(std::string_view fullPath, const engi
   bundle->LoadAssetAsync(fullPath, type, std::move(onDone));
 }
 
-void CrossAssetBundleGroup::GenerateBundleWrappers() {
-  AssetBundleGroup& group = *_bundleGroup;
+void CrossAssetBundleGroup::GenerateBundleWrappers(AssetBundleGroup& group) {
   const GameResSetting* setting = _setting.get();
   if (setting == nullptr) {
     for (LoaderPtr& loader : group.GetAllBundleLoaders()) {

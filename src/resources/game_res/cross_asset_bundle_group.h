@@ -114,7 +114,7 @@ class CrossAssetBundleGroup : public std::enable_shared_from_this<CrossAssetBund
   static engine::Routine SetUp(std::shared_ptr<CrossAssetBundleGroup> self, std::string manifestName,
                                std::vector<std::string> variantsFallback, Action onDone);
   static engine::Routine LoadAllRoutine(std::shared_ptr<CrossAssetBundleGroup> self, std::shared_ptr<Request> request);
-  void GenerateBundleWrappers();
+  void GenerateBundleWrappers(AssetBundleGroup& group);
   void AddBundle(std::string key, std::unique_ptr<IVirtualBundle> bundle);
   IVirtualBundle* Find(std::string_view bundleName) const;
   IVirtualBundle& Existing(std::string_view bundleName) const;

@@ -40,8 +40,8 @@ engine::Routine CrossAssetBundleGroup::SetUp(std::shared_ptr<CrossAssetBundleGro
   const std::shared_ptr<Request> manifest = Alive(self->_bundleGroup, manifestName).LoadManifest(variantsFallback, -1);
   while (!manifest->isDone) co_await engine::NextFrame{};
 
-  const std::string settingName = Lower(Alive(self->_bundleGroup, manifestName).manifestName() + "_meta");
   AssetBundleGroup& group = Alive(self->_bundleGroup, manifestName);
+  const std::string settingName = Lower(group.manifestName() + "_meta");
   if (group.ContainsBundleLoader(settingName)) {
     const LoaderPtr loader = group.GetBundleLoader(settingName);
     if (!loader->isLoaded()) {
@@ -57,8 +57,7 @@ engine::Routine CrossAssetBundleGroup::SetUp(std::shared_ptr<CrossAssetBundleGro
       if (!self->_setting) QVDebug::LogError("Cant not load GameResSetting:" + settingName + ":" + assetName);
     }
   }
-  Alive(self->_bundleGroup, manifestName);
-  self->GenerateBundleWrappers();
+  self->GenerateBundleWrappers(Alive(self->_bundleGroup, manifestName));
   onDone();
 }
 

@@ -65,12 +65,17 @@ CrossAssetBundleGroup::IVirtualBundle* ResGroupRegistry::FindBundleOf(std::strin
     _answers.clear();
     _answersGeneration = _generation;
   }
+  const uint64_t assetsDestroyed = engine::Engine::Current().assetsDestroyed();
   if (auto it = _answers.find(path); it != _answers.end()) {
-    const Answer& answer = it->second;
-    if (std::all_of(answer.consulted.begin(), answer.consulted.end(), [](const auto& c) { return c.Unchanged(); }))
+    Answer& answer = it->second;
+    if (answer.assetsDestroyed == assetsDestroyed) return answer.bundle;
+    if (std::all_of(answer.consulted.begin(), answer.consulted.end(), [](const auto& c) { return c.Unchanged(); })) {
+      answer.assetsDestroyed = assetsDestroyed;
       return answer.bundle;
+    }
   }
   Answer answer;
+  answer.assetsDestroyed = assetsDestroyed;
   for (const auto& entry : _groups) {
     answer.bundle = entry.second->FindBundleOf(path, &answer.consulted);
     if (answer.bundle != nullptr) break;

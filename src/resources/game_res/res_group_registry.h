@@ -5,8 +5,10 @@
 // The index keeps, per path, the answer of a search over the groups in order together with the
 // generation of the registry it was made in and every loaded bundle the search asked. An answer
 // is used again only while the registry is unchanged and each of those loaders still holds that
-// very bundle (a loader that unloads or loads anew destroys or replaces it), so a look-up costs
-// the same however many groups are registered and never gives a stale answer. Main thread only.
+// very bundle (a loader that unloads or loads anew destroys or replaces it), so an answer is
+// never stale. While no asset at all has been destroyed since an answer's bundles were last seen
+// alive, none of them can have changed: the look-up is then one hash look-up, whatever the number
+// of groups; otherwise each bundle the answer depends on is checked once. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,7 @@ class ResGroupRegistry {
   struct Answer {
     CrossAssetBundleGroup::IVirtualBundle* bundle = nullptr;  // null: no group holds the path
     std::vector<CrossAssetBundleGroup::ConsultedBundle> consulted;
+    uint64_t assetsDestroyed = 0;  // the engine's count when the consulted bundles were last seen alive
   };
   struct PathHash {
     using is_transparent = void;
