@@ -48,6 +48,7 @@ void PutLength(Bytes& file, int32_t length) {
 // A file of the given parts, whatever they hold.
 Bytes FileOf(int32_t length, const Bytes& signature, std::string_view payload) {
   Bytes file;
+  file.reserve(4 + signature.size() + payload.size());
   PutLength(file, length);
   file.insert(file.end(), signature.begin(), signature.end());
   file.insert(file.end(), payload.begin(), payload.end());
