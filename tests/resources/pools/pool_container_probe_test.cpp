@@ -10,9 +10,13 @@
 #include "resources/loader/loader_fixture.h"
 #include "resources/pools/game_object_pool.h"
 #include "services/game_perf.h"
+#include "support/probe_checks.h"
 
 namespace qv {
 namespace {
+
+using qvtest::NextProbeKey;
+using qvtest::ProbeCloses;
 
 class PoolContainerProbeTest : public qvtest::LoaderTest {
  protected:
@@ -24,18 +28,6 @@ class PoolContainerProbeTest : public qvtest::LoaderTest {
   }
   ~PoolContainerProbeTest() override { LuaManager::GameRunning = false; }
 
-  static int ProbeCloses(const std::string& realKey) {
-    for (const GamePerf::GamePerfStat& stat : GamePerf::GetPerfList())
-      if (stat.realKey == realKey) return stat.totalTimes;
-    return 0;
-  }
-  // The real key a new top-level probe gets: "after" unless a probe was left open.
-  static std::string NextProbeKey() {
-    GamePerf::Begin("after");
-    const std::vector<GamePerf::GamePerfStat> stats = GamePerf::GetPerfList("after");
-    GamePerf::End();
-    return stats.empty() ? "" : stats.front().realKey;
-  }
 
   const qvtest::TestBundle ui_ =
       MakeBundle("ui", {{"Assets/Game/ui/other/prefabs/hero_cell.prefab", R"({"name": "HeroCell"})"}});

@@ -14,9 +14,13 @@
 #include "resources/prefab/register_types.h"
 #include "services/game_perf.h"
 #include "support/engine_test.h"
+#include "support/probe_checks.h"
 
 namespace qv {
 namespace {
+
+using qvtest::NextProbeKey;
+using qvtest::ProbeCloses;
 
 class PrefabLoaderTest : public qvtest::EngineTest {
  protected:
@@ -34,19 +38,6 @@ class PrefabLoaderTest : public qvtest::EngineTest {
     PrefabLoader::GamePoolLoader = nullptr;
   }
 
-  // How often the probe of the template has closed.
-  static int ProbeCloses(const std::string& realKey) {
-    for (const GamePerf::GamePerfStat& stat : GamePerf::GetPerfList())
-      if (stat.realKey == realKey) return stat.totalTimes;
-    return 0;
-  }
-  // The real key a new top-level probe gets: proof that no probe was left open.
-  static std::string NextProbeKey() {
-    GamePerf::Begin("after");
-    const std::vector<GamePerf::GamePerfStat> stats = GamePerf::GetPerfList("after");
-    GamePerf::End();
-    return stats.empty() ? "" : stats.front().realKey;
-  }
 
   engine::Template* cell_ = nullptr;
   PrefabLoader* loader_ = nullptr;

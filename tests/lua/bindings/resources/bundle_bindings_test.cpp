@@ -44,23 +44,9 @@ class BundleBindingsTest : public qvtest::BundlesTest {
     if (engine_) qv::LuaManager::Destroy();
   }
 
-  // Runs a chunk in the host's environment; false on a script error. The stack must be as before.
-  bool Run(const std::string& code) {
-    lua_State* L = qv::LuaManager::L();
-    const int top = lua_gettop(L);
-    const bool ok = qvtest::RunHostLua(code);
-    EXPECT_EQ(lua_gettop(L), top) << "the stack must be as before";
-    return ok;
-  }
-  std::string Eval(const std::string& expression) {
-    if (!Run("__eval = tostring(" + expression + ")")) return "<error>";
-    return qvtest::HostGlobalText("__eval").value_or("<none>");
-  }
-  // The text of the script error that `code` raises; empty when it raises none.
-  std::string ErrorOf(const std::string& code) {
-    if (!Run("local ok, e = pcall(function()\n" + code + "\nend)\n__err = ok and '' or tostring(e)")) return "<not run>";
-    return qvtest::HostGlobalText("__err").value_or("<none>");
-  }
+  bool Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
+  std::string Eval(const std::string& expression) { return qvtest::HostEval(expression); }
+  std::string ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
   // Runs frames until the script expression is true.
   bool RunUntilLua(const std::string& condition) { return RunUntil([&] { return Eval(condition) == "true"; }); }
 

@@ -20,9 +20,7 @@ void RegisterGameResBindings(lua_State* L) {
   // The engine types the scripts below reach; another suite's list may have registered them.
   if (engine::lua_detail::FindClass(L, engine::LuaKeyOf<engine::Object>()) == nullptr) qv::Lua_Object::reg(L);
   if (engine::lua_detail::FindClass(L, engine::LuaKeyOf<engine::Behaviour>()) == nullptr) qv::Lua_Behaviour::reg(L);
-  // Routine handles as a plain value, so that a script can hand one on.
-  if (engine::lua_detail::FindClass(L, engine::LuaKeyOf<engine::Routine>()) == nullptr)
-    engine::LuaClass<engine::Routine>(L, "TestRoutine");
+  if (engine::lua_detail::FindClass(L, engine::LuaKeyOf<engine::Routine>()) == nullptr) qv::Lua_Coroutine::reg(L);
   qv::Lua_TextAsset::reg(L);
   qv::Lua_AssetBundleGroup_Request::reg(L);
   qv::Lua_CrossAssetBundleGroup::reg(L);
@@ -44,21 +42,9 @@ class GameResBindingsTest : public qvtest::GameResTest {
     if (engine_) qv::LuaManager::Destroy();
   }
 
-  bool Run(const std::string& code) {
-    lua_State* L = qv::LuaManager::L();
-    const int top = lua_gettop(L);
-    const bool ok = qvtest::RunHostLua(code);
-    EXPECT_EQ(lua_gettop(L), top) << "the stack must be as before";
-    return ok;
-  }
-  std::string Eval(const std::string& expression) {
-    if (!Run("__eval = tostring(" + expression + ")")) return "<error>";
-    return qvtest::HostGlobalText("__eval").value_or("<none>");
-  }
-  std::string ErrorOf(const std::string& code) {
-    if (!Run("local ok, e = pcall(function()\n" + code + "\nend)\n__err = ok and '' or tostring(e)")) return "<not run>";
-    return qvtest::HostGlobalText("__err").value_or("<none>");
-  }
+  bool Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
+  std::string Eval(const std::string& expression) { return qvtest::HostEval(expression); }
+  std::string ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
   bool RunUntilLua(const std::string& condition) { return RunUntil([&] { return Eval(condition) == "true"; }); }
   // Opens "Main" from a script and loads its bundles.
   void OpenMain() {

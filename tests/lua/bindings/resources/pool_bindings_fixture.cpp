@@ -53,19 +53,9 @@ PoolBindingsTest::~PoolBindingsTest() {
   if (engine_) qv::LuaManager::Destroy();
 }
 
-bool PoolBindingsTest::Run(const std::string& code) {
-  lua_State* L = qv::LuaManager::L();
-  const int top = lua_gettop(L);
-  const bool ok = qvtest::RunHostLua(code);
-  EXPECT_EQ(lua_gettop(L), top) << "the stack must be as before";
-  return ok;
-}
+bool PoolBindingsTest::Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
 
-std::string PoolBindingsTest::ErrorOf(const std::string& code) {
-  const std::string wrapped = "local ok, e = pcall(function()\n" + code + "\nend)\n__err = ok and '' or tostring(e)";
-  if (!Run(wrapped)) return "<not run>";
-  return Global("__err").value_or("<none>");
-}
+std::string PoolBindingsTest::ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
 
 std::optional<std::string> PoolBindingsTest::Global(const std::string& name) { return qvtest::HostGlobalText(name); }
 
