@@ -5,9 +5,10 @@
 namespace qv {
 
 void UIEventAction::Invoke() const {
-  // A listener may add listeners; only those present when the event fired run.
-  const size_t count = listeners_.size();
-  for (size_t i = 0; i < count; ++i) listeners_[i]();
+  // Listeners may add or remove listeners, or destroy this event with its list: the call runs
+  // over a copy of the listeners present when the event fired and never touches `this` again.
+  const std::vector<std::function<void()>> snapshot = listeners_;
+  for (const auto& listener : snapshot) listener();
 }
 
 UIEventAction& UIEventEntry::evt() {

@@ -25,7 +25,8 @@ enum class UIEventType : int32_t {
   OnBusy = 11,
 };
 
-// A parameterless event: listeners run synchronously, in the order they were added.
+// A parameterless event: listeners run synchronously, in the order they were added. An
+// invocation runs the listeners present when it started, whatever they change.
 class UIEventAction {
  public:
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }

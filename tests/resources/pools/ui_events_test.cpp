@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace qv {
@@ -39,6 +40,39 @@ TEST(UIEventsTest, OnlyTheFirstEntryOfATypeCountsAndListenersRunInOrder) {
 
   events.Clear();
   EXPECT_EQ(events.GetEntry(UIEventType::OnBusy), nullptr);
+}
+
+// Listeners that change the list they are called from: each invocation runs exactly the
+// listeners present when it started, whatever they do to the list.
+TEST(UIEventsTest, ListenersThatChangeTheirOwnListRunOverWhatWasThereWhenTheEventFired) {
+  struct Case {
+    const char* name;
+    std::function<void(UIEvents&)> change;
+  };
+  const Case cases[] = {
+      {"adds listeners", [](UIEvents& events) {
+         for (int i = 0; i < 64; ++i) events.AddEventListener(UIEventType::OnFree, [] {});
+       }},
+      {"removes every listener", [](UIEvents& events) {
+         events.GetEntry(UIEventType::OnFree)->evt().RemoveAllListeners();
+       }},
+      {"clears the whole event list", [](UIEvents& events) { events.Clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIEvents events;
+    std::string trace;
+    // A capture on the heap, read after the change, shows a listener that was moved or freed.
+    const std::string tag(64, 'x');
+    events.AddEventListener(UIEventType::OnFree, [&, tag] {
+      c.change(events);
+      trace += tag.substr(0, 1);
+    }, /*forceAdd=*/true);
+    events.AddEventListener(UIEventType::OnFree, [&] { trace += "b"; });
+
+    events.InvokeEvent(UIEventType::OnFree);
+    EXPECT_EQ(trace, "xb");
+  }
 }
 
 }  // namespace
