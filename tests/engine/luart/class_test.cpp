@@ -245,6 +245,16 @@ TEST_F(ClassTest, PlainValuesRoundTrip) {
   EXPECT_EQ(Eval("Demo.Util.Flag(false)"), "true");
 }
 
+TEST_F(ClassTest, NilReadsAsTheEmptyTextWhereATextIsTaken) {
+  EXPECT_EQ(Eval("'[' .. Demo.Util.Echo(nil) .. ']'"), "[]");
+  EXPECT_EQ(Eval("'[' .. Demo.Util.Echo() .. ']'"), "[]");
+  EXPECT_EQ(Eval("c:Shout(nil)"), "!0");
+  // Among overloads of one count, nil chooses the text form.
+  EXPECT_EQ(Eval("c:Bump(nil)"), "text ");
+  EXPECT_THAT(ErrorOf("Demo.Util.Echo({})"), HasSubstr("(string expected, got table)"));
+  EXPECT_THAT(ErrorOf("Demo.Util.Echo(false)"), HasSubstr("(string expected, got boolean)"));
+}
+
 TEST_F(ClassTest, DestroyedObjectsAreCleanScriptErrors) {
   engine::DestroyImmediate(counter->gameObject());
   EXPECT_THAT(ErrorOf("c:Add(1)"), HasSubstr("attempt to use a destroyed Demo.Counter"));

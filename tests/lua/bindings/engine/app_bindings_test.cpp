@@ -87,6 +87,7 @@ TEST_F(AppBindingsTest, DebugWritesTheEngineLog) {
     Debug.LogError("broken")
     Debug.LogException("thrown")
     Debug.Log(42)
+    Debug.LogWarning(nil)
   )"));
   const auto lines = log_.lines();
   auto typeOf = [&](const std::string& text) {
@@ -99,7 +100,9 @@ TEST_F(AppBindingsTest, DebugWritesTheEngineLog) {
   EXPECT_EQ(typeOf("broken"), static_cast<int>(engine::LogType::Error));
   EXPECT_EQ(typeOf("thrown"), static_cast<int>(engine::LogType::Exception));
   EXPECT_EQ(typeOf("42"), static_cast<int>(engine::LogType::Log));
-  EXPECT_THAT(ErrorOf("Debug.Log(nil)"), HasSubstr("string expected, got nil"));
+  // nil is the null text: an empty line, not an error.
+  EXPECT_EQ(typeOf(""), static_cast<int>(engine::LogType::Warning));
+  EXPECT_THAT(ErrorOf("Debug.Log({})"), HasSubstr("string expected, got table"));
 }
 
 TEST_F(AppBindingsTest, KeyCodesAreIntegerConstants) {

@@ -53,6 +53,16 @@ TEST_F(MediaBindingsTest, TimerTasksRunScriptActionsOnTheObjectAndStop) {
   EXPECT_THAT(Try("GOUtils.TimerRunTask(obj, 't', 0, 0, 0, 5, nil, nil)"), HasSubstr("expect valid Delegate"));
 }
 
+TEST_F(MediaBindingsTest, ANilTaskNameStopsEveryTimerTask) {
+  SetGlobal("obj", engine().CreateGameObject("Timers"));
+  ASSERT_TRUE(
+      Run("GOUtils.TimerRunTask(obj, 'a', 0.05, 0, 0, function() note('a fired') end, nil, nil) "
+          "GOUtils.TimerRunTask(obj, 'b', 0.05, 0, 0, function() note('b fired') end, nil, nil)"));
+  EXPECT_EQ(Try("GOUtils.TimerStopTask(obj, nil)"), "");
+  Frames(10, 0.02);
+  EXPECT_EQ(Eval("notes()"), "");
+}
+
 TEST_F(MediaBindingsTest, QueueTasksRunTheirStepsInOrder) {
   SetGlobal("obj", engine().CreateGameObject("Queue"));
   ASSERT_TRUE(
