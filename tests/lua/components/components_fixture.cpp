@@ -4,7 +4,9 @@
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
+#include "lua/bindings/engine/wrappers.h"
 #include "lua/bindings/lua/wrappers.h"
+#include "lua/bindings/resources/wrappers.h"
 #include "lua/host_lua.h"
 
 namespace luacomponents {
@@ -21,6 +23,8 @@ void RegisterTestBindings(lua_State* L) {
   qv::Lua_LuaCoroutine::reg(L);
   qv::Lua_WaitForLateUpdate::reg(L);
   qv::Lua_LuaBehaviour::reg(L);
+  qv::Lua_AsyncOperation::reg(L);
+  qv::Lua_AssetBundleGroup_Request::reg(L);
   engine::LuaClass<engine::Collision>(L, "Collision").Method<&CollisionOther>("Other");
   engine::LuaClass<engine::Collision2D>(L, "Collision2D").Method<&Collision2DOther>("Other");
   engine::LuaClass<engine::Collider>(L, "Collider").Method<&ColliderName>("Name");

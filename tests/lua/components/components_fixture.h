@@ -1,5 +1,6 @@
 // A fresh engine whose Lua host has an environment with the script components' bindings, test
-// bindings for the engine's collision records, colliders and waits, and a script helper
+// bindings for the engine's collision records, colliders and waits (asynchronous operations and
+// bundle requests among them), and a script helper
 // Recorder() that makes a table logging each event it receives into the global list "events".
 #pragma once
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "components_fixture.h"
 #include "engine/core/gameobject.h"
+#include "engine/core/routine.h"
 
 namespace luacomponents {
 namespace {
@@ -77,6 +79,25 @@ TEST_F(LuaCoroutineTest, EngineWaitsRunTheFunctionOnceTheyAreSatisfied) {
   const int halfFrame = std::stoi(events.substr(events.find("half@") + 5));
   EXPECT_GE(halfFrame - start, 29);
   EXPECT_LE(halfFrame - start, 31);
+}
+
+TEST_F(LuaCoroutineTest, AsynchronousOperationsAndBundleRequestsRunTheFunctionOnceDone) {
+  const auto sceneLoad = std::make_shared<engine::AsyncOperation>();
+  SetGlobal("sceneLoad", sceneLoad);
+  ASSERT_TRUE(RunLua(R"(
+    request = AssetBundleGroup.Request()
+    co:ExecuteWhen(sceneLoad, function(p) record(p .. "@" .. frame) end, "scene")
+    co:ExecuteWhen(request, function(p) record(p .. "@" .. frame) end, "bundle")
+  )"));
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(Events(), "");
+  sceneLoad->Finish();
+  const int sceneDone = engine().frameCount();
+  Frame();
+  ASSERT_TRUE(RunLua("request:NotifyDone(nil, true)"));
+  const int requestDone = engine().frameCount();
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(Events(), "scene@" + std::to_string(sceneDone) + ",bundle@" + std::to_string(requestDone));
 }
 
 TEST_F(LuaCoroutineTest, UnknownInstructionIsAScriptError) {

@@ -1,5 +1,7 @@
 // LuaCoroutine: scripts run a function after an engine wait (seconds, real-time seconds, end of
-// frame, a routine handle, nil for the next frame) or in the next late update (WaitForLateUpdate).
+// frame, a routine handle, an asynchronous operation or bundle request, nil for the next frame)
+// or in the next late update (WaitForLateUpdate).
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,10 +11,14 @@
 #include "lua/bindings/lua/wrappers.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/components/wait_for_late_update.h"
+#include "resources/bundles/asset_bundle_request.h"
 
 namespace qv {
 
 namespace {
+
+using AsyncOperationPtr = std::shared_ptr<engine::AsyncOperation>;
+using BundleRequestPtr = std::shared_ptr<AssetBundleGroupRequest>;
 
 // The engine wait a script value stands for; none for values that are no wait instruction.
 std::optional<engine::Wait> EngineWaitAt(lua_State* L, int index) {
@@ -27,6 +33,13 @@ std::optional<engine::Wait> EngineWaitAt(lua_State* L, int index) {
     return engine::LuaType<engine::WaitForEndOfFrame>::Read(L, index);
   }
   if (engine::LuaType<engine::Routine>::Is(L, index)) return engine::LuaType<engine::Routine>::Read(L, index);
+  // Scene loads and bundle operations: polled until they are done.
+  if (engine::LuaType<AsyncOperationPtr>::Is(L, index)) {
+    return std::shared_ptr<engine::YieldInstruction>(engine::LuaType<AsyncOperationPtr>::Read(L, index));
+  }
+  if (engine::LuaType<BundleRequestPtr>::Is(L, index)) {
+    return std::shared_ptr<engine::YieldInstruction>(engine::LuaType<BundleRequestPtr>::Read(L, index));
+  }
   return std::nullopt;
 }
 
