@@ -10,6 +10,7 @@
 #include "engine/core/thread.h"
 #include "engine/luart/detail/lua_bind.h"
 #include "engine/luart/detail/state_context.h"
+#include "engine/luart/detail/text_only_loaders.h"
 
 namespace engine {
 
@@ -92,6 +93,7 @@ void LuaEnvironment::Init(std::function<void(int)> onProgress, std::function<voi
 int LuaEnvironment::OpenBody(lua_State* L) {
   LuaEnvironment& env = *Of(L);
   luaL_openlibs(L);
+  lua_detail::InstallTextOnlyLoaders(L);
   env.context_->functions.Open(L);
 
   // require: package.preload first, then the host's loader; nothing is read from disk.
@@ -196,7 +198,7 @@ std::optional<std::string> LuaEnvironment::Load(std::string& name) const {
 
 int LuaEnvironment::Compile(const std::string& bytes, const std::string& chunkName) const {
   const std::string name = "@" + chunkName;
-  return luaL_loadbufferx(L_, bytes.data(), bytes.size(), name.c_str(), options_.allowBinaryChunks ? "bt" : "t");
+  return luaL_loadbufferx(L_, bytes.data(), bytes.size(), name.c_str(), lua_detail::kTextOnly);
 }
 
 // package.searchers entry: finds a module through the host's loader.

@@ -41,8 +41,6 @@ struct LuaEnvironmentOptions {
   // Run once each, in order, spread over the frames after Init.
   std::vector<LuaRegistrar> registrars;
   int registrarsPerFrame = 64;
-  // Precompiled chunks skip the compiler's checks and can corrupt memory; source only by default.
-  bool allowBinaryChunks = false;
 };
 
 // How running a file went.

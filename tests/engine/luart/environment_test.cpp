@@ -158,13 +158,45 @@ TEST_F(LuaTest, RequireDoesNotReadModulesFromDisk) {
   EXPECT_EQ(Eval("ok"), "false");
 }
 
-TEST_F(LuaTest, BinaryChunksAreRefusedUnlessAllowed) {
+TEST_F(LuaTest, EveryLoadingPathRefusesBinaryChunks) {
   Start();
-  EXPECT_TRUE(Run("bytes = string.dump(function() return 7 end)"));
+  const std::string onDisk = (temp_ / "compiled.luac").string();
+  ASSERT_TRUE(Run("bytes = string.dump(function() return 7 end) "
+                  "local f = assert(io.open('" + onDisk + "', 'wb')) f:write(bytes) f:close()"));
   lua_getglobal(L(), "bytes");
-  files["compiled"] = lua_tostring(L(), -1);
+  size_t size = 0;
+  const char* bytes = lua_tolstring(L(), -1, &size);
+  files["compiled"] = std::string(bytes, size);
   lua_pop(L(), 1);
   EXPECT_EQ(env->DoFile("compiled"), LuaRunResult::CompileError);
+
+  const std::string path = "'" + onDisk + "'";
+  const char* binary = "attempt to load a binary chunk";
+  struct Case {
+    std::string code;  // gives the error text, or "loaded" when it ran the chunk
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"return select(2, load(bytes))", binary},
+      {"return select(2, load(bytes, 'c', 'b'))", binary},
+      {"return select(2, load(bytes, 'c', 'bt', {}))", binary},
+      {"local sent = false return select(2, load(function() if sent then return nil end sent = true "
+       "return bytes end, 'c', 'b'))",
+       binary},
+      {"return select(2, loadfile(" + path + "))", binary},
+      {"return select(2, loadfile(" + path + ", 'b', {}))", binary},
+      {"return select(2, pcall(dofile, " + path + "))", binary},
+      {"return select(2, pcall(require, 'compiled'))", binary},
+      {"return tostring(package.loadlib)", "nil"},
+      // Source text still loads, with its environment argument where one is given.
+      {"return load('return 1 + 1')() == 2 and 'loaded'", "loaded"},
+      {"return load('return x', 'c', 't', {x = 5})() == 5 and 'loaded'", "loaded"},
+      {"x = 3 return load('return x', 'c')() == 3 and 'loaded'", "loaded"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Run("result = tostring((function() " + c.code + " end)())")) << c.code;
+    EXPECT_THAT(Eval("result"), HasSubstr(c.expected)) << c.code;
+  }
 }
 
 TEST_F(LuaTest, ErrorHandlerGetsTracebacksOfCalls) {
