@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <system_error>
 #include <vector>
 
@@ -90,9 +91,40 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-// Whether `path`, once existing links are resolved, lies inside the resolved folder `root`.
+// `path` made absolute with every symbolic link on it resolved, dangling ones included: a write
+// through a link whose target is missing creates that target, so it must be checked as well.
+fs::path ResolveLinks(const fs::path& path) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own bound on link chains
+  const fs::path absolute = fs::absolute(path);
+  const fs::path relative = absolute.relative_path();
+  std::deque<fs::path> rest(relative.begin(), relative.end());
+  fs::path resolved = absolute.root_path();
+  int links = 0;
+  while (!rest.empty()) {
+    const fs::path part = std::move(rest.front());
+    rest.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      resolved = resolved.parent_path();  // `resolved` holds no link, so this is its real parent
+      continue;
+    }
+    fs::path next = resolved / part;
+    if (!fs::is_symlink(fs::symlink_status(next))) {
+      resolved = std::move(next);
+      continue;
+    }
+    if (++links > kMaxLinks) ThrowIoError("too many levels of symbolic links", path, ELOOP);
+    const fs::path target = fs::read_symlink(next);
+    if (target.is_absolute()) resolved = target.root_path();
+    const fs::path targetParts = target.relative_path();
+    rest.insert(rest.begin(), targetParts.begin(), targetParts.end());
+  }
+  return resolved;
+}
+
+// Whether `path`, once every link on it is resolved, lies inside the resolved folder `root`.
 bool ResolvesInside(const fs::path& root, const fs::path& path) {
-  const fs::path resolved = fs::weakly_canonical(path);
+  const fs::path resolved = ResolveLinks(path);
   return std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end()).first == root.end();
 }
 
@@ -149,7 +181,7 @@ void GameIO::CopyDirectoryFiles(const fs::path& srcDir, const fs::path& dstDir, 
   }
 
   fs::create_directories(dstDir);
-  const fs::path root = fs::canonical(dstDir);
+  const fs::path root = ResolveLinks(dstDir);
   // Targets come from the path relative to the source folder, never from text replacement, and
   // must still lie inside the destination once links on the way are resolved.
   auto targetOf = [&](const fs::path& source) {

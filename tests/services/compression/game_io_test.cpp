@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/engine_test.h"
 
@@ -168,6 +171,41 @@ TEST_F(CopyDirectoryFilesTest, NothingIsWrittenThroughALinkOutOfTheDestination) 
   fs::create_symlink(outside / "a.txt", dst_ / "a.txt");
   EXPECT_THROW(qv::GameIO::CopyDirectoryFiles(src_, dst_, "*.*", true), fs::filesystem_error);
   EXPECT_TRUE(fs::is_empty(outside));
+}
+
+TEST_F(CopyDirectoryFilesTest, LinksWhoseTargetsDoNotExistAreResolvedToo) {
+  // Each case plants links in the destination, named by their path there, before one copy.
+  const fs::path outside = temp_ / "outside";
+  const struct {
+    const char* name;
+    std::vector<std::pair<fs::path, fs::path>> links;  // link, target
+  } cases[] = {
+      {"a dangling link out", {{"a.txt", outside / "a.txt"}}},
+      {"a relative dangling link out", {{"a.txt", "../outside/a.txt"}}},
+      {"a chain of links ending out", {{"a.txt", "hop.txt"}, {"hop.txt", outside / "a.txt"}}},
+      {"a dangling folder link out", {{"sub", outside / "sub"}}},
+      {"a link through a folder link out", {{"a.txt", "far/a.txt"}, {"far", outside}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dst_);
+    fs::remove_all(outside);
+    fs::create_directories(dst_);
+    fs::create_directories(outside);
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, dst_ / link);
+    EXPECT_THROW(qv::GameIO::CopyDirectoryFiles(src_, dst_, "*.*", true), fs::filesystem_error);
+    EXPECT_TRUE(fs::is_empty(outside));
+  }
+}
+
+TEST_F(CopyDirectoryFilesTest, LinksThatStayInsideTheDestinationAreWrittenThrough) {
+  fs::create_directories(dst_ / "real");
+  fs::create_symlink("real/a.txt", dst_ / "a.txt");  // dangling until the copy
+  fs::create_directory_symlink("real", dst_ / "sub");
+  qv::GameIO::CopyDirectoryFiles(src_, dst_, "*.*", true);
+  EXPECT_EQ(ReadFile(dst_ / "real" / "a.txt"), "a");
+  EXPECT_EQ(ReadFile(dst_ / "real" / "c.txt"), "c");
+  EXPECT_EQ(ReadFile(dst_ / "real" / "deep" / "d.txt"), "d");
 }
 
 }  // namespace
