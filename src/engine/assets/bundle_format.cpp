@@ -120,6 +120,32 @@ void CheckSource(const BundleAssetSource& a) {
   if (a.bytes.size() > BundleLimits::kMaxAssetBytes) throw std::invalid_argument("asset too large: " + a.path);
 }
 
+// What is wrong with an index entry whose payload would start at `next`, or nothing. Claimed
+// sizes are bounded before anything is allocated for them: a zlib stream cannot inflate to more
+// than kMaxZlibRatio times its own size.
+std::string CheckEntry(const BundleEntry& e, uint64_t codec, uint64_t next, uint64_t payloadSize) {
+  if (e.path.empty() || e.path != AssetPathKey(e.path)) return "path \"" + e.path + "\" is empty or not lower-case";
+  const std::string what = "\"" + e.path + "\" ";
+  if (e.kind.empty()) return what + "has no kind";
+  if (codec != static_cast<uint8_t>(PayloadCodec::Stored) && codec != static_cast<uint8_t>(PayloadCodec::Zlib)) {
+    return what + "has unknown codec " + std::to_string(codec);
+  }
+  if (e.offset != next) return what + "does not start where the previous payload ends";
+  if (e.storedSize > payloadSize - next) return what + "runs past the end of the payloads";
+  const std::string sizes = " (raw size " + std::to_string(e.rawSize) + ", stored size " +
+                            std::to_string(e.storedSize) + ")";
+  if (e.rawSize > BundleLimits::kMaxAssetBytes) {
+    return what + "is larger than the limit of " + std::to_string(BundleLimits::kMaxAssetBytes) + " bytes" + sizes;
+  }
+  if (codec == static_cast<uint8_t>(PayloadCodec::Stored) && e.rawSize != e.storedSize) {
+    return what + "is stored but its raw and stored sizes differ" + sizes;
+  }
+  if (e.rawSize > e.storedSize * BundleLimits::kMaxZlibRatio) {
+    return what + "claims more than zlib can inflate from its stored bytes" + sizes;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string AssetPathKey(std::string_view path) {
@@ -191,15 +217,11 @@ bool BundleImage::ParseIndex(std::string& error) {
     e.storedSize = r.Uint(8);
     e.rawSize = r.Uint(8);
     if (!r.ok()) break;
-    const bool codecOk =
-        codec == static_cast<uint8_t>(PayloadCodec::Stored) || codec == static_cast<uint8_t>(PayloadCodec::Zlib);
-    e.codec = static_cast<PayloadCodec>(codec);
-    if (e.path.empty() || e.path != AssetPathKey(e.path) || e.kind.empty() || !codecOk || e.offset != next ||
-        e.storedSize > payloadSize - next || e.rawSize > BundleLimits::kMaxAssetBytes ||
-        (e.codec == PayloadCodec::Stored && e.rawSize != e.storedSize)) {
-      error = "bad bundle index entry " + std::to_string(i);
+    if (const std::string why = CheckEntry(e, codec, next, payloadSize); !why.empty()) {
+      error = "bad bundle index entry " + std::to_string(i) + ": " + why;
       return false;
     }
+    e.codec = static_cast<PayloadCodec>(codec);
     next += e.storedSize;
     if (!by_path_.emplace(e.path, static_cast<uint32_t>(i)).second) {
       error = "duplicate asset path in bundle: " + e.path;
@@ -231,13 +253,23 @@ bool BundleImage::ReadPayload(const BundleEntry& entry, std::vector<uint8_t>& ou
   out.resize(static_cast<size_t>(entry.rawSize));
   uLongf produced = static_cast<uLongf>(entry.rawSize);
   uLong consumed = static_cast<uLong>(entry.storedSize);
-  int rc = uncompress2(out.data(), &produced, stored, &consumed);
-  if (rc != Z_OK || produced != entry.rawSize || consumed != entry.storedSize) {
-    out.clear();
-    error = "payload of \"" + entry.path + "\" does not inflate (zlib " + std::to_string(rc) + ")";
-    return false;
+  const int rc = uncompress2(out.data(), &produced, stored, &consumed);
+  const std::string what = "payload of \"" + entry.path + "\" ";
+  const std::string indexed = std::to_string(entry.rawSize) + " bytes its index entry gives";
+  if (rc == Z_OK && produced == entry.rawSize && consumed == entry.storedSize) return true;
+  out.clear();
+  if (rc == Z_BUF_ERROR) {
+    error = what + "inflates to more than the " + indexed;
+  } else if (rc == Z_OK && produced != entry.rawSize) {
+    error = what + "inflates to " + std::to_string(produced) + " bytes, not the " + indexed;
+  } else if (rc == Z_OK) {
+    error = what + "has " + std::to_string(entry.storedSize - consumed) + " stored bytes after its zlib stream";
+  } else if (rc == Z_DATA_ERROR) {
+    error = what + "is corrupt or truncated zlib data";
+  } else {
+    error = what + "does not inflate (zlib error " + std::to_string(rc) + ")";
   }
-  return true;
+  return false;
 }
 
 std::vector<uint8_t> EncodeBundle(std::string_view bundleName, const std::vector<BundleAssetSource>& assets,
@@ -285,9 +317,15 @@ std::vector<uint8_t> EncodeBundle(std::string_view bundleName, const std::vector
   w.PutAt(8, assets.size(), 4);
   w.PutAt(12, indexSize, 4);
   w.PutAt(16, offset, 8);
-  w.PutAt(24, Crc32(out.data() + BundleImage::kHeaderSize, out.size() - BundleImage::kHeaderSize), 4);
-  w.PutAt(28, Crc32(out.data(), 28), 4);
+  SealBundle(out);
   return out;
+}
+
+void SealBundle(std::vector<uint8_t>& bytes) {
+  if (bytes.size() < BundleImage::kHeaderSize) return;
+  Writer w(bytes);
+  w.PutAt(24, Crc32(bytes.data() + BundleImage::kHeaderSize, bytes.size() - BundleImage::kHeaderSize), 4);
+  w.PutAt(28, Crc32(bytes.data(), 28), 4);
 }
 
 std::vector<uint8_t> RecodeBundle(const BundleImage& image, bool compress, std::string& error) {

@@ -52,6 +52,9 @@ struct BundleLimits {
   static constexpr size_t kMaxPathBytes = 1024;
   static constexpr size_t kMaxKindBytes = 32;
   static constexpr uint64_t kMaxAssetBytes = 1ull << 30;
+  // Deflate codes at best 258 bytes in 2 bits: no zlib stream inflates to more than this many
+  // times its own size.
+  static constexpr uint64_t kMaxZlibRatio = 1032;
   static constexpr uint64_t kMaxBundleBytes = 2ull << 30;  // a whole bundle file
 };
 
@@ -76,8 +79,8 @@ class BundleImage {
   const BundleEntry* Find(std::string_view path) const;
   size_t IndexOf(const BundleEntry& entry) const { return static_cast<size_t>(&entry - entries_.data()); }
 
-  // The payload of `entry`, inflated into `out`. False (with `error`) when it does not decode to
-  // exactly its recorded size.
+  // The payload of `entry`, inflated into `out`. False (with `error` saying how) when it does not
+  // decode to exactly its recorded size. Never allocates more than the parse check allowed.
   bool ReadPayload(const BundleEntry& entry, std::vector<uint8_t>& out, std::string& error) const;
 
  private:
@@ -98,6 +101,10 @@ class BundleImage {
 // std::invalid_argument for assets the format cannot hold (duplicate or over-long paths, ...).
 std::vector<uint8_t> EncodeBundle(std::string_view bundleName, const std::vector<BundleAssetSource>& assets,
                                   bool compress);
+
+// Writes the two checksums of a bundle file over its current contents (files shorter than a
+// header are left alone). The writer seals what it makes; tools that patch a file reseal it.
+void SealBundle(std::vector<uint8_t>& bytes);
 
 // The same bundle re-encoded with or without payload compression. Empty (with `error`) when a
 // payload does not decode.

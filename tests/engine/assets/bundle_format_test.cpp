@@ -1,7 +1,6 @@
 #include "engine/assets/bundle_format.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <functional>
 #include <random>
@@ -31,12 +30,27 @@ std::vector<uint8_t> Encode(bool compress = true) {
 }
 
 // Rewrites both checksums, so that a test can damage the contents behind them.
-void Reseal(std::vector<uint8_t>& bytes) {
-  auto put = [&](size_t pos, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[pos + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+void Reseal(std::vector<uint8_t>& bytes) { engine::SealBundle(bytes); }
+
+// Where the raw size of the first index entry lies: after the header, the bundle name, the
+// entry's path, name and kind, its codec, offset and stored size.
+size_t FirstRawSizeAt(const std::vector<uint8_t>& bytes) {
+  size_t pos = BundleImage::kHeaderSize;
+  auto skipText = [&](int lengthBytes) {
+    const size_t length = lengthBytes == 2 ? (bytes[pos] | bytes[pos + 1] << 8) : bytes[pos];
+    pos += static_cast<size_t>(lengthBytes) + length;
   };
-  put(24, static_cast<uint32_t>(crc32(0, bytes.data() + 32, static_cast<uInt>(bytes.size() - 32))));
-  put(28, static_cast<uint32_t>(crc32(0, bytes.data(), 28)));
+  skipText(2);  // bundle name
+  skipText(2);  // path
+  skipText(2);  // name
+  skipText(1);  // kind
+  return pos + 1 + 8 + 8;
+}
+
+void PutRawSize(std::vector<uint8_t>& bytes, uint64_t rawSize) {
+  const size_t at = FirstRawSizeAt(bytes);
+  for (int i = 0; i < 8; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(rawSize >> (8 * i));
+  Reseal(bytes);
 }
 
 std::shared_ptr<const BundleImage> Parse(std::vector<uint8_t> bytes, std::string& error) {
@@ -132,6 +146,52 @@ TEST(BundleFormat, ResealedDamageIsCaughtByTheIndexAndPayloadChecks) {
   std::vector<uint8_t> payload;
   EXPECT_FALSE(damaged->ReadPayload(damaged->entries()[0], payload, error));
   EXPECT_NE(error.find("assets/a/repeat.txt"), std::string::npos) << error;
+}
+
+TEST(BundleFormat, ClaimedRawSizesBeyondWhatTheStoredBytesCanInflateToAreRefusedAtParse) {
+  // A tiny bundle whose one deflated entry claims a gigabyte: refused before anything is allocated.
+  std::vector<uint8_t> bytes =
+      engine::EncodeBundle("b", {{"a.txt", "a", "text", std::vector<uint8_t>(2000, 'z')}}, true);
+  ASSERT_LT(bytes.size(), 100u);
+  const struct {
+    uint64_t rawSize;
+    const char* error;
+  } cases[] = {
+      {engine::BundleLimits::kMaxAssetBytes, "claims more than zlib can inflate from its stored bytes"},
+      {engine::BundleLimits::kMaxAssetBytes + 1, "is larger than the limit of 1073741824 bytes"},
+      {~uint64_t{0}, "is larger than the limit"},
+  };
+  for (const auto& c : cases) {
+    PutRawSize(bytes, c.rawSize);
+    std::string error;
+    EXPECT_FALSE(Parse(bytes, error)) << c.rawSize;
+    EXPECT_NE(error.find("bad bundle index entry 0: \"a.txt\" "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_NE(error.find("(raw size " + std::to_string(c.rawSize) + ", stored size "), std::string::npos) << error;
+  }
+}
+
+TEST(BundleFormat, PayloadsThatDoNotInflateToTheirRecordedSizeSayHow) {
+  const std::vector<uint8_t> sealed =
+      engine::EncodeBundle("b", {{"a.txt", "a", "text", std::vector<uint8_t>(2000, 'z')}}, true);
+  const struct {
+    uint64_t rawSize;
+    const char* error;
+  } cases[] = {
+      {2001, "payload of \"a.txt\" inflates to 2000 bytes, not the 2001 bytes its index entry gives"},
+      {1999, "payload of \"a.txt\" inflates to more than the 1999 bytes its index entry gives"},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = sealed;
+    PutRawSize(bytes, c.rawSize);
+    std::string error;
+    auto image = Parse(bytes, error);
+    ASSERT_TRUE(image) << error;
+    std::vector<uint8_t> payload;
+    EXPECT_FALSE(image->ReadPayload(image->entries()[0], payload, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(payload.empty());
+  }
 }
 
 TEST(BundleFormat, RecodingSwitchesPayloadCompressionAndKeepsTheContent) {
