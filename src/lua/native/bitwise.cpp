@@ -1,59 +1,58 @@
-// "libluabitwise": bitwise operations on 32-bit integers, as the Thrift protocols use them.
-// Operands wrap to 32 bits; results are signed 32-bit values.
-#include "lua/native/native_modules.h"
-
+// "libluabitwise": bitwise operations on 32-bit words. Operands are narrowed to 32 bits, signed
+// for the plain functions and unsigned for the "u" ones; shift counts are taken modulo 32.
 #include <cstdint>
+
+#include "lua/native/native_modules.h"
+#include "lua/native/native_numbers.h"
 
 namespace qv::native {
 
 namespace {
 
-constexpr lua_Integer kBits = 32;
-
-uint32_t CheckWord(lua_State* L, int index) { return static_cast<uint32_t>(luaL_checkinteger(L, index)); }
-
-void PushWord(lua_State* L, uint32_t word) { lua_pushinteger(L, static_cast<int32_t>(word)); }
-
-// Shift counts of the word size or more give 0 (no undefined shifts); negative ones are misuse.
-lua_Integer CheckShift(lua_State* L, int index) {
-  const lua_Integer count = luaL_checkinteger(L, index);
-  luaL_argcheck(L, count >= 0, index, "negative shift count");
-  return count;
-}
+constexpr uint32_t kShiftMask = 31;
 
 uint32_t And(uint32_t a, uint32_t b) { return a & b; }
 uint32_t Or(uint32_t a, uint32_t b) { return a | b; }
 uint32_t Xor(uint32_t a, uint32_t b) { return a ^ b; }
+uint32_t ShiftLeft(uint32_t a, uint32_t n) { return a << (n & kShiftMask); }
+uint32_t ShiftRightLogical(uint32_t a, uint32_t n) { return a >> (n & kShiftMask); }
+// Copies of the sign bit come in from the left.
+uint32_t ShiftRightArithmetic(uint32_t a, uint32_t n) {
+  return static_cast<uint32_t>(static_cast<int32_t>(a) >> (n & kShiftMask));
+}
 
-template <uint32_t (*Op)(uint32_t, uint32_t)>
+void PushWord(lua_State* L, uint32_t word, bool isUnsigned) {
+  PushResult(L, isUnsigned ? static_cast<double>(word) : static_cast<double>(static_cast<int32_t>(word)));
+}
+
+template <uint32_t (*Op)(uint32_t, uint32_t), bool kUnsigned>
 int Binary(lua_State* L) {
-  PushWord(L, Op(CheckWord(L, 1), CheckWord(L, 2)));
+  const uint32_t a = CheckWord(L, 1);
+  const uint32_t b = CheckWord(L, 2);
+  PushWord(L, Op(a, b), kUnsigned);
   return 1;
 }
 
+template <bool kUnsigned>
 int Not(lua_State* L) {
-  PushWord(L, ~CheckWord(L, 1));
-  return 1;
-}
-
-int ShiftLeft(lua_State* L) {
-  const uint32_t word = CheckWord(L, 1);
-  const lua_Integer count = CheckShift(L, 2);
-  PushWord(L, count >= kBits ? 0 : word << count);
-  return 1;
-}
-
-// Logical: zeros come in from the left.
-int ShiftRight(lua_State* L) {
-  const uint32_t word = CheckWord(L, 1);
-  const lua_Integer count = CheckShift(L, 2);
-  PushWord(L, count >= kBits ? 0 : word >> count);
+  PushWord(L, ~CheckWord(L, 1), kUnsigned);
   return 1;
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"band", &Binary<&And>}, {"bor", &Binary<&Or>},     {"bxor", &Binary<&Xor>}, {"bnot", &Not},
-    {"shiftl", &ShiftLeft},  {"shiftr", &ShiftRight}, {nullptr, nullptr},
+    {"band", &Binary<&And, false>},
+    {"bor", &Binary<&Or, false>},
+    {"bxor", &Binary<&Xor, false>},
+    {"bnot", &Not<false>},
+    {"buand", &Binary<&And, true>},
+    {"buor", &Binary<&Or, true>},
+    {"buxor", &Binary<&Xor, true>},
+    {"bunot", &Not<true>},
+    {"shiftl", &Binary<&ShiftLeft, false>},
+    {"ushiftl", &Binary<&ShiftLeft, true>},
+    {"shiftr", &Binary<&ShiftRightArithmetic, false>},
+    {"ushiftr", &Binary<&ShiftRightLogical, true>},
+    {nullptr, nullptr},
 };
 
 }  // namespace

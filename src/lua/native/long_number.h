@@ -12,10 +12,13 @@ namespace qv::native {
 // Metatable name of a long number; scripts of the Thrift Lua library know it by this name.
 inline constexpr const char* kLongNumberType = "__thrift_longnumber";
 
-// The value at `index` as a 64-bit integer: a long number, an integer, a float in range
-// (truncated) or decimal text. Anything else raises an argument error.
+// The value at `index` read as a long: a number through a double, truncated toward zero; text
+// as a C decimal integer (leading blanks and a sign, digits up to the first other character,
+// none gives 0, out of range saturates); a long number. Anything else raises
+// "__thrift_longnumber expected, got T".
 int64_t CheckLongNumber(lua_State* L, int index);
-// Pushes a new long number holding `value`.
+// Pushes a new long number holding `value`. It gets the long-number metatable only when
+// "liblualongnumber" was opened in this state; before that it is bare userdata.
 void PushLongNumber(lua_State* L, int64_t value);
 
 }  // namespace qv::native
