@@ -4,7 +4,7 @@
 //               it into a script error); never raises a Lua error
 //   Push(L, v)  pushes v and returns the number of values pushed
 // Supported: bool, every integer width (range-checked), floats, enums (as integers), strings
-// with embedded NULs (std::string, std::string_view; nil reads as ""), std::optional (nil = empty), tuples (as
+// with embedded NULs (std::string, std::string_view; a nil argument reads as ""), std::optional (nil = empty), tuples (as
 // several results), host objects of registered classes (T*, Ref<T>, T&), byte arrays (as
 // ByteArray objects, lua_byte_array.h) and - in lua_ref.h - references to functions and tables.
 // Main thread only.
@@ -213,7 +213,7 @@ inline std::string_view ReadText(lua_State* L, int i) {
 
 template <>
 struct LuaType<std::string> {
-  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_isnoneornil(L, i); }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
   static std::string Read(lua_State* L, int i) { return std::string(lua_detail::ReadText(L, i)); }
   static int Push(lua_State* L, const std::string& v) {
     lua_pushlstring(L, v.data(), v.size());
@@ -224,7 +224,7 @@ struct LuaType<std::string> {
 // Valid while the string stays on the stack (for the length of a bound call).
 template <>
 struct LuaType<std::string_view> {
-  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_isnoneornil(L, i); }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING; }
   static std::string_view Read(lua_State* L, int i) { return lua_detail::ReadText(L, i); }
   static int Push(lua_State* L, std::string_view v) {
     lua_pushlstring(L, v.data(), v.size());

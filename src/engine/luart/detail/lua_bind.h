@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <exception>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -117,9 +119,19 @@ decltype(auto) PassArg(V& v) {
   }
 }
 
+// Whether the argument at `index` can be passed as P. Host texts may be null, and scripts pass
+// nil for that: nil fits a text parameter too (and reads as the empty text).
+template <class P>
+bool ArgFits(lua_State* L, int index) {
+  if constexpr (std::is_same_v<P, std::string> || std::is_same_v<P, std::string_view>) {
+    if (lua_isnoneornil(L, index)) return true;
+  }
+  return LuaType<P>::Is(L, index);
+}
+
 template <class... A, size_t... I>
 bool MatchArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::index_sequence<I...>) {
-  return (LuaType<Plain<A>>::Is(L, first + static_cast<int>(I)) && ...);
+  return (ArgFits<Plain<A>>(L, first + static_cast<int>(I)) && ...);
 }
 
 // Reads A... from `first` on, calls f with them and pushes the result; answers the result count.
