@@ -71,7 +71,7 @@ TEST_F(LuaPluginUtilTest, HostEnvironmentOffersTheNativeModules) {
     local long = require "liblualongnumber"
     local bpack = require "libluabpack"
     local bit = require "libluabitwise"
-    assert(bpack.bunpack("l", bpack.bpack("l", long.new(math.maxinteger) + 1)) == long.new(math.mininteger))
+    assert(bpack.bunpack("l", bpack.bpack("l", long.new("9223372036854775807") + 1)) == long.new(math.mininteger))
     assert(bit.band(0xff, 0x0f) == 0x0f)
   )"));
 }
