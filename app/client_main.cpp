@@ -11,14 +11,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "boot/startup/game_boot.h"
 #include "boot/startup/register_types.h"
+#include "engine/core/build_scene_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "lua/bindings/bind_lists.h"
@@ -64,20 +62,6 @@ bool Parse(int argc, char** argv, Arguments& out) {
   return !out.content.empty() && !out.data.empty();
 }
 
-// The build's scene list of the content folder ("scenes.json": [{"name", "path"}, ...]).
-std::vector<engine::BuildScene> ReadSceneList(const fs::path& content) {
-  std::ifstream in(content / "scenes.json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json list = nlohmann::json::parse(text.str(), nullptr, false);
-  std::vector<engine::BuildScene> scenes;
-  if (!list.is_array()) return scenes;
-  for (const auto& s : list)
-    if (s.is_object() && s.contains("name") && s.contains("path"))
-      scenes.push_back({s["name"].get<std::string>(), (content / s["path"].get<std::string>()).string()});
-  return scenes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,7 +93,7 @@ int main(int argc, char** argv) {
   options.app.dataPath = content.string();
   options.app.persistentDataPath = data.string();
   options.app.temporaryCachePath = (data / "cache").string();
-  options.scenes = ReadSceneList(content);
+  options.scenes = engine::ReadBuildSceneList(content);
   options.clock = std::make_unique<engine::RealClock>();
   if (options.scenes.empty()) {
     std::fprintf(stderr, "qvclient: %s holds no scene list (scenes.json)\n", content.c_str());

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/core/object_document.h"
 #include "engine/core/scene_builder.h"
 #include "engine/core/template.h"
 #include "engine/core/thread.h"
@@ -692,13 +693,18 @@ Scene Engine::LoadDocument(const std::string& name, int buildIndex, const std::s
     Debug::LogError("scene \"" + name + "\" is not a valid scene document");
     return Scene{};
   }
+  // Checked whole before anything changes, so a refused scene leaves the loaded ones alone.
+  if (const std::string problem = CheckSceneDocument(doc); !problem.empty()) {
+    Debug::LogError("scene \"" + name + "\" refused: " + problem);
+    return Scene{};
+  }
   if (mode == LoadSceneMode::Single) {
     for (const Scene& s : loadedScenes()) UnloadNow(s.handle);
   }
   int handle = NewScene(name, buildIndex).handle;
   if (mode == LoadSceneMode::Single || active_scene_ == 0) active_scene_ = handle;
   SceneBuilder builder(*this);
-  if (doc.contains("objects") && doc["objects"].is_array())
+  if (doc.contains("objects"))
     for (const auto& obj : doc["objects"]) builder.Build(obj, nullptr, handle);
   builder.Finish();
   return Scene{handle};

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "engine/core/gameobject.h"
+#include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/object_document.h"
 
 namespace engine {
 
@@ -63,6 +65,21 @@ class TypeInfo {
 };
 
 namespace detail {
+// A JSON value as a field of numeric type T (enums by their underlying type): a value of
+// another type, or a number T cannot hold, throws std::invalid_argument.
+template <class T>
+T JsonFieldNumber(const nlohmann::json& value) {
+  if constexpr (std::is_enum_v<T>) {
+    return static_cast<T>(JsonFieldNumber<std::underlying_type_t<T>>(value));
+  } else {
+    if (!JsonNumberFits<T>(value)) {
+      throw std::invalid_argument(std::string(value.is_number() ? "number out of range for " : "expected a number for ") +
+                                  (std::is_integral_v<T> ? "an integer field" : "a number field"));
+    }
+    return value.get<T>();
+  }
+}
+
 template <class T>
 struct IsRef : std::false_type {};
 template <class T>
@@ -112,13 +129,19 @@ class TypeBuilder {
         refs.Defer([owner, member, id](const RefResolver& r) {
           if (!owner) return;
           GameObject* go = r.Lookup(id);
-          if (go == nullptr) return;
+          if (go == nullptr) {
+            Debug::LogError("reference to an object that does not exist: \"" + id + "\" (on \"" +
+                            owner->gameObject()->name() + "\")");
+            return;
+          }
           if constexpr (std::is_same_v<Target, GameObject>) {
             owner.get()->*member = go;
           } else {
             owner.get()->*member = go->GetComponent<Target>();
           }
         });
+      } else if constexpr ((std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_enum_v<F>) {
+        self.*member = detail::JsonFieldNumber<F>(v);
       } else {
         self.*member = v.get<F>();
       }
@@ -169,12 +192,17 @@ class TypeRegistry {
 }  // namespace engine
 
 namespace engine {
-// JSON forms of the value types used by scene and template fields: [x, y(, z)] and [r, g, b(, a)].
-inline void from_json(const nlohmann::json& j, Vector2& v) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
+// JSON forms of the value types used by scene and template fields: [x, y(, z)] and [r, g, b(, a)];
+// components that are no numbers or do not fit a float throw.
+inline void from_json(const nlohmann::json& j, Vector2& v) {
+  v = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1))};
+}
 inline void from_json(const nlohmann::json& j, Vector3& v) {
-  v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+  v = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1)),
+       detail::JsonFieldNumber<float>(j.at(2))};
 }
 inline void from_json(const nlohmann::json& j, Color& c) {
-  c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() > 3 ? j.at(3).get<float>() : 1.f};
+  c = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1)),
+       detail::JsonFieldNumber<float>(j.at(2)), j.size() > 3 ? detail::JsonFieldNumber<float>(j.at(3)) : 1.f};
 }
 }  // namespace engine

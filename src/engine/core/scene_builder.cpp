@@ -2,12 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/object_document.h"
 
 namespace engine {
 
 GameObject* SceneBuilder::Build(const nlohmann::json& object, Transform* parent, int sceneHandle) {
-  if (!object.is_object()) {
-    Debug::LogError("an object document must be a JSON object");
+  if (const std::string problem = CheckObjectDocument(object); !problem.empty()) {
+    Debug::LogError("object document refused: " + problem);
     return nullptr;
   }
   GameObject* root = BuildObject(object, parent, sceneHandle);
@@ -32,9 +33,9 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& o, Transform* parent
   } catch (const nlohmann::json::exception& e) {
     Debug::LogError("object \"" + go->name() + "\": " + e.what());
   }
-  if (o.contains("children") && o["children"].is_array())
-    for (const auto& child : o["children"])
-      if (child.is_object()) BuildObject(child, go->transform(), sceneHandle);
+  // The document was checked: children are objects, and their depth is bounded.
+  if (o.contains("children"))
+    for (const auto& child : o["children"]) BuildObject(child, go->transform(), sceneHandle);
   return go;
 }
 

@@ -15,6 +15,7 @@ class SceneBuilder {
  public:
   explicit SceneBuilder(Engine& engine) : engine_(engine) {}
   // Builds one object document (and its children) under `parent` or as a root of the scene.
+  // A document that does not check out (object_document.h) is logged and refused: null.
   GameObject* Build(const nlohmann::json& object, Transform* parent, int sceneHandle);
   // Resolves references and delivers Awake/OnEnable to everything built.
   void Finish();

@@ -7,6 +7,7 @@
 
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
+#include "engine/core/build_scene_list.h"
 #include "engine/core/engine.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
@@ -48,9 +49,7 @@ class BootSequenceTest : public qvtest::EngineTest {
     engine_.reset();
     engine::EngineOptions options = qvtest::OptionsIn(temp_.path() / data);
     options.app.streamingAssetsPath = (temp_ / "content").string();
-    auto scenes = nlohmann::json::parse(qvtest::ReadFile(temp_ / "content" / "scenes.json"));
-    for (const auto& s : scenes)
-      options.scenes.push_back({s["name"], (temp_ / "content" / s["path"].get<std::string>()).string()});
+    options.scenes = engine::ReadBuildSceneList(temp_ / "content");
     engine_ = std::make_unique<engine::Engine>(std::move(options));
     engine_->LoadScene(0);
   }
