@@ -56,6 +56,7 @@ std::string Nested(int depth) {
 const std::vector<BadObject>& BadObjects() {
   static const std::vector<BadObject> cases = {
       {R"({"name": 0})", "objects[0].name: must be a text"},
+      {R"({"name": [{}]})", "objects[0].name: must be a text"},  // found by fuzz_scene_document
       {R"({"layer": 1e20})", "objects[0].layer: must be an integer that fits 32 bits"},
       {R"({"layer": 4294967296})", "objects[0].layer: must be an integer that fits 32 bits"},
       {R"({"layer": 1.5})", "objects[0].layer: must be an integer that fits 32 bits"},

@@ -281,6 +281,9 @@ TEST_F(NativeModulesTest, ModulesAreTablesOfTheirFunctionsOnly) {
   EXPECT_EQ(Show("require('libluabpack') == bpack, getmetatable(long.new(1)).__name, "
                  "getmetatable(long.new(1)) == debug.getregistry().__thrift_longnumber"),
             "true, __thrift_longnumber, true");
+  EXPECT_EQ(Show("type(getmetatable(long.new(1)).__gc), getmetatable(long.new(1)).__index, "
+                 "getmetatable(long.new(1)).__idiv, getmetatable(long.new(1)).__concat"),
+            "function, nil, nil, nil");
   // Equal long numbers are distinct values: distinct table keys.
   EXPECT_EQ(Show("(function() local t = {} t[long.new(1)] = 1 t[long.new(1)] = 2 local n = 0 "
                  "for _ in pairs(t) do n = n + 1 end return n end)()"),
