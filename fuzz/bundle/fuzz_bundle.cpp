@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the asset-bundle file reader: parsing, look-ups and payload reads
-// must never crash, throw or allocate past the bounds of the index. The first byte is the mode:
+// must never crash or throw, and no entry that parses may claim more than its stored bytes can
+// inflate to. The first byte is the mode:
 // with bit 0 set the checksums of the rest are fixed up first, so that mutations get past them
 // to the index and the payloads; with bit 1 set a bundle that reads is also re-encoded, and the
 // re-encoding must read back with the same entries.
@@ -31,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool allRead = true;
   for (const engine::BundleEntry& entry : image->entries()) {
     Check(image->Find(entry.path) != nullptr);
+    // What a payload read may allocate is bounded by the parse.
+    Check(entry.rawSize <= engine::BundleLimits::kMaxAssetBytes &&
+          entry.rawSize <= entry.storedSize * engine::BundleLimits::kMaxZlibRatio);
     if (image->ReadPayload(entry, payload, error)) {
       Check(payload.size() == entry.rawSize);
     } else {
