@@ -134,8 +134,8 @@ int Int64ToZigzag(lua_State* L) {
   return 1;
 }
 
-// Halves with an arithmetic shift, so only inputs from 0 to 2^63-1 decode right: scripts of
-// the Thrift library rely on this exact result.
+// Halves with an arithmetic shift, so only inputs from 0 to 2^63-1 decode right: the scripts' protocol
+// code relies on this exact result.
 int ZigzagToInt64(lua_State* L) {
   const int64_t z = CheckLongNumber(L, 1);
   PushLongNumber(L, (z >> 1) ^ -(z & 1));

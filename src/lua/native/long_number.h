@@ -9,7 +9,7 @@
 
 namespace qv::native {
 
-// Metatable name of a long number; scripts of the Thrift Lua library know it by this name.
+// Metatable name of a long number; the scripts' protocol code knows it by this name.
 inline constexpr const char* kLongNumberType = "__thrift_longnumber";
 
 // The value at `index` read as a long: a number through a double, truncated toward zero; text

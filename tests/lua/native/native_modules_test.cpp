@@ -15,7 +15,7 @@ using testing::HasSubstr;
 
 // Script helpers: show(...) describes values the way the module reference writes them (long
 // numbers as LN(v), the rest by tostring), bytes(...) gives each byte string in upper-case hex; decode64 and decode32
-// reassemble varints the way the Thrift compact protocol does.
+// reassemble varints the way a compact binary protocol does.
 constexpr const char* kHelpers = R"lua(
   function hex(s)
     local bytes = {}
