@@ -30,7 +30,7 @@
 #include "resources/prefab/register_types.h"
 #include "resources/refs/register_types.h"
 #include "resources/register_types.h"
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 #include "services/register_types.h"
 
 namespace fs = std::filesystem;

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"
 #include "lua/lua_thrift_dll.h"
 #include "resources/game_res_loader.h"
-#include "services/game_local_db.h"
-#include "services/qv_debug.h"
+#include "services/database/game_local_db.h"
+#include "services/logging/qv_debug.h"
 #include "services/reports/game_reporter.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 #include "services/utils/c_utils.h"
 
 namespace qv {

@@ -22,8 +22,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "services/callback.h"
-#include "services/version_package.h"
+#include "services/queue/callback.h"
+#include "services/version/version_package.h"
 
 struct lua_State;
 

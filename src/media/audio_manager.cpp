@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 

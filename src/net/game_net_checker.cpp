@@ -8,8 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "net/session_manager.h"
-#include "services/qv_debug.h"
-#include "services/scene_singleton.h"
+#include "services/logging/qv_debug.h"
+#include "engine/core/scene_singleton.h"
 #include "ui/widgets/go_utils.h"
 
 namespace qv::Assets::Network {

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "net/constants.h"
 #include "net/task_factory.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv::Assets::Network {
 

@@ -11,7 +11,7 @@
 #include "net/date_time_ex.h"
 #include "net/logger.h"
 #include "net/net_clock.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv::Assets::Network::Utility {
 

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "platform/android_customer.h"
 #include "platform/attribution_sdk.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 

@@ -4,8 +4,8 @@
 #include "engine/core/engine.h"
 #include "resources/game_web_request.h"
 #include "resources/res_load_error_report.h"
-#include "services/qv_debug.h"
-#include "services/scene_singleton.h"
+#include "services/logging/qv_debug.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 

@@ -8,7 +8,7 @@
 #include "engine/web/download_handler_asset_bundle.h"
 #include "resources/game_web_request.h"
 #include "resources/res_paths.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

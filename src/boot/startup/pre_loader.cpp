@@ -1,6 +1,6 @@
 #include "boot/startup/pre_loader.h"
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
 #include "lua/lua_manager.h"
 #include "platform/game_sdk.h"

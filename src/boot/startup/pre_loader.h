@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "services/callback.h"
-#include "services/event_list.h"
+#include "services/queue/callback.h"
+#include "services/queue/event_list.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/web/download_handler_asset_bundle.h"
 #include "engine/web/web_request.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

@@ -21,7 +21,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "resources/bundles/asset_bundle_request.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

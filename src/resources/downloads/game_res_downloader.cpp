@@ -7,7 +7,7 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

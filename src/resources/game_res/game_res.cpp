@@ -6,7 +6,7 @@
 #include "engine/assets/resources.h"
 #include "resources/game_res/res_group_registry.h"
 #include "resources/game_res/virtual_bundles.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 

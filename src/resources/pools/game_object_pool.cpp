@@ -7,8 +7,8 @@
 #include "lua/lua_manager.h"
 #include "resources/game_res_loader.h"
 #include "resources/pools/game_object_pool_container.h"
-#include "services/qv_debug.h"
-#include "services/scene_singleton.h"
+#include "services/logging/qv_debug.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 namespace {

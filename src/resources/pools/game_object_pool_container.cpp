@@ -7,7 +7,7 @@
 #include "engine/core/gameobject.h"
 #include "lua/lua_manager.h"
 #include "resources/pools/game_object_pool.h"
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "lua/lua_manager.h"
-#include "services/game_perf.h"
-#include "services/qv_debug.h"
+#include "services/perf/game_perf.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

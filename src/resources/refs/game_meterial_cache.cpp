@@ -1,7 +1,7 @@
 #include "resources/refs/game_meterial_cache.h"
 
 #include "engine/core/engine.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 

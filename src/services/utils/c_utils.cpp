@@ -13,11 +13,11 @@
 #include "engine/core/engine.h"
 #include "engine/web/web_form.h"
 #include "platform/game_sdk.h"
-#include "services/game_compress.h"
-#include "services/game_io.h"
-#include "services/game_local_db.h"
-#include "services/game_security.h"
-#include "services/saturating_cast.h"
+#include "services/compression/game_compress.h"
+#include "services/files/game_io.h"
+#include "services/database/game_local_db.h"
+#include "services/crypto/game_security.h"
+#include "services/utils/saturating_cast.h"
 
 namespace qv {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

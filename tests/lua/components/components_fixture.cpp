@@ -4,7 +4,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
-#include "lua/bindings/lua/wrappers.h"
+#include "lua/bindings/lua/lua_host_bindings.h"
 #include "lua/host_lua.h"
 
 namespace luacomponents {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/game_bundle_setting.h"
+#include "boot/settings/game_bundle_setting.h"
 #include "engine/assets/resources.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"

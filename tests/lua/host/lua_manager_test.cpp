@@ -15,7 +15,7 @@
 #include "lua/register_types.h"
 #include "lua_host_fixture.h"
 #include "resources/game_res_loader.h"
-#include "services/game_local_db.h"
+#include "services/database/game_local_db.h"
 #include "services/reports/game_reporter.h"
 #include "support/loopback_server.h"
 

@@ -9,7 +9,7 @@
 #include "lua/lua_manager.h"
 #include "resources/loader/loader_fixture.h"
 #include "resources/pools/game_object_pool.h"
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 #include "support/probe_checks.h"
 
 namespace qv {

@@ -12,7 +12,7 @@
 #include "engine/core/reflection.h"
 #include "lua/lua_manager.h"
 #include "resources/prefab/register_types.h"
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 #include "support/engine_test.h"
 #include "support/probe_checks.h"
 

@@ -1,4 +1,4 @@
-#include "services/u_timer.h"
+#include "services/timer/u_timer.h"
 
 #include <cmath>
 #include <string>

@@ -10,8 +10,8 @@
 
 #include "engine/android/android_simulator.h"
 #include "platform/android_customer.h"
-#include "services/game_local_db.h"
-#include "services/saturating_cast.h"
+#include "services/database/game_local_db.h"
+#include "services/utils/saturating_cast.h"
 #include "support/engine_test.h"
 
 namespace {

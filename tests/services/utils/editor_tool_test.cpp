@@ -1,4 +1,4 @@
-#include "services/editor_tool.h"
+#include "services/utils/editor_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "lua/lua_manager.h"
-#include "services/editor_only.h"
+#include "services/utils/editor_only.h"
 #include "support/engine_test.h"
 
 namespace {

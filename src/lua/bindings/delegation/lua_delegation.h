@@ -33,7 +33,7 @@
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/luart/script_error.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

@@ -12,7 +12,7 @@
 #include "engine/web/download_handler.h"
 #include "engine/web/web_request.h"
 #include "resources/bundles/asset_bundle_loader.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 #include "services/utils/c_utils.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "lua/bindings/lua/wrappers.h"
+#include "lua/bindings/lua/lua_host_bindings.h"
 
 #include <gmock/gmock.h>
 
@@ -7,7 +7,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_environment.h"
-#include "lua/bindings/engine/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
 #include "lua/components/lua_behaviour.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/host/lua_host_fixture.h"

@@ -5,8 +5,8 @@
 
 #include "engine/luart/lua_api.h"
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "lua/host_lua.h"
 #include "lua/lua_manager.h"
 #include "resources/bundles/bundles_fixture.h"

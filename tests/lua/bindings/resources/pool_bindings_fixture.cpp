@@ -1,8 +1,8 @@
 #include "pool_bindings_fixture.h"
 
 #include "engine/luart/lua_api.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "lua/host_lua.h"
 #include "resources/pools/register_types.h"
 #include "resources/prefab/prefab_loader.h"

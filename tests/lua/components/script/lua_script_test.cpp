@@ -6,7 +6,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/lua/wrappers.h"
+#include "lua/bindings/lua/lua_host_bindings.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/components/register_types.h"
 #include "lua/host/lua_host_fixture.h"

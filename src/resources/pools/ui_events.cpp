@@ -1,0 +1,43 @@
+#include "resources/pools/ui_events.h"
+
+#include <algorithm>
+
+namespace qv {
+
+void UIEventAction::Invoke() const {
+  // A listener may add listeners; only those present when the event fired run.
+  const size_t count = listeners_.size();
+  for (size_t i = 0; i < count; ++i) listeners_[i]();
+}
+
+UIEventAction& UIEventEntry::evt() {
+  if (!_evt) _evt = std::make_unique<UIEventAction>();
+  return *_evt;
+}
+
+UIEventEntry* UIEvents::GetEntry(UIEventType type) {
+  auto it = std::find_if(_eventList.begin(), _eventList.end(),
+                         [type](const UIEventEntry& entry) { return entry.eventType() == type; });
+  return it == _eventList.end() ? nullptr : &*it;
+}
+
+UIEventEntry& UIEvents::EnsureEntry(UIEventType type) {
+  if (UIEventEntry* entry = GetEntry(type)) return *entry;
+  return _eventList.emplace_back(type);
+}
+
+bool UIEvents::Contains(UIEventType type) const {
+  return std::any_of(_eventList.begin(), _eventList.end(),
+                     [type](const UIEventEntry& entry) { return entry.eventType() == type; });
+}
+
+void UIEvents::InvokeEvent(UIEventType type) {
+  if (UIEventEntry* entry = GetEntry(type)) entry->evt().Invoke();
+}
+
+void UIEvents::AddEventListener(UIEventType type, std::function<void()> callback, bool forceAdd) {
+  UIEventEntry* entry = forceAdd ? &EnsureEntry(type) : GetEntry(type);
+  if (entry != nullptr) entry->AddListener(std::move(callback));
+}
+
+}  // namespace qv
