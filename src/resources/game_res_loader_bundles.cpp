@@ -5,6 +5,7 @@
 
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/web/download_handler_asset_bundle.h"
 #include "resources/game_web_request.h"
 #include "resources/res_paths.h"

@@ -1,20 +1,20 @@
 #include "services/register_types.h"
 
 #include "engine/core/reflection.h"
-#include "services/dispatch/async_task_util.h"
-#include "services/utils/editor_only.h"
 #include "services/database/game_local_db.h"
-#include "services/log_capture/game_logger.h"
+#include "services/dispatch/async_task_util.h"
 #include "services/dispatch/game_main_thread.h"
+#include "services/log_capture/game_logger.h"
 #include "services/perf/game_perf.h"
 #include "services/perf/game_perf_switcher.h"
-#include "services/queue/game_queue_task.h"
-#include "services/utils/persist_objects.h"
 #include "services/perf/u_game_fps.h"
-#include "services/timer/u_timer.h"
+#include "services/queue/game_queue_task.h"
 #include "services/queue/u_timer_queue.h"
 #include "services/queue/ui_task.h"
 #include "services/queue/ui_task_queue.h"
+#include "services/timer/u_timer.h"
+#include "services/utils/editor_only.h"
+#include "services/utils/persist_objects.h"
 
 namespace qv {
 

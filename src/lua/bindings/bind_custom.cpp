@@ -3,8 +3,10 @@
 #include "lua/bindings/lua/lua_host_bindings.h"
 #include "lua/bindings/media/media_bindings.h"
 #include "lua/bindings/net/net_bindings.h"
+#include "lua/bindings/platform/platform_bindings.h"
 #include "lua/bindings/resources/resources_bindings.h"
 #include "lua/bindings/services/services_bindings.h"
+#include "lua/bindings/ui/ui_bindings.h"
 
 namespace qv {
 

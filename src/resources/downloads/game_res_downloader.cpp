@@ -6,6 +6,7 @@
 
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/gameobject.h"
 #include "services/logging/qv_debug.h"
 

@@ -4,14 +4,14 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
-#include "lua/lua_manager.h"
-#include "services/perf/game_perf.h"
+#include "services/game_state/game_state.h"
 #include "services/logging/qv_debug.h"
+#include "services/perf/game_perf.h"
 
 namespace qv {
 
 void PrefabLoader::Awake() {
-  if (!LuaManager::GameRunning || loadType != PrefabLoadType::PLT_AUTOLOAD) return;
+  if (!GameState::Current().GameRunning || loadType != PrefabLoadType::PLT_AUTOLOAD) return;
   // A failed automatic load must not stop the creation of the scene around it.
   try {
     LoadPrefab();

@@ -3,9 +3,10 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/log.h"
-#include "services/logging/qv_debug.h"
 #include "engine/core/scene_singleton.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 
@@ -16,15 +17,15 @@ constexpr std::string_view kValueColumn = "value";
 std::string Text(std::string_view view) { return std::string(view); }
 }  // namespace
 
-GameLocalDB* GameLocalDB::INSTANCE() { return SceneSingleton<GameLocalDB>::Get("GameLocalDB"); }
+GameLocalDB* GameLocalDB::INSTANCE() { return engine::SceneSingleton<GameLocalDB>::Get("GameLocalDB"); }
 
 void GameLocalDB::Destroy() {
-  if (GameLocalDB* live = SceneSingleton<GameLocalDB>::Live()) engine::Destroy(live->gameObject());
-  SceneSingleton<GameLocalDB>::Set(nullptr);
+  if (GameLocalDB* live = engine::SceneSingleton<GameLocalDB>::Live()) engine::Destroy(live->gameObject());
+  engine::SceneSingleton<GameLocalDB>::Set(nullptr);
 }
 
 void GameLocalDB::Awake() {
-  SceneSingleton<GameLocalDB>::Set(this);
+  engine::SceneSingleton<GameLocalDB>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
   helper_.TryClose();
   tables_.clear();
@@ -35,7 +36,7 @@ void GameLocalDB::Awake() {
 void GameLocalDB::OnDestroy() {
   helper_.TryClose();
   tables_.clear();
-  SceneSingleton<GameLocalDB>::Release(this);
+  engine::SceneSingleton<GameLocalDB>::Release(this);
 }
 
 GameLocalDB::TableStatements& GameLocalDB::StatementsOf(std::string_view tableName) {

@@ -8,16 +8,14 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/core/thread.h"
 #include "services/logging/qv_debug.h"
-#include "engine/core/scene_singleton.h"
 
 namespace qv {
 
 namespace {
-
-std::mutex g_live_mutex;
-std::weak_ptr<void> g_live;  // the live instance's pending calls
 
 std::string NewGuidKey() {
   thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -39,12 +37,7 @@ void RunLogged(const std::function<void()>& call, const char* what) {
 
 }  // namespace
 
-std::shared_ptr<AsyncTaskUtil::Pending> AsyncTaskUtil::LivePending() {
-  std::lock_guard lock(g_live_mutex);
-  return std::static_pointer_cast<Pending>(g_live.lock());
-}
-
-AsyncTaskUtil* AsyncTaskUtil::Instance() { return SceneSingleton<AsyncTaskUtil>::Live(); }
+AsyncTaskUtil* AsyncTaskUtil::Instance() { return engine::SceneSingleton<AsyncTaskUtil>::Live(); }
 
 void AsyncTaskUtil::Initialize() {
   engine::Engine* e = engine::Engine::TryCurrent();
@@ -54,22 +47,22 @@ void AsyncTaskUtil::Initialize() {
 }
 
 void AsyncTaskUtil::QueueOnMainThread(std::function<void()> action, float time, const std::string& key) {
-  std::shared_ptr<Pending> p = LivePending();
-  if (!p) throw std::logic_error("AsyncTaskUtil is not initialised; call Initialize on the main thread first");
+  std::shared_ptr<Inbox> inbox = Inbox::Live();
+  if (!inbox) throw std::logic_error("AsyncTaskUtil is not initialised; call Initialize on the main thread first");
   if (time == 0) {
-    std::lock_guard lock(p->actionsMutex);
-    p->actions.push_back(std::move(action));
+    inbox->Locked([&](Pending& p) { p.actions.push_back(std::move(action)); });
     return;
   }
-  DelayedQueueItem item{p->gameTime.load() + time, std::move(action)};
+  DelayedQueueItem item{inbox->shared().load() + time, std::move(action)};
   std::string k = key.empty() ? NewGuidKey() : key;
-  std::lock_guard lock(p->delaysMutex);
-  for (auto& [existing, queued] : p->delays)
-    if (existing == k) {
-      queued = std::move(item);
-      return;
-    }
-  p->delays.emplace_back(std::move(k), std::move(item));
+  inbox->Locked([&](Pending& p) {
+    for (auto& [existing, queued] : p.delays)
+      if (existing == k) {
+        queued = std::move(item);
+        return;
+      }
+    p.delays.emplace_back(std::move(k), std::move(item));
+  });
 }
 
 void AsyncTaskUtil::RunAsync(std::function<void()> a) {
@@ -86,47 +79,40 @@ void AsyncTaskUtil::RunAsync(std::function<void()> a) {
 }
 
 void AsyncTaskUtil::Awake() {
-  SceneSingleton<AsyncTaskUtil>::Set(this);
+  engine::SceneSingleton<AsyncTaskUtil>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
-  pending_->gameTime = engine::Time::time();
-  std::lock_guard lock(g_live_mutex);
-  g_live = pending_;
+  inbox_->shared() = engine::Time::time();
+  inbox_->Open();
 }
 
 void AsyncTaskUtil::OnDisable() {
   if (Instance() != this) return;
-  SceneSingleton<AsyncTaskUtil>::Release(this);
-  std::lock_guard lock(g_live_mutex);
-  g_live.reset();
+  engine::SceneSingleton<AsyncTaskUtil>::Release(this);
+  inbox_->Close();
 }
 
 void AsyncTaskUtil::Update() {
   const double now = engine::Time::time();
-  pending_->gameTime = now;
+  inbox_->shared() = now;
   if (_lastUpdateTime > 0 && now - _lastUpdateTime < _updateInterval) return;
 
   _updateActions.clear();
-  {
-    std::lock_guard lock(pending_->actionsMutex);
-    _updateActions.swap(pending_->actions);
-  }
+  inbox_->Locked([&](Pending& p) { _updateActions.swap(p.actions); });
   // One failing call is logged; the rest of the batch still runs.
   for (auto& call : _updateActions) RunLogged(call, "a call queued to the main thread");
   _updateActions.clear();
 
   _updateDelays.clear();
-  {
-    std::lock_guard lock(pending_->delaysMutex);
-    auto& delays = pending_->delays;
-    for (auto it = delays.begin(); it != delays.end();) {
+  inbox_->Locked([&](Pending& p) {
+    for (auto it = p.delays.begin(); it != p.delays.end();) {
       if (it->second.time <= now) {
         _updateDelays.push_back(std::move(it->second.action));
-        it = delays.erase(it);
+        it = p.delays.erase(it);
       } else {
         ++it;
       }
     }
-  }
+  });
   for (auto& call : _updateDelays) RunLogged(call, "a delayed call queued to the main thread");
   _updateDelays.clear();
   _lastUpdateTime = now;

@@ -6,12 +6,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "services/dispatch/main_thread_inbox.h"
 
 namespace qv {
 
@@ -47,17 +47,14 @@ class AsyncTaskUtil : public engine::Behaviour {
   void Update() override;
 
  private:
-  // Shared with queueing threads, so a queue call racing the component's end stays safe.
   struct Pending {
-    std::mutex actionsMutex;
     std::vector<std::function<void()>> actions;
-    std::mutex delaysMutex;
     std::vector<std::pair<std::string, DelayedQueueItem>> delays;  // in the order keys were added
-    std::atomic<double> gameTime{0};  // game time as of this frame, for other threads
   };
-  static std::shared_ptr<Pending> LivePending();
+  // Game time as of this frame, read by queueing threads without the lock.
+  using Inbox = MainThreadInbox<Pending, std::atomic<double>>;
 
-  std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
+  std::shared_ptr<Inbox> inbox_ = Inbox::Make();
   double _lastUpdateTime = 0;
   std::vector<std::function<void()>> _updateActions;
   std::vector<std::function<void()>> _updateDelays;

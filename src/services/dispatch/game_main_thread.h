@@ -7,9 +7,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 #include "engine/core/component.h"
+#include "services/dispatch/main_thread_inbox.h"
 
 namespace qv {
 
@@ -28,23 +28,16 @@ class GameMainThread : public engine::Behaviour {
   void Post(std::function<void(const std::any&)> callback, std::any state);
 
   // The main thread's id (engine::CurrentThreadId), 0 until the first frame update has run.
-  int mainThreadId() const { return queue_->mainThreadId.load(std::memory_order_acquire); }
+  int mainThreadId() const { return inbox_->shared().load(std::memory_order_acquire); }
 
   void Awake() override;
   void Update() override;
   void OnDestroy() override;
 
  private:
-  // Shared with posting threads, so a post that races the component's destruction stays safe.
-  struct Queue {
-    std::mutex mutex;
-    std::deque<std::function<void()>> calls;
-    std::atomic<int> mainThreadId{0};
-  };
-  static std::shared_ptr<Queue>& LiveSlot();  // guarded by a lock of the .cpp
-  static std::shared_ptr<Queue> LiveQueue();
-  static void SetLiveQueue(std::shared_ptr<Queue> queue, const Queue* onlyIfHeld);
-  std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
+  // Calls in posting order; the main thread's id is read by posting threads without the lock.
+  using Inbox = MainThreadInbox<std::deque<std::function<void()>>, std::atomic<int>>;
+  std::shared_ptr<Inbox> inbox_ = Inbox::Make();
 };
 
 }  // namespace qv

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
-#include "services/dispatch/game_main_thread.h"
 #include "engine/core/scene_singleton.h"
+#include "services/dispatch/game_main_thread.h"
 
 namespace qv {
 
@@ -21,30 +21,30 @@ std::string LocalTimeNow() {
 }
 }  // namespace
 
-GameLogger* GameLogger::INSTANCE() { return SceneSingleton<GameLogger>::Get("GameLogger"); }
+GameLogger* GameLogger::INSTANCE() { return engine::SceneSingleton<GameLogger>::Get("GameLogger"); }
 
-void GameLogger::Destroy() { SceneSingleton<GameLogger>::DestroyInstance(); }
+void GameLogger::Destroy() { engine::SceneSingleton<GameLogger>::DestroyInstance(); }
 
 void GameLogger::Clear() {
-  if (GameLogger* g = SceneSingleton<GameLogger>::Live()) {
+  if (GameLogger* g = engine::SceneSingleton<GameLogger>::Live()) {
     std::lock_guard lock(g->mutex_);
     g->queue_.clear();
   }
 }
 
 void GameLogger::Quit() {
-  if (GameLogger* g = SceneSingleton<GameLogger>::Live()) g->set_isOpen(false);
+  if (GameLogger* g = engine::SceneSingleton<GameLogger>::Live()) g->set_isOpen(false);
 }
 
 void GameLogger::SetLogMessageListener(LogMessageListener listener) {
-  if (GameLogger* g = SceneSingleton<GameLogger>::Live()) {
+  if (GameLogger* g = engine::SceneSingleton<GameLogger>::Live()) {
     std::lock_guard lock(g->mutex_);
     g->onLogMessageReceived_ = std::move(listener);
   }
 }
 
 void GameLogger::SetLogListener(LogListener listener) {
-  if (GameLogger* g = SceneSingleton<GameLogger>::Live()) {
+  if (GameLogger* g = engine::SceneSingleton<GameLogger>::Live()) {
     std::lock_guard lock(g->mutex_);
     g->onLogReceived_ = std::move(listener);
   }
@@ -126,7 +126,7 @@ void GameLogger::Capture(std::string_view condition, std::string_view stackTrace
 }
 
 void GameLogger::Awake() {
-  SceneSingleton<GameLogger>::Set(this);
+  engine::SceneSingleton<GameLogger>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
   subscription_ = engine::LogStream::Subscribe(
       [this](std::string_view c, std::string_view s, engine::LogType t) { Capture(c, s, t); });
@@ -134,7 +134,7 @@ void GameLogger::Awake() {
 
 void GameLogger::OnDestroy() {
   engine::LogStream::Unsubscribe(subscription_);
-  SceneSingleton<GameLogger>::Release(this);
+  engine::SceneSingleton<GameLogger>::Release(this);
   std::lock_guard lock(mutex_);
   onLogMessageReceived_ = nullptr;
   onLogReceived_ = nullptr;

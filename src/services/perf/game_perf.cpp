@@ -4,10 +4,11 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/log.h"
-#include "services/perf/game_perf_switcher.h"
-#include "services/logging/qv_debug.h"
 #include "engine/core/scene_singleton.h"
+#include "services/logging/qv_debug.h"
+#include "services/perf/game_perf_switcher.h"
 
 namespace qv {
 
@@ -29,15 +30,15 @@ std::string NumberText(double value) {
 
 }  // namespace
 
-GamePerf* GamePerf::INSTANCE() { return SceneSingleton<GamePerf>::Get("GamePerf"); }
+GamePerf* GamePerf::INSTANCE() { return engine::SceneSingleton<GamePerf>::Get("GamePerf"); }
 
 void GamePerf::Awake() {
-  SceneSingleton<GamePerf>::Set(this);
+  engine::SceneSingleton<GamePerf>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
 void GamePerf::OnDestroy() {
-  SceneSingleton<GamePerf>::Release(this);
+  engine::SceneSingleton<GamePerf>::Release(this);
   onStatRefresh_ = nullptr;
 }
 
@@ -68,7 +69,7 @@ void GamePerf::End() { End(SHOW_LOG); }
 
 void GamePerf::End(bool showLog) {
   // Without a live instance no probe is open; closing must not create one.
-  if (GamePerf* live = SceneSingleton<GamePerf>::Live()) live->Close(showLog);
+  if (GamePerf* live = engine::SceneSingleton<GamePerf>::Live()) live->Close(showLog);
 }
 
 void GamePerf::Open(std::string key, bool ignoreParent) {

@@ -1,6 +1,7 @@
 #include "services/perf/u_game_fps.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
-#include "media/audio_player.h"
+#include "engine/core/facades.h"
 
 namespace qv {
 namespace {
@@ -85,7 +85,9 @@ UTimer::TaskPtr UTimer::GetTimerTask(const std::string& taskName) const {
   return nullptr;
 }
 
-void UTimer::PlaySound(const std::string& soundName) { AudioPlayer::PlaySound(soundName); }
+void UTimer::PlaySound(const std::string& soundName) {
+  if (soundPlayer_ != nullptr) soundPlayer_(soundName);
+}
 
 void UTimer::Start() {
   if (_autoBegin) Begin();

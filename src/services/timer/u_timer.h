@@ -61,8 +61,14 @@ class UTimer : public engine::Behaviour {
   void StopAllTask();
   // The first task of that name, or null.
   TaskPtr GetTimerTask(const std::string& taskName) const;
-  // Plays the named sound effect (a target for editor-wired events).
+  // Plays the named sound effect (a target for editor-wired events) through the sound player
+  // the media layer installs; nothing without one.
   void PlaySound(const std::string& soundName);
+
+  // What PlaySound plays through: the audio player's entry, installed by the media layer when
+  // the program sets up its types (this layer sits below the players). Main thread only.
+  using SoundPlayer = int (*)(const std::string& soundName);
+  static void SetSoundPlayer(SoundPlayer player) { soundPlayer_ = player; }
 
   void Start() override;
   // Polls the tasks; goes quiet one frame after the last task stopped or completed.
@@ -75,6 +81,8 @@ class UTimer : public engine::Behaviour {
 
   bool _autoBegin = false;
   bool _timerRuning = false;
+  // Program wiring, the same for every engine.
+  static inline SoundPlayer soundPlayer_ = nullptr;
 };
 
 }  // namespace qv

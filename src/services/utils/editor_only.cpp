@@ -1,12 +1,12 @@
 #include "services/utils/editor_only.h"
 
 #include "engine/core/engine.h"
-#include "lua/lua_manager.h"
+#include "services/game_state/game_state.h"
 
 namespace qv {
 
 void EditorOnly::Awake() {
-  if (LuaManager::GameRunning) engine::Destroy(gameObject());
+  if (GameState::Current().GameRunning) engine::Destroy(gameObject());
 }
 
 }  // namespace qv

@@ -1,5 +1,5 @@
 // Marks an object that exists only for editing: once the game proper runs
-// (LuaManager::GameRunning), an object carrying it removes itself when created.
+// (GameState::GameRunning), an object carrying it removes itself when created.
 #pragma once
 
 #include "engine/core/component.h"

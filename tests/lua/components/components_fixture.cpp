@@ -59,12 +59,8 @@ end
 }  // namespace
 
 LuaComponentsTest::LuaComponentsTest() {
-  // The binding lists live for the program; every environment made afterwards registers them.
-  static const bool added = [] {
-    qv::LuaManager::AddBindings(&RegisterTestBindings);
-    return true;
-  }();
-  (void)added;
+  // The binding lists belong to the engine; every environment it makes afterwards registers them.
+  qv::LuaManager::AddBindings(&RegisterTestBindings);
 }
 
 LuaComponentsTest::~LuaComponentsTest() {

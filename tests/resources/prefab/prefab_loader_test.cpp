@@ -10,8 +10,8 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "lua/lua_manager.h"
 #include "resources/prefab/register_types.h"
+#include "services/game_state/game_state.h"
 #include "services/perf/game_perf.h"
 #include "support/engine_test.h"
 #include "support/probe_checks.h"
@@ -33,10 +33,7 @@ class PrefabLoaderTest : public qvtest::EngineTest {
     loader_->prefab = cell_;
     loader_->SetPrefabLoadListener([this](const std::string& name) { announced_.push_back(name); });
   }
-  ~PrefabLoaderTest() override {
-    LuaManager::GameRunning = false;
-    PrefabLoader::GamePoolLoader = nullptr;
-  }
+  ~PrefabLoaderTest() override { PrefabLoader::GamePoolLoader = nullptr; }
 
 
   engine::Template* cell_ = nullptr;
@@ -89,7 +86,7 @@ TEST_F(PrefabLoaderTest, ANewTemplateAfterALoadPlacesTheSameInstanceAgain) {
 
 TEST_F(PrefabLoaderTest, AutoLoadOnlyWhileTheGameRuns) {
   for (bool running : {false, true}) {
-    LuaManager::GameRunning = running;
+    qv::GameState::Current().GameRunning = running;
     engine::GameObject* holder = engine::GameObject::Create("holder");
     holder->SetActive(false);  // created on activation, after its fields are set
     auto* automatic = holder->AddComponent<PrefabLoader>();
@@ -158,7 +155,7 @@ TEST_F(PrefabLoaderTest, FailingListenerStillClosesTheProbe) {
 }
 
 TEST_F(PrefabLoaderTest, AutoLoadFailureIsLoggedNotThrown) {
-  LuaManager::GameRunning = true;
+  qv::GameState::Current().GameRunning = true;
   engine::GameObject* holder = engine::GameObject::Create("holder");
   holder->SetActive(false);
   auto* failing = holder->AddComponent<PrefabLoader>();

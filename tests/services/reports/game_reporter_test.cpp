@@ -6,8 +6,8 @@
 
 #include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
-#include "services/database/game_local_db.h"
 #include "services/crypto/game_security.h"
+#include "services/database/game_local_db.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
 

@@ -15,11 +15,5 @@ struct Lua_GameBuildSetting {
 struct Lua_PreLoader {
   static void reg(lua_State* L);
 };
-struct Lua_CDebug {
-  static void reg(lua_State* L);
-};
-struct Lua_QVDebug {
-  static void reg(lua_State* L);
-};
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/luart/lua_class.h"
 #include "lua/bindings/engine/engine_bindings.h"
 

@@ -1,4 +1,5 @@
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/luart/lua_class.h"
 #include "lua/bindings/engine/engine_bindings.h"
 

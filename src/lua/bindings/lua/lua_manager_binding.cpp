@@ -1,6 +1,7 @@
 // LuaManager: the Lua host as scripts reach it. The component has no constructor for scripts.
 // Lists of texts cross as sequence tables; the per-bundle maps of the version package as tables
-// {bundle = hash} and {bundle = {url, ...}}.
+// {bundle = hash} and {bundle = {url, ...}}. The running flag and the focus and quit callbacks
+// are the engine's GameState, shown as members of the host.
 #include <optional>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "lua/bindings/resources/lua_res_maps.h"
 #include "lua/bindings/services/lua_values.h"
 #include "lua/lua_manager.h"
+#include "services/game_state/game_state.h"
 
 namespace qv {
 
@@ -84,6 +86,15 @@ bool ExistFile(const std::string& pluginName, const std::string& fileName) {
   return LuaManager::ExistFile(pluginName, fileName);
 }
 
+bool GameRunning() { return GameState::Current().GameRunning; }
+void SetGameRunning(bool running) { GameState::Current().GameRunning = running; }
+void SetOnApplicationFocus(LuaCallbackAssignment<Callback<void(bool)>> value) {
+  ApplyCallbackOp(GameState::Current().onApplicationFocus, value.op, value.callback);
+}
+void SetOnApplicationQuit(LuaCallbackAssignment<Action> value) {
+  ApplyCallbackOp(GameState::Current().onApplicationQuit, value.op, value.callback);
+}
+
 TextArray SearchPaths(LuaManager& self) { return {self.pluginSearchPathInEditor}; }
 void SetSearchPaths(LuaManager& self, TextArray paths) { self.pluginSearchPathInEditor = std::move(paths.items); }
 
@@ -94,9 +105,9 @@ void Lua_LuaManager::reg(lua_State* L) {
       .Base<engine::Behaviour>()
       .StaticProperty<&LuaManager::LUA_KEY>("LUA_KEY")
       .StaticField<&LuaManager::LUA_MANIFEST>("LUA_MANIFEST")
-      .StaticProperty<nullptr, &LuaStaticCallbackSetter<&LuaManager::onApplicationFocus>>("onApplicationFocus")
-      .StaticProperty<nullptr, &LuaStaticCallbackSetter<&LuaManager::onApplicationQuit>>("onApplicationQuit")
-      .StaticField<&LuaManager::GameRunning>("GameRunning")
+      .StaticProperty<nullptr, &SetOnApplicationFocus>("onApplicationFocus")
+      .StaticProperty<nullptr, &SetOnApplicationQuit>("onApplicationQuit")
+      .StaticProperty<&GameRunning, &SetGameRunning>("GameRunning")
       .Field<&LuaManager::mode>("mode")
       .Property<&SearchPaths, &SetSearchPaths>("pluginSearchPathInEditor")
       .Field<&LuaManager::autoBoot>("autoBoot")

@@ -1,7 +1,7 @@
 // GameSDK: the platform SDK object. Failures on the platform side come back as the operations'
 // fallbacks, never as script errors.
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/media/media_bindings.h"
+#include "lua/bindings/platform/platform_bindings.h"
 #include "platform/game_sdk.h"
 
 namespace qv {

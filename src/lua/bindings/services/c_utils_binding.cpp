@@ -9,7 +9,7 @@
 #include "lua/bindings/delegation/lua_delegation.h"
 #include "lua/bindings/services/lua_values.h"
 #include "lua/bindings/services/services_bindings.h"
-#include "services/utils/c_utils.h"
+#include "services/utils/images/c_utils_images.h"
 
 namespace qv {
 

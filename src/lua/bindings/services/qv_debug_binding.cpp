@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/luart/lua_class.h"
+#include "lua/bindings/services/services_bindings.h"
 #include "lua/bindings/services/lua_log_values.h"
-#include "lua/bindings/boot/boot_bindings.h"
 #include "lua/bindings/services/lua_values.h"
 #include "services/logging/qv_debug.h"
 

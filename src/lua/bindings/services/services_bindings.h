@@ -46,5 +46,11 @@ struct Lua_PersistObjects {
 struct Lua_GameReporter {
   static void reg(lua_State* L);
 };
+struct Lua_CDebug {
+  static void reg(lua_State* L);
+};
+struct Lua_QVDebug {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv

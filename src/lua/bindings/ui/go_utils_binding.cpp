@@ -2,7 +2,7 @@
 // helper do nothing (and ExecQueueTask answer false).
 #include "engine/luart/lua_class.h"
 #include "lua/bindings/delegation/lua_delegation.h"
-#include "lua/bindings/media/media_bindings.h"
+#include "lua/bindings/ui/ui_bindings.h"
 #include "ui/widgets/go_utils.h"
 
 namespace qv {

@@ -1,7 +1,7 @@
 // UIAssemblyCache: the load mode that scripts read and write (Direct 0, Custom 1); the cache
 // always loads through the script-installed loaders (ActualLoadMode is Custom).
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/media/media_bindings.h"
+#include "lua/bindings/ui/ui_bindings.h"
 #include "ui/framework/ui_assembly_cache.h"
 
 namespace qv {

@@ -9,6 +9,7 @@
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/boot/boot_bindings.h"
 #include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/services/services_bindings.h"
 #include "services/logging/qv_debug.h"
 #include "support/lua_fixture.h"
 

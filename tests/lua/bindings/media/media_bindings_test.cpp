@@ -4,6 +4,8 @@
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/engine/engine_bindings.h"
 #include "lua/bindings/media/media_bindings.h"
+#include "lua/bindings/platform/platform_bindings.h"
+#include "lua/bindings/ui/ui_bindings.h"
 #include "support/lua_fixture.h"
 #include "ui/framework/ui_assembly_cache.h"
 

@@ -31,8 +31,7 @@ void RegisterGameResBindings(lua_State* L) {
 class GameResBindingsTest : public qvtest::GameResTest {
  protected:
   GameResBindingsTest() {
-    static const bool added = (qv::LuaManager::AddBindings(&RegisterGameResBindings), true);
-    (void)added;
+    qv::LuaManager::AddBindings(&RegisterGameResBindings);
     const engine::Routine setup = qv::LuaManager::Setup();
     for (int i = 0; i < 600 && !setup.done(); ++i) Frames(1);
     EXPECT_TRUE(qv::LuaManager::isInited());

@@ -11,8 +11,8 @@
 #include "engine/core/engine.h"
 #include "services/dispatch/async_task_util.h"
 #include "services/log_capture/game_logger.h"
-#include "services/queue/game_queue_task.h"
 #include "services/logging/qv_debug.h"
+#include "services/queue/game_queue_task.h"
 #include "services/timer/u_timer.h"
 #include "services_fixture.h"
 

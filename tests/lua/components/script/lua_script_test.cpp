@@ -58,11 +58,7 @@ constexpr const char* kRefCache = R"({
 class LuaScriptTest : public luahost::LuaHostTest {
  protected:
   void SetUp() override {
-    static const bool added = [] {
-      qv::LuaManager::AddBindings(&RegisterTestBindings);
-      return true;
-    }();
-    (void)added;
+    qv::LuaManager::AddBindings(&RegisterTestBindings);
     luahost::ScriptBundle game = Plugin("game", kGameMain);
     game.scripts[PluginDir("game") + "/panel"] = "return 'panel source'";
     StartWithPlugins({game, {"refcache", "Assets", {}, {{"Assets/refCache.json", kRefCache}}}});

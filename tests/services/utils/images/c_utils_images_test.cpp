@@ -9,7 +9,8 @@
 
 #include "engine/assets/texture2d.h"
 #include "engine/core/engine.h"
-#include "services/utils/c_utils.h"
+#include "engine/core/facades.h"
+#include "services/utils/images/c_utils_images.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
 
