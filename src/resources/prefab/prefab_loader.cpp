@@ -10,6 +10,17 @@
 
 namespace qv {
 
+namespace {
+
+struct PoolHook {
+  explicit PoolHook(engine::Engine&) {}
+  PrefabLoader::PoolLoader loader;
+};
+
+}  // namespace
+
+PrefabLoader::PoolLoader& PrefabLoader::GamePoolLoader() { return engine::Engine::Current().Module<PoolHook>().loader; }
+
 void PrefabLoader::Awake() {
   if (!GameState::Current().GameRunning || loadType != PrefabLoadType::PLT_AUTOLOAD) return;
   // A failed automatic load must not stop the creation of the scene around it.
@@ -21,8 +32,9 @@ void PrefabLoader::Awake() {
 }
 
 engine::GameObject* PrefabLoader::MakeInstance() {
-  if (loadType == PrefabLoadType::PLT_POOLLOAD && GamePoolLoader && !_prefabPath.empty()) {
-    engine::GameObject* pooled = GamePoolLoader(_prefabPath);
+  const PoolLoader& poolLoader = GamePoolLoader();
+  if (loadType == PrefabLoadType::PLT_POOLLOAD && poolLoader && !_prefabPath.empty()) {
+    engine::GameObject* pooled = poolLoader(_prefabPath);
     if (pooled == nullptr) throw std::runtime_error("PrefabLoader: the pool loader gave no object for " + _prefabPath);
     return pooled;
   }

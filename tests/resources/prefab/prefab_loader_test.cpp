@@ -33,7 +33,6 @@ class PrefabLoaderTest : public qvtest::EngineTest {
     loader_->prefab = cell_;
     loader_->SetPrefabLoadListener([this](const std::string& name) { announced_.push_back(name); });
   }
-  ~PrefabLoaderTest() override { PrefabLoader::GamePoolLoader = nullptr; }
 
 
   engine::Template* cell_ = nullptr;
@@ -104,7 +103,7 @@ TEST_F(PrefabLoaderTest, AutoLoadOnlyWhileTheGameRuns) {
 TEST_F(PrefabLoaderTest, PoolLoadTakesTheHookObjectOnlyWithAHookAndAPath) {
   std::vector<std::string> asked;
   engine::GameObject* pooled = engine::GameObject::Create("pooled");
-  PrefabLoader::GamePoolLoader = [&](const std::string& path) {
+  PrefabLoader::GamePoolLoader() = [&](const std::string& path) {
     asked.push_back(path);
     return pooled;
   };
@@ -127,7 +126,7 @@ TEST_F(PrefabLoaderTest, PoolLoadTakesTheHookObjectOnlyWithAHookAndAPath) {
   }
   EXPECT_EQ(asked, (std::vector<std::string>{"ui/other/prefabs/cell.prefab"}));
 
-  PrefabLoader::GamePoolLoader = nullptr;
+  PrefabLoader::GamePoolLoader() = nullptr;
   auto* hookless = engine::GameObject::Create("slot")->AddComponent<PrefabLoader>();
   hookless->loadType = PrefabLoadType::PLT_POOLLOAD;
   hookless->_prefabPath = "ui/other/prefabs/cell.prefab";
@@ -136,7 +135,7 @@ TEST_F(PrefabLoaderTest, PoolLoadTakesTheHookObjectOnlyWithAHookAndAPath) {
 }
 
 TEST_F(PrefabLoaderTest, HookGivingNothingFailsClosesTheProbeAndCallsNoListener) {
-  PrefabLoader::GamePoolLoader = [](const std::string&) -> engine::GameObject* { return nullptr; };
+  PrefabLoader::GamePoolLoader() = [](const std::string&) -> engine::GameObject* { return nullptr; };
   loader_->loadType = PrefabLoadType::PLT_POOLLOAD;
   loader_->_prefabPath = "ui/other/prefabs/cell.prefab";
   EXPECT_THROW(loader_->LoadPrefab(), std::runtime_error);

@@ -88,12 +88,8 @@ bool ExistFile(const std::string& pluginName, const std::string& fileName) {
 
 bool GameRunning() { return GameState::Current().GameRunning; }
 void SetGameRunning(bool running) { GameState::Current().GameRunning = running; }
-void SetOnApplicationFocus(LuaCallbackAssignment<Callback<void(bool)>> value) {
-  ApplyCallbackOp(GameState::Current().onApplicationFocus, value.op, value.callback);
-}
-void SetOnApplicationQuit(LuaCallbackAssignment<Action> value) {
-  ApplyCallbackOp(GameState::Current().onApplicationQuit, value.op, value.callback);
-}
+Callback<void(bool)>& FocusCallback() { return GameState::Current().onApplicationFocus; }
+Action& QuitCallback() { return GameState::Current().onApplicationQuit; }
 
 TextArray SearchPaths(LuaManager& self) { return {self.pluginSearchPathInEditor}; }
 void SetSearchPaths(LuaManager& self, TextArray paths) { self.pluginSearchPathInEditor = std::move(paths.items); }
@@ -105,8 +101,8 @@ void Lua_LuaManager::reg(lua_State* L) {
       .Base<engine::Behaviour>()
       .StaticProperty<&LuaManager::LUA_KEY>("LUA_KEY")
       .StaticField<&LuaManager::LUA_MANIFEST>("LUA_MANIFEST")
-      .StaticProperty<nullptr, &SetOnApplicationFocus>("onApplicationFocus")
-      .StaticProperty<nullptr, &SetOnApplicationQuit>("onApplicationQuit")
+      .StaticProperty<nullptr, &LuaCallbackSlotSetter<&FocusCallback>>("onApplicationFocus")
+      .StaticProperty<nullptr, &LuaCallbackSlotSetter<&QuitCallback>>("onApplicationQuit")
       .StaticProperty<&GameRunning, &SetGameRunning>("GameRunning")
       .Field<&LuaManager::mode>("mode")
       .Property<&SearchPaths, &SetSearchPaths>("pluginSearchPathInEditor")

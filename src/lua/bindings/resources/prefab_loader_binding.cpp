@@ -10,7 +10,7 @@ namespace qv {
 void Lua_PrefabLoader::reg(lua_State* L) {
   engine::LuaClass<PrefabLoader>(L, "PrefabLoader")
       .Base<engine::Behaviour>()
-      .StaticProperty<nullptr, &LuaStaticCallbackSetter<&PrefabLoader::GamePoolLoader>>("GamePoolLoader")
+      .StaticProperty<nullptr, &LuaCallbackSlotSetter<&PrefabLoader::GamePoolLoader>>("GamePoolLoader")
       .Method<&PrefabLoader::LoadPrefab>("LoadPrefab")
       .Method<&PrefabLoader::Load>("Load")
       .Method<&PrefabLoader::SetPrefabLoadListener>("SetPrefabLoadListener")

@@ -49,7 +49,6 @@ PoolBindingsTest::PoolBindingsTest() {
 }
 
 PoolBindingsTest::~PoolBindingsTest() {
-  qv::PrefabLoader::GamePoolLoader = nullptr;
   if (engine_) qv::LuaManager::Destroy();
 }
 
