@@ -20,16 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "lua/bindings/bind_lists.h"
-#include "lua/components/register_types.h"
-#include "lua/lua_manager.h"
-#include "lua/register_types.h"
-#include "resources/downloads/register_download_types.h"
-#include "resources/pools/register_types.h"
-#include "resources/prefab/register_types.h"
-#include "resources/refs/register_types.h"
-#include "resources/register_types.h"
-#include "services/game_perf.h"
-#include "services/register_types.h"
+#include "services/perf/game_perf.h"
 
 namespace fs = std::filesystem;
 
@@ -77,16 +68,7 @@ int main(int argc, char** argv) {
 
   engine::LogStream::SetConsoleEcho(true);
   qv::GamePerf::SHOW_LOG = args.perfLog;
-  qv::RegisterServiceTypes();
-  qv::RegisterResourceTypes();
-  qv::RegisterResourceDownloadTypes();
-  qv::RegisterResourceRefTypes();
-  qv::RegisterPoolTypes();
-  qv::RegisterPrefabTypes();
-  qv::RegisterLuaTypes();
-  qv::RegisterBootTypes();
-  qv::RegisterLuaComponentTypes();
-  qv::InstallBindLists();
+  qv::RegisterAllTypes();
 
   engine::EngineOptions options;
   options.app.streamingAssetsPath = content.string();
@@ -100,6 +82,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Engine engine(std::move(options));
+  qv::InstallBindLists();
   engine.LoadScene(0);
 
   if (args.frames > 0) {

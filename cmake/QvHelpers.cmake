@@ -1,19 +1,23 @@
 # Small helpers so that each folder's CMakeLists stays a few lines long.
 
-# qv_library(NAME DIR DEPS...): a static library of every .cpp in DIR.
+# qv_library(NAME DEPS...): the static library qv_NAME of every .cpp in the folder, also known as
+# qv::NAME (list dependencies by that name: a misspelt alias fails at configure time). The include
+# check (cmake/check_includes.py) holds DEPS to what the sources include.
 function(qv_library name)
   cmake_parse_arguments(QV "" "" "DEPS" ${ARGN})
+  set(target qv_${name})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     # A folder with headers only (or none yet) still gives a target others can link.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${QV_DEPS})
-    return()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE ${QV_DEPS})
+  else()
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC ${QV_DEPS})
   endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${QV_DEPS})
+  add_library(qv::${name} ALIAS ${target})
 endfunction()
 
 # qv_test(NAME DEPS... [THREADED]): one GoogleTest executable of every .cpp in the current
@@ -26,7 +30,7 @@ function(qv_test name)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${QV_DEPS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${QV_DEPS} qv::testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   # One label per suite: a list would be split apart by the generated property calls.
   set(label unit)
   if(QV_THREADED)

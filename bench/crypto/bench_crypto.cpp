@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "services/base64.h"
-#include "services/game_security.h"
+#include "services/crypto/base64.h"
+#include "services/crypto/game_security.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "services/game_local_db.h"
+#include "services/database/game_local_db.h"
 
 namespace {
 

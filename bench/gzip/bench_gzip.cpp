@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/game_compress.h"
+#include "services/compression/game_compress.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "services/lru_cache.h"
-#include "services/xoshiro256_plus_random.h"
+#include "services/lru/lru_cache.h"
+#include "services/random/xoshiro256_plus_random.h"
 
 namespace {
 

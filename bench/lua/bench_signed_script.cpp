@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lua/signed_script.h"
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 #include "tools/scriptsign/script_keys.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "net/socket_service.h"
 #include "net/support/game_server.h"
 #include "net/task_factory.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/engine.h"
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 
 namespace {
 

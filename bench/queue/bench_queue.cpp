@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "services/game_queue_task.h"
-#include "services/u_timer.h"
+#include "services/queue/game_queue_task.h"
+#include "services/timer/u_timer.h"
 
 namespace {
 

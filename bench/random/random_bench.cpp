@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/qv_random.h"
-#include "services/random_extensions.h"
-#include "services/xoshiro256_plus_random.h"
+#include "services/random/qv_random.h"
+#include "services/random/random_extensions.h"
+#include "services/random/xoshiro256_plus_random.h"
 
 namespace {
 

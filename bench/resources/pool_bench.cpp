@@ -14,9 +14,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
-#include "lua/lua_manager.h"
 #include "resources/game_res_loader.h"
 #include "resources/pools/game_object_pool.h"
+#include "services/game_state/game_state.h"
 #include "tools/content/asset_sources.h"
 #include "tools/content/content_builder.h"
 
@@ -59,10 +59,9 @@ class PooledCells {
     bool loaded = false;
     qv::GameResLoader::INSTANCE()->LoadAssetBundle("ui", "Main", hash, {}, true, [&loaded](bool) { loaded = true; });
     while (!loaded) engine_->Step();
-    qv::LuaManager::GameRunning = true;
+    qv::GameState::Current().GameRunning = true;
   }
   ~PooledCells() {
-    qv::LuaManager::GameRunning = false;
     engine_.reset();
     std::error_code ec;
     fs::remove_all(root_, ec);

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "services/game_compress.h"
+#include "services/compression/game_compress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

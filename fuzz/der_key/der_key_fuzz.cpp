@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "services/der_key_reader.h"
-#include "services/rsa_key.h"
+#include "services/crypto/der_key_reader.h"
+#include "services/crypto/rsa_key.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);

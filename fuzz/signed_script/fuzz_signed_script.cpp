@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "lua/signed_script.h"
-#include "services/base64.h"
-#include "services/game_security.h"
+#include "services/crypto/base64.h"
+#include "services/crypto/game_security.h"
 
 namespace {
 

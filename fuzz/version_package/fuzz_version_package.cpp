@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "services/version_package.h"
+#include "services/version/version_package.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;

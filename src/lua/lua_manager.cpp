@@ -6,16 +6,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"
 #include "lua/lua_thrift_dll.h"
 #include "resources/game_res_loader.h"
-#include "services/game_local_db.h"
-#include "services/qv_debug.h"
+#include "services/database/game_local_db.h"
+#include "services/game_state/game_state.h"
+#include "services/logging/qv_debug.h"
 #include "services/reports/game_reporter.h"
-#include "services/scene_singleton.h"
 #include "services/utils/c_utils.h"
 
 namespace qv {
@@ -85,15 +87,16 @@ const std::string& LuaManager::LUA_KEY() { return GameBuildSetting::luaKey(); }
 
 // --- life and set-up ------------------------------------------------------------------------
 
-LuaManager* LuaManager::INSTANCE() { return SceneSingleton<LuaManager>::Get("LuaManager"); }
+LuaManager* LuaManager::INSTANCE() { return engine::SceneSingleton<LuaManager>::Get("LuaManager"); }
 
-void LuaManager::Destroy() { SceneSingleton<LuaManager>::DestroyInstance(); }
+void LuaManager::Destroy() { engine::SceneSingleton<LuaManager>::DestroyInstance(); }
 
 void LuaManager::Reset() {
   UnloadAll();
-  if (LuaManager* live = SceneSingleton<LuaManager>::Live()) live->CloseEnvironment();
-  onApplicationQuit = nullptr;
-  onApplicationFocus = nullptr;
+  if (LuaManager* live = engine::SceneSingleton<LuaManager>::Live()) live->CloseEnvironment();
+  GameState& state = GameState::Current();
+  state.onApplicationQuit = nullptr;
+  state.onApplicationFocus = nullptr;
 }
 
 void LuaManager::DestroyLuaSvr() { CloseEnvironment(); }
@@ -104,7 +107,7 @@ void LuaManager::CloseEnvironment() {
 }
 
 bool LuaManager::IsLuaReady() {
-  const LuaManager* live = SceneSingleton<LuaManager>::Live();
+  const LuaManager* live = engine::SceneSingleton<LuaManager>::Live();
   return live != nullptr && live->luaSvr_ != nullptr;
 }
 
@@ -115,20 +118,15 @@ lua_State* LuaManager::L() {
   return host->luaSvr_ ? host->luaSvr_->svr.L() : nullptr;
 }
 
-std::vector<engine::LuaRegistrar>& LuaManager::BindingLists() {
-  static std::vector<engine::LuaRegistrar> lists;
-  return lists;
-}
-
 void LuaManager::AddBindings(engine::LuaRegistrar registrar) {
-  auto& lists = BindingLists();
+  auto& lists = GameState::Current().bindingLists;
   if (registrar != nullptr && std::find(lists.begin(), lists.end(), registrar) == lists.end()) lists.push_back(registrar);
 }
 
 engine::LuaEnvironmentOptions LuaManager::EnvironmentOptions() {
   engine::LuaEnvironmentOptions options;
   options.openExtraModules = true;
-  options.registrars = BindingLists();
+  options.registrars = GameState::Current().bindingLists;
   options.extraModules = LuaThriftDll::Modules();
   return options;
 }
@@ -233,11 +231,11 @@ void LuaManager::Relaunch(const std::string& pluginName) {
 }
 
 void LuaManager::Unload(const std::string& pluginName) {
-  if (LuaManager* live = SceneSingleton<LuaManager>::Live()) live->UnloadPlugin(pluginName);
+  if (LuaManager* live = engine::SceneSingleton<LuaManager>::Live()) live->UnloadPlugin(pluginName);
 }
 
 void LuaManager::UnloadAll() {
-  if (LuaManager* live = SceneSingleton<LuaManager>::Live()) live->UnloadPlugins();
+  if (LuaManager* live = engine::SceneSingleton<LuaManager>::Live()) live->UnloadPlugins();
 }
 
 void LuaManager::UnloadPlugin(const std::string& pluginName) {
@@ -331,7 +329,7 @@ void LuaManager::ExtractFullpath(const std::string& fullPath, std::string& plugi
 // --- engine events --------------------------------------------------------------------------
 
 void LuaManager::Awake() {
-  SceneSingleton<LuaManager>::Set(this);
+  engine::SceneSingleton<LuaManager>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -342,18 +340,21 @@ void LuaManager::Start() {
 void LuaManager::OnDestroy() {
   UnloadPlugins();
   CloseEnvironment();
-  SceneSingleton<LuaManager>::Release(this);
-  onApplicationFocus = nullptr;
-  onApplicationQuit = nullptr;
+  engine::SceneSingleton<LuaManager>::Release(this);
+  GameState& state = GameState::Current();
+  state.onApplicationFocus = nullptr;
+  state.onApplicationQuit = nullptr;
 }
 
 void LuaManager::OnApplicationFocus(bool focus) {
-  if (onApplicationFocus) onApplicationFocus(focus);
+  GameState& state = GameState::Current();
+  if (state.onApplicationFocus) state.onApplicationFocus(focus);
 }
 
 void LuaManager::OnApplicationQuit() {
-  if (onApplicationQuit) onApplicationQuit();
-  GameRunning = false;
+  GameState& state = GameState::Current();
+  if (state.onApplicationQuit) state.onApplicationQuit();
+  state.GameRunning = false;
 }
 
 }  // namespace qv

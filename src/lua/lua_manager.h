@@ -9,8 +9,7 @@
 // Main thread only. Routines run on the host's object and end with it; callbacks of the
 // resource loader that arrive after the host is gone do nothing but report.
 //
-// The Lua runtime's types are only declared here, so that the parts that merely read
-// `GameRunning` need no Lua headers.
+// The Lua runtime's types are only declared here, so that users of the host need no Lua headers.
 #pragma once
 
 #include <map>
@@ -22,8 +21,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "services/callback.h"
-#include "services/version_package.h"
+#include "services/queue/callback.h"
+#include "services/version/version_package.h"
 
 struct lua_State;
 
@@ -61,13 +60,8 @@ class LuaManager : public engine::Behaviour {
   // no key lives in the code; never log it.
   static const std::string& LUA_KEY();
 
-  // Set by scripts: called with the new focus state when the application gains or loses focus.
-  static inline Callback<void(bool)> onApplicationFocus;
-  // Set by scripts: called when the application quits.
-  static inline Action onApplicationQuit;
-  // Set by the scripts once the game proper runs, cleared by the quit hook. Parts that must not
-  // act during start-up (template loader, pools, editor-only markers) check it.
-  static inline bool GameRunning = false;
+  // The running flag and the focus and quit callbacks that scripts reach as LuaManager.GameRunning,
+  // LuaManager.onApplicationFocus and LuaManager.onApplicationQuit are the engine's GameState.
 
   // --- fields set on the component --------------------------------------------------------
   LuaRunMode mode = LuaRunMode::Editor;
@@ -121,8 +115,8 @@ class LuaManager : public engine::Behaviour {
                              std::optional<ResHashes> resHashes, LoadDoneCallback onLoadDone);
 
   // --- bindings ---------------------------------------------------------------------------
-  // Adds a binding list that every environment created from now on registers, in the order
-  // added (the program adds its lists once at start-up).
+  // Adds a binding list that every environment of this engine created from now on registers,
+  // in the order added (the program adds its lists once the engine is made).
   static void AddBindings(engine::LuaRegistrar registrar);
 
   // --- plugins ----------------------------------------------------------------------------
@@ -187,7 +181,6 @@ class LuaManager : public engine::Behaviour {
  private:
   // The options the host creates its environment with: the binding lists and native modules.
   static engine::LuaEnvironmentOptions EnvironmentOptions();
-  static std::vector<engine::LuaRegistrar>& BindingLists();
   engine::Routine _Setup();
   engine::Routine _BootAll();
   static engine::Routine _LoadBundles(std::optional<std::vector<std::string>> manifestUrls, std::string manifestHash,

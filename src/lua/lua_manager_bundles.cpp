@@ -1,7 +1,7 @@
 // The host's loading of the script bundle group "LuaPlugins".
 #include <utility>
 
-#include "boot/game_bundle_setting.h"
+#include "boot/settings/game_bundle_setting.h"
 #include "lua/lua_manager.h"
 #include "resources/game_res_loader.h"
 

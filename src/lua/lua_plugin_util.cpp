@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "lua/lua_manager.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

@@ -3,8 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/text_asset.h"
+#include "engine/core/engine.h"
 #include "resources/game_res_loader.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 
@@ -12,10 +13,13 @@ namespace {
 
 constexpr std::string_view kTag = "LuaReferenceCache";
 
-std::optional<LuaReferenceCache::Map>& LoadedMap() {
-  static std::optional<LuaReferenceCache::Map> map;
-  return map;
-}
+// The table once loaded, per engine: it comes from that engine's script bundles.
+struct LoadedTable {
+  explicit LoadedTable(engine::Engine&) {}
+  std::optional<LuaReferenceCache::Map> map;
+};
+
+std::optional<LuaReferenceCache::Map>& LoadedMap() { return engine::Engine::Current().Module<LoadedTable>().map; }
 
 // Parses the table; none when it is not a JSON object of texts.
 std::optional<LuaReferenceCache::Map> ParseTable(std::string_view text) {

@@ -1,6 +1,6 @@
 // The GUID table of the script files: maps the GUID that the editor records on a script
 // component to the file's asset path, read once from "Assets/refCache.json" in the script
-// bundles and kept for the rest of the process (a boot restart does not reload it).
+// bundles and kept for the life of the engine (a boot restart does not reload it).
 // Main thread only.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "services/game_compress.h"
-#include "services/game_security.h"
+#include "services/compression/game_compress.h"
+#include "services/crypto/game_security.h"
 
 namespace qv {
 

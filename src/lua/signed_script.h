@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/rsa_key.h"
+#include "services/crypto/rsa_key.h"
 
 namespace qv {
 

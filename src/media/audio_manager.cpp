@@ -2,15 +2,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 
-AudioManager* AudioManager::INSTANCE() { return SceneSingleton<AudioManager>::Get("AudioManager"); }
+AudioManager* AudioManager::INSTANCE() { return engine::SceneSingleton<AudioManager>::Get("AudioManager"); }
 
 void AudioManager::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
-void AudioManager::OnDestroy() { SceneSingleton<AudioManager>::Release(this); }
+void AudioManager::OnDestroy() { engine::SceneSingleton<AudioManager>::Release(this); }
 
 int AudioManager::PlaySound(const std::string& soundName, int sPlayerIndex) {
   return PlaySound(FindClip(soundName), sPlayerIndex);

@@ -13,7 +13,7 @@
 #include "net/host.h"
 #include "net/logger.h"
 #include "net/socket_service.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv::Assets::Network {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "net/net_clock.h"
-#include "services/argument_error.h"
+#include "services/random/argument_error.h"
 
 namespace qv::Assets::Network::Utility {
 

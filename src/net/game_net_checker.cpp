@@ -7,16 +7,26 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_singleton.h"
 #include "net/session_manager.h"
-#include "services/qv_debug.h"
-#include "services/scene_singleton.h"
-#include "ui/widgets/go_utils.h"
+#include "services/logging/qv_debug.h"
+#include "services/queue/game_queue_task.h"
+#include "services/timer/u_timer.h"
 
 namespace qv::Assets::Network {
 
 namespace {
 
 constexpr const char* kCheckTimerName = "FindBestRout";
+
+// The check's timers are named tasks of a timer on the checker's object.
+void StopTimerTask(engine::GameObject* host, const std::string& taskName) {
+  if (auto* timer = host->GetComponent<UTimer>()) timer->StopTask(taskName);
+}
+
+void RunTimerTask(engine::GameObject* host, const std::string& taskName, float delay, const Action& onDue) {
+  host->GetOrAddComponent<UTimer>()->RunTask(taskName, delay, 0, 0, onDue, nullptr, nullptr);
+}
 
 // Timer delays are fractional seconds: a whole-second delay would turn a time-out under a
 // second into none at all.
@@ -53,17 +63,17 @@ std::string ToJson(const std::vector<GameNetChecker::NetCheckerPtr>& records) {
 
 }  // namespace
 
-GameNetChecker* GameNetChecker::INSTANCE() { return SceneSingleton<GameNetChecker>::Get("GameNetChecker"); }
+GameNetChecker* GameNetChecker::INSTANCE() { return engine::SceneSingleton<GameNetChecker>::Get("GameNetChecker"); }
 
 void GameNetChecker::Awake() {
-  SceneSingleton<GameNetChecker>::Set(this);
+  engine::SceneSingleton<GameNetChecker>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
 void GameNetChecker::OnDestroy() {
   _checkNetList.clear();
   _bestRoutCallBack = nullptr;
-  SceneSingleton<GameNetChecker>::Release(this);
+  engine::SceneSingleton<GameNetChecker>::Release(this);
 }
 
 void GameNetChecker::FindBestRout(std::vector<std::string> urlList, std::vector<int32_t> portList,
@@ -71,12 +81,12 @@ void GameNetChecker::FindBestRout(std::vector<std::string> urlList, std::vector<
                                   int pingOverTime) {
   Clear();
   _bestRoutCallBack = std::move(bestRoutCallBack);
-  GOUtils::TimerStopTask(gameObject(), kCheckTimerName);
+  StopTimerTask(gameObject(), kCheckTimerName);
   // A negative count would never be reached and ping forever.
   pingTimes = std::max(pingTimes, 0);
   engine::Ref<GameNetChecker> self(this);
-  GOUtils::ExecQueueTask(
-      gameObject(), [] { return 0.0f; },
+  gameObject()->GetOrAddComponent<GameQueueTask>()->ExecTask(
+      [] { return 0.0f; },
       [self, urlList = std::move(urlList), portList = std::move(portList), pingTimes, connectOverTime,
        pingOverTime] {
         if (self) self->SetUp(urlList, portList, pingTimes, connectOverTime, pingOverTime);
@@ -111,12 +121,9 @@ void GameNetChecker::SetUp(const std::vector<std::string>& urlList, const std::v
   }
   const int64_t limitMs =
       int64_t{connectOverTime} + static_cast<int64_t>(urlList.size()) * int64_t{pingOverTime} + 1000;
-  GOUtils::TimerRunTask(
-      gameObject(), kCheckTimerName, MsToSeconds(limitMs), 0, 0,
-      [self] {
-        if (self && self->_bestRoutCallBack) self->CheckOver(true);
-      },
-      nullptr, nullptr);
+  RunTimerTask(gameObject(), kCheckTimerName, MsToSeconds(limitMs), [self] {
+    if (self && self->_bestRoutCallBack) self->CheckOver(true);
+  });
 }
 
 void GameNetChecker::OnRouteConnected(const NetCheckerPtr& record, const std::shared_ptr<Session>& session,
@@ -183,10 +190,9 @@ void GameNetChecker::TrySendPing(const NetCheckerPtr& record, int pingTimes, int
       },
       [settle](int) { settle(kLost); });
   const std::string taskName = fmt::format("Ping_{0}_{1}_{2}", record->Url, record->Port, pingIndex);
-  GOUtils::TimerStopTask(gameObject(), taskName);
+  StopTimerTask(gameObject(), taskName);
   // Not stopped by an answer: it fires later and finds the ping settled.
-  GOUtils::TimerRunTask(
-      gameObject(), taskName, MsToSeconds(pingOverTime), 0, 0, [settle] { settle(kLost); }, nullptr, nullptr);
+  RunTimerTask(gameObject(), taskName, MsToSeconds(pingOverTime), [settle] { settle(kLost); });
 }
 
 void GameNetChecker::SettlePing(const NetCheckerPtr& record, size_t pingIndex, int32_t roundTripMs, int pingTimes,
@@ -219,7 +225,7 @@ void GameNetChecker::CheckOver(bool forceOver) {
   // Dropped before the call, so that a callback starting the next check keeps that one's.
   BestRoutCallBack callBack = std::move(_bestRoutCallBack);
   _bestRoutCallBack = nullptr;
-  GOUtils::TimerStopTask(gameObject(), kCheckTimerName);
+  StopTimerTask(gameObject(), kCheckTimerName);
   if (callBack) callBack(best->Url, best->Index, bestPingTime, ToJson(_checkNetList));
 }
 
@@ -233,7 +239,7 @@ void GameNetChecker::Clear() {
   }
   _checkNetList.clear();
   _bestRoutCallBack = nullptr;
-  GOUtils::ClearQueueTask(gameObject());
+  if (auto* queue = gameObject()->GetComponent<GameQueueTask>()) queue->Clear();
 }
 
 }  // namespace qv::Assets::Network

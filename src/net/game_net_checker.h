@@ -12,7 +12,7 @@
 
 #include "engine/core/component.h"
 #include "net/session.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv::Assets::Network {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv::Assets::Network::Utility {
 

@@ -1,6 +1,6 @@
 #include "net/messages.h"
 
-#include "services/game_compress.h"
+#include "services/compression/game_compress.h"
 
 namespace qv::Assets::Network {
 

@@ -16,7 +16,7 @@
 #include "net/connection_interfaces.h"
 #include "net/date_time_ex.h"
 #include "net/messages.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv::Assets::Network {
 

@@ -21,7 +21,7 @@
 #include "net/handler_list.h"
 #include "net/messages.h"
 #include "net/request_queue.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv::Assets::Network {
 

@@ -1,6 +1,6 @@
 #include "net/session_directory.h"
 
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv::Assets::Network {
 

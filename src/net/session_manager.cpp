@@ -3,21 +3,22 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
+#include "engine/core/scene_singleton.h"
 #include "net/constants.h"
 #include "net/task_factory.h"
-#include "services/scene_singleton.h"
 
 namespace qv::Assets::Network {
 
 using Utility::TaskFactory;
 
 SessionManager* SessionManager::Instance() {
-  SessionManager* manager = SceneSingleton<SessionManager>::Get("SessionManager");
+  SessionManager* manager = engine::SceneSingleton<SessionManager>::Get("SessionManager");
   TaskFactory::Initialize();
   return manager;
 }
 
-SessionManager* SessionManager::Live() { return SceneSingleton<SessionManager>::Live(); }
+SessionManager* SessionManager::Live() { return engine::SceneSingleton<SessionManager>::Live(); }
 
 bool SessionManager::TryConnect(const std::string& ip, int port, std::shared_ptr<Session>& session) {
   if (std::optional<std::shared_ptr<Session>> existing = directory_->IpSessionMap.TryGet(ToKey(ip, port))) {
@@ -83,7 +84,7 @@ bool SessionManager::TryGetSession(int64_t connectionId, std::shared_ptr<Session
 }
 
 void SessionManager::Awake() {
-  SceneSingleton<SessionManager>::Set(this);
+  engine::SceneSingleton<SessionManager>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -98,7 +99,7 @@ void SessionManager::Update() {
 void SessionManager::OnApplicationQuit() { Close(); }
 
 void SessionManager::OnDestroy() {
-  SceneSingleton<SessionManager>::Release(this);
+  engine::SceneSingleton<SessionManager>::Release(this);
   directory_->Shutdown(std::chrono::milliseconds(kCloseWaitMs));
 }
 

@@ -7,18 +7,15 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/core/thread.h"
 #include "net/date_time_ex.h"
 #include "net/logger.h"
 #include "net/net_clock.h"
-#include "services/scene_singleton.h"
 
 namespace qv::Assets::Network::Utility {
 
 namespace {
-
-std::mutex g_liveMutex;
-std::weak_ptr<void> g_live;  // the live component's pending lists
 
 // Heap order of the delayed actions: the earliest due time on top.
 constexpr auto kDueLater = [](const auto& a, const auto& b) { return a.item.time > b.item.time; };
@@ -36,12 +33,7 @@ void RunGuarded(const std::function<void()>& action) {
 
 }  // namespace
 
-std::shared_ptr<TaskFactory::Pending> TaskFactory::LivePending() {
-  std::lock_guard lock(g_liveMutex);
-  return std::static_pointer_cast<Pending>(g_live.lock());
-}
-
-TaskFactory* TaskFactory::Instance() { return SceneSingleton<TaskFactory>::Live(); }
+TaskFactory* TaskFactory::Instance() { return engine::SceneSingleton<TaskFactory>::Live(); }
 
 void TaskFactory::Initialize() {
   engine::Engine* e = engine::Engine::TryCurrent();
@@ -56,17 +48,17 @@ TaskFactory* TaskFactory::CreateInstance() {
 }
 
 void TaskFactory::QueueOnMainThread(std::function<void()> action, int64_t time) {
-  std::shared_ptr<Pending> p = LivePending();
-  if (!p) return;
+  std::shared_ptr<Inbox> inbox = Inbox::Live();
+  if (!inbox) return;
   if (time == 0) {
-    std::lock_guard lock(p->actionsMutex);
-    p->actions.push_back(std::move(action));
+    inbox->Locked([&](Pending& p) { p.actions.push_back(std::move(action)); });
     return;
   }
   int64_t due = DateTimeEx::ToSecondsSinceEpoch(DateTimeEx::UtcNow()) + time;
-  std::lock_guard lock(p->delaysMutex);
-  p->delays.push_back({{due, std::move(action)}, p->nextOrder++});
-  std::push_heap(p->delays.begin(), p->delays.end(), kDueLater);
+  inbox->Locked([&](Pending& p) {
+    p.delays.push_back({{due, std::move(action)}, p.nextOrder++});
+    std::push_heap(p.delays.begin(), p.delays.end(), kDueLater);
+  });
 }
 
 void TaskFactory::RunAsync(std::function<void()> action) {
@@ -89,11 +81,10 @@ void TaskFactory::RunAction(const std::function<void()>& action) {
 }
 
 void TaskFactory::Awake() {
-  SceneSingleton<TaskFactory>::Set(this);
+  engine::SceneSingleton<TaskFactory>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
   NetClock::Attach(gameObject()->engine());
-  std::lock_guard lock(g_liveMutex);
-  g_live = pending_;
+  inbox_->Open();
 }
 
 void TaskFactory::Update() {
@@ -103,33 +94,28 @@ void TaskFactory::Update() {
 
 void TaskFactory::OnDisable() {
   if (Instance() != this) return;
-  SceneSingleton<TaskFactory>::Release(this);
-  std::lock_guard lock(g_liveMutex);
-  if (g_live.lock() == pending_) g_live.reset();
+  engine::SceneSingleton<TaskFactory>::Release(this);
+  inbox_->Close();
 }
 
 void TaskFactory::OnDestroy() { NetClock::Detach(gameObject()->engine()); }
 
 void TaskFactory::Drain() {
   _updateActions.clear();
-  {
-    std::lock_guard lock(pending_->actionsMutex);
-    _updateActions.swap(pending_->actions);
-  }
+  inbox_->Locked([&](Pending& p) { _updateActions.swap(p.actions); });
   for (const auto& action : _updateActions) RunGuarded(action);
   _updateActions.clear();
 
   _updateDelays.clear();
-  {
-    const int64_t now = DateTimeEx::ToSecondsSinceEpoch(DateTimeEx::UtcNow());
-    std::lock_guard lock(pending_->delaysMutex);
-    auto& heap = pending_->delays;
+  const int64_t now = DateTimeEx::ToSecondsSinceEpoch(DateTimeEx::UtcNow());
+  inbox_->Locked([&](Pending& p) {
+    auto& heap = p.delays;
     while (!heap.empty() && now - heap.front().item.time >= 0) {
       std::pop_heap(heap.begin(), heap.end(), kDueLater);
       _updateDelays.push_back(std::move(heap.back()));
       heap.pop_back();
     }
-  }
+  });
   std::sort(_updateDelays.begin(), _updateDelays.end(),
             [](const Delayed& a, const Delayed& b) { return a.order > b.order; });
   for (const auto& d : _updateDelays) RunGuarded(d.item.action);

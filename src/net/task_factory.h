@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "services/dispatch/main_thread_inbox.h"
 
 namespace qv::Assets::Network::Utility {
 
@@ -57,18 +57,15 @@ class TaskFactory : public engine::Behaviour {
     DelayedQueueItem item;
     uint64_t order;  // queueing order, to run due actions newest first
   };
-  // Shared with queueing threads, so that a queue call racing the component's end stays safe.
   struct Pending {
-    std::mutex actionsMutex;
     std::vector<std::function<void()>> actions;
-    std::mutex delaysMutex;
     std::vector<Delayed> delays;  // a min-heap on the due time: the drain takes only what is due
     uint64_t nextOrder = 0;
   };
-  static std::shared_ptr<Pending> LivePending();
+  using Inbox = MainThreadInbox<Pending>;
   void Drain();
 
-  std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();
+  std::shared_ptr<Inbox> inbox_ = Inbox::Make();
   std::vector<std::function<void()>> _updateActions;
   std::vector<Delayed> _updateDelays;
 };

@@ -1,9 +1,9 @@
 #include "platform/game_sdk.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_singleton.h"
 #include "platform/android_customer.h"
 #include "platform/attribution_sdk.h"
-#include "services/scene_singleton.h"
 
 namespace qv {
 
@@ -18,7 +18,7 @@ struct AttributionState {
 }  // namespace
 
 GameSDK* GameSDK::INSTANCE() {
-  if (GameSDK* live = SceneSingleton<GameSDK>::Live()) return live;
+  if (GameSDK* live = engine::SceneSingleton<GameSDK>::Live()) return live;
   engine::Engine& e = engine::Engine::Current();
   engine::GameObject* host = e.FindWithTag(kObjectName);
   if (host == nullptr) {
@@ -27,7 +27,7 @@ GameSDK* GameSDK::INSTANCE() {
   }
   e.DontDestroyOnLoad(host);
   GameSDK* sdk = host->GetOrAddComponent<GameSDK>();
-  SceneSingleton<GameSDK>::Set(sdk);
+  engine::SceneSingleton<GameSDK>::Set(sdk);
   return sdk;
 }
 

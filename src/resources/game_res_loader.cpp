@@ -2,24 +2,24 @@
 
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_singleton.h"
 #include "resources/game_web_request.h"
 #include "resources/res_load_error_report.h"
-#include "services/qv_debug.h"
-#include "services/scene_singleton.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 
 GameResLoader* GameResLoader::INSTANCE() {
-  if (GameResLoader* live = SceneSingleton<GameResLoader>::Live()) return live;
-  GameResLoader* loader = SceneSingleton<GameResLoader>::Get("GameResLoader");
+  if (GameResLoader* live = engine::SceneSingleton<GameResLoader>::Live()) return live;
+  GameResLoader* loader = engine::SceneSingleton<GameResLoader>::Get("GameResLoader");
   engine::DontDestroyOnLoad(loader->gameObject());
   return loader;
 }
 
-void GameResLoader::Destroy() { SceneSingleton<GameResLoader>::DestroyInstance(); }
+void GameResLoader::Destroy() { engine::SceneSingleton<GameResLoader>::DestroyInstance(); }
 
 void GameResLoader::Reset() {
-  if (GameResLoader* live = SceneSingleton<GameResLoader>::Live()) live->UnLoadAllAssetBundles();
+  if (GameResLoader* live = engine::SceneSingleton<GameResLoader>::Live()) live->UnLoadAllAssetBundles();
 }
 
 void GameResLoader::set_loadMode(GameResLoadMode mode) { INSTANCE()->_loadMode = mode; }
@@ -29,7 +29,7 @@ bool GameResLoader::IsVersionCached(std::string_view bundleName, const engine::H
 }
 
 void GameResLoader::Awake() {
-  SceneSingleton<GameResLoader>::Set(this);
+  engine::SceneSingleton<GameResLoader>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -38,7 +38,7 @@ void GameResLoader::OnDestroy() {
   // The routines that held shared requests end with this object; requests left in the cache
   // would be handed to the next loader half-used, so they all go.
   GameWebRequest::Destroy();
-  SceneSingleton<GameResLoader>::Release(this);
+  engine::SceneSingleton<GameResLoader>::Release(this);
 }
 
 void GameResLoader::UnLoadAssetBundle(std::string_view bundleName, std::string_view manifestName, bool unloadAll) {

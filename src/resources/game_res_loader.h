@@ -25,8 +25,8 @@
 #include "engine/core/component.h"
 #include "resources/bundle_registry.h"
 #include "resources/game_res_load_mode.h"
-#include "services/callback.h"
-#include "services/version_package.h"
+#include "services/queue/callback.h"
+#include "services/version/version_package.h"
 
 namespace qv {
 

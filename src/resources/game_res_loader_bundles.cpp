@@ -5,10 +5,11 @@
 
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/web/download_handler_asset_bundle.h"
 #include "resources/game_web_request.h"
 #include "resources/res_paths.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

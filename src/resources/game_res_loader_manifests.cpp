@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "boot/game_bundle_setting.h"
+#include "boot/settings/game_bundle_setting.h"
 #include "engine/assets/bundle_manifest.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

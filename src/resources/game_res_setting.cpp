@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/web/download_handler_asset_bundle.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

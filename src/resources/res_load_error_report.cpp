@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "net/http/http.h"
 #include "platform/game_sdk.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 #include "services/utils/c_utils.h"
 
 namespace qv {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 
 namespace qvtest {
 

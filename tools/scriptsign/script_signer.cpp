@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lua/signed_script.h"
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 
 namespace qvsign {
 

@@ -4,13 +4,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "lua/lua_manager.h"
 #include "resources/game_res_loader.h"
-#include "services/game_local_db.h"
-#include "services/game_perf.h"
-#include "services/qv_debug.h"
+#include "services/database/game_local_db.h"
+#include "services/logging/qv_debug.h"
+#include "services/perf/game_perf.h"
 #include "services/utils/c_utils.h"
 #include "ui/framework/ui_assembly_cache.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "services/version_package.h"
+#include "services/version/version_package.h"
 
 namespace qv {
 

@@ -1,7 +1,8 @@
 #include "boot/startup/pre_loader.h"
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "lua/lua_manager.h"
 #include "platform/game_sdk.h"
 #include "resources/game_res_loader.h"
@@ -15,10 +16,10 @@ constexpr int kLaunchStepEnded = 108;
 }  // namespace
 
 void PreLoader::Start() {
-  if (PreLoader* last = lastPreLoader_.get(); last != nullptr && last != this) {
+  if (PreLoader* last = lastPreLoader(); last != nullptr && last != this) {
     engine::DestroyImmediate(last->gameObject());
   }
-  lastPreLoader_ = this;
+  engine::SceneSingleton<PreLoader>::Set(this);
   LuaManager::Destroy();
   GameResLoader::Destroy();
   CUtils::SystemGC();

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "services/callback.h"
-#include "services/event_list.h"
+#include "engine/core/scene_singleton.h"
+#include "services/queue/callback.h"
+#include "services/queue/event_list.h"
 
 namespace qv {
 
@@ -30,10 +31,9 @@ class PreLoader : public engine::Behaviour {
   void Start() override;
 
   // The start-up component of the run in progress (the previous one during a boot restart).
-  static PreLoader* lastPreLoader() { return lastPreLoader_.get(); }
+  static PreLoader* lastPreLoader() { return engine::SceneSingleton<PreLoader>::Live(); }
 
  private:
-  static inline engine::Ref<PreLoader> lastPreLoader_;
   Action onLoadEnd;
 };
 

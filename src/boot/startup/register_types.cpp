@@ -3,14 +3,42 @@
 #include "boot/startup/game_boot.h"
 #include "boot/startup/pre_loader.h"
 #include "engine/core/reflection.h"
+#include "lua/components/register_types.h"
+#include "lua/register_types.h"
+#include "media/media_hooks.h"
+#include "platform/platform_hooks.h"
+#include "resources/downloads/register_download_types.h"
+#include "resources/pools/register_types.h"
+#include "resources/prefab/register_types.h"
+#include "resources/refs/register_types.h"
+#include "resources/register_types.h"
+#include "services/register_types.h"
 
 namespace qv {
+
+namespace {
 
 void RegisterBootTypes() {
   engine::TypeRegistry::Register<PreLoader>("PreLoader").Field("nextLoadScene", &PreLoader::nextLoadScene);
   engine::TypeRegistry::Register<GameBoot>("GameBoot")
       .Field("bootManifests", &GameBoot::bootManifests)
       .Field("bootLuaPlugin", &GameBoot::bootLuaPlugin);
+}
+
+}  // namespace
+
+void RegisterAllTypes() {
+  RegisterServiceTypes();
+  InstallPlatformHooks();
+  RegisterResourceTypes();
+  RegisterResourceDownloadTypes();
+  RegisterResourceRefTypes();
+  RegisterPoolTypes();
+  RegisterPrefabTypes();
+  RegisterLuaTypes();
+  RegisterLuaComponentTypes();
+  InstallMediaHooks();
+  RegisterBootTypes();
 }
 
 }  // namespace qv

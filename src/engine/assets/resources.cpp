@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/assets/texture2d.h"
+#include "engine/core/facades.h"
 
 namespace engine {
 

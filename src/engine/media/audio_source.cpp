@@ -1,6 +1,7 @@
 #include "engine/media/audio_source.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 
 namespace engine {
 

@@ -1,10 +1,12 @@
 #include "lua/bindings/bind_lists.h"
-#include "lua/bindings/boot/wrappers.h"
-#include "lua/bindings/lua/wrappers.h"
-#include "lua/bindings/media/wrappers.h"
-#include "lua/bindings/net/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
-#include "lua/bindings/services/wrappers.h"
+#include "lua/bindings/boot/boot_bindings.h"
+#include "lua/bindings/lua/lua_host_bindings.h"
+#include "lua/bindings/media/media_bindings.h"
+#include "lua/bindings/net/net_bindings.h"
+#include "lua/bindings/platform/platform_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
+#include "lua/bindings/services/services_bindings.h"
+#include "lua/bindings/ui/ui_bindings.h"
 
 namespace qv {
 

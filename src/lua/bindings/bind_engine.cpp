@@ -1,5 +1,5 @@
 #include "lua/bindings/bind_lists.h"
-#include "lua/bindings/engine/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
 
 namespace qv {
 

@@ -26,7 +26,8 @@ class BindCustom {
   static const BindList& GetBindList();
 };
 
-// Hands the three lists to the Lua host, in list order.
+// Hands the three lists to the current engine's Lua host, in list order: once per engine,
+// before it makes its first environment.
 void InstallBindLists();
 
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_api.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

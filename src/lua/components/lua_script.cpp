@@ -6,7 +6,7 @@
 
 #include "engine/core/gameobject.h"
 #include "lua/lua_reference_cache.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

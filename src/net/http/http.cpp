@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/web/download_handler.h"
 #include "engine/web/upload_handler.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

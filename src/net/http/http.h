@@ -16,7 +16,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/web/web_form.h"
 #include "engine/web/web_request.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

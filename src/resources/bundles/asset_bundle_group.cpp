@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/engine.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

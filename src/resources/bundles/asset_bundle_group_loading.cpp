@@ -5,7 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "resources/bundles/asset_bundle_group.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

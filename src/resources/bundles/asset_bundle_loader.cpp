@@ -4,10 +4,11 @@
 
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/log.h"
 #include "engine/web/download_handler_asset_bundle.h"
 #include "engine/web/web_request.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 
@@ -34,16 +35,6 @@ std::shared_ptr<engine::WebRequest> BundleRequest(const std::string& url, bool h
 }
 
 }  // namespace
-
-engine::Routine AssetBundleLoader::CoroutineRunner::Run(engine::Routine routine) {
-  if (!_instance) {
-    engine::Engine& engine = engine::Engine::Current();
-    engine::GameObject* object = engine.CreateGameObject("CoroutineRunner");
-    _instance = object->AddComponent<CoroutineRunner>();
-    engine.DontDestroyOnLoad(object);
-  }
-  return _instance->StartCoroutine(std::move(routine));
-}
 
 AssetBundleLoader::AssetBundleLoader(std::string bundleName, int32_t version, std::vector<std::string> urls)
     : _urls(std::move(urls)), _version(version), _bundleName(std::move(bundleName)) {

@@ -21,7 +21,8 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "resources/bundles/asset_bundle_request.h"
-#include "services/callback.h"
+#include "services/dispatch/coroutine_runner.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 
@@ -33,15 +34,8 @@ class AssetBundleLoader : public std::enable_shared_from_this<AssetBundleLoader>
   // Receives a loaded asset, or null.
   using AssetCallback = Callback<void(engine::Object*)>;
 
-  // Runs routines over frames for code that has no scene object of its own. Its object
-  // ("CoroutineRunner", kept across scene loads) is made on first use.
-  class CoroutineRunner : public engine::Behaviour {
-   public:
-    // Starts `routine` on the runner (running it to its first wait) and returns its handle.
-    static engine::Routine Run(engine::Routine routine);
-
-    static inline engine::Ref<CoroutineRunner> _instance;
-  };
+  // The routine host the loaders run on, by the name they have always given it.
+  using CoroutineRunner = qv::CoroutineRunner;
 
   // Seconds a download may make no progress before its URL is abandoned; 0 never abandons.
   static inline double wwwTimeOut = 10.0;

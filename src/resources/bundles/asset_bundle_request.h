@@ -12,7 +12,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

@@ -15,7 +15,7 @@
 #include "resources/downloads/game_async_res.h"
 #include "resources/downloads/game_res_download_state.h"
 #include "resources/downloads/game_res_downloader.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

@@ -6,8 +6,9 @@
 
 #include "engine/assets/bundle_cache.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/gameobject.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

@@ -18,7 +18,7 @@
 #include "engine/core/routine.h"
 #include "resources/downloads/game_res_download_state.h"
 #include "resources/game_web_request.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/gameobject.h"
 #include "resources/game_res_loader.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

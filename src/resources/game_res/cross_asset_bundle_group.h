@@ -25,7 +25,7 @@
 #include "resources/bundles/asset_bundle_request.h"
 #include "resources/game_res_load_mode.h"
 #include "resources/game_res_setting.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 #include "resources/game_res/cross_asset_bundle_group.h"
 #include "resources/game_res/game_res.h"
 #include "resources/game_res/virtual_bundles.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 

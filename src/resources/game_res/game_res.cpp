@@ -4,30 +4,30 @@
 
 #include "engine/assets/json_asset.h"
 #include "engine/assets/resources.h"
+#include "engine/core/scene_singleton.h"
 #include "resources/game_res/res_group_registry.h"
 #include "resources/game_res/virtual_bundles.h"
-#include "services/scene_singleton.h"
 
 namespace qv {
 
 GameRes* GameRes::INSTANCE() {
-  if (GameRes* live = SceneSingleton<GameRes>::Live()) return live;
-  GameRes* found = SceneSingleton<GameRes>::Get("GameResManager");
+  if (GameRes* live = engine::SceneSingleton<GameRes>::Live()) return live;
+  GameRes* found = engine::SceneSingleton<GameRes>::Get("GameResManager");
   engine::DontDestroyOnLoad(found->gameObject());
   return found;
 }
 
 void GameRes::Destroy() {
   INSTANCE();
-  SceneSingleton<GameRes>::DestroyInstance();
+  engine::SceneSingleton<GameRes>::DestroyInstance();
 }
 
 void GameRes::Awake() {
-  SceneSingleton<GameRes>::Set(this);
+  engine::SceneSingleton<GameRes>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
-void GameRes::OnDestroy() { SceneSingleton<GameRes>::Release(this); }
+void GameRes::OnDestroy() { engine::SceneSingleton<GameRes>::Release(this); }
 
 void GameRes::set_loadMode(GameResLoadMode mode) { INSTANCE()->_loadMode = mode; }
 

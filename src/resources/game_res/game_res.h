@@ -19,7 +19,7 @@
 #include "engine/core/routine.h"
 #include "resources/game_res/cross_asset_bundle_group.h"
 #include "resources/game_res_load_mode.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

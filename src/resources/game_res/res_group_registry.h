@@ -23,7 +23,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
 #include "resources/game_res/cross_asset_bundle_group.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/scene_singleton.h"
 #include "engine/core/template.h"
-#include "lua/lua_manager.h"
 #include "resources/game_res_loader.h"
 #include "resources/pools/game_object_pool_container.h"
-#include "services/qv_debug.h"
-#include "services/scene_singleton.h"
+#include "services/game_state/game_state.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 namespace {
@@ -21,32 +21,32 @@ void RemoveAll(std::string& text, std::string_view part) {
 }  // namespace
 
 GameObjectPool* GameObjectPool::INSTANCE() {
-  if (GameObjectPool* live = SceneSingleton<GameObjectPool>::Live()) return live;
-  GameObjectPool* pool = SceneSingleton<GameObjectPool>::Get("GameObjectPool");
+  if (GameObjectPool* live = engine::SceneSingleton<GameObjectPool>::Live()) return live;
+  GameObjectPool* pool = engine::SceneSingleton<GameObjectPool>::Get("GameObjectPool");
   pool->gameObject()->SetActive(false);
   engine::DontDestroyOnLoad(pool->gameObject());
   return pool;
 }
 
-void GameObjectPool::Destroy() { SceneSingleton<GameObjectPool>::DestroyInstance(); }
+void GameObjectPool::Destroy() { engine::SceneSingleton<GameObjectPool>::DestroyInstance(); }
 
 void GameObjectPool::ReleaseObject(engine::GameObject* obj) {
-  if (GameObjectPool* live = SceneSingleton<GameObjectPool>::Live()) live->Release(obj);
+  if (GameObjectPool* live = engine::SceneSingleton<GameObjectPool>::Live()) live->Release(obj);
 }
 
 void GameObjectPool::ReleaseAll(const std::string& prefabName) {
-  if (GameObjectPool* live = SceneSingleton<GameObjectPool>::Live()) live->ReleasePoolAll(prefabName);
+  if (GameObjectPool* live = engine::SceneSingleton<GameObjectPool>::Live()) live->ReleasePoolAll(prefabName);
 }
 
 void GameObjectPool::Clear(const std::string& prefabName) {
-  GameObjectPool* live = SceneSingleton<GameObjectPool>::Live();
+  GameObjectPool* live = engine::SceneSingleton<GameObjectPool>::Live();
   if (live == nullptr) return;
   if (prefabName.empty()) live->ClearAll();
   else live->ClearPool(prefabName);
 }
 
 void GameObjectPool::Awake() {
-  SceneSingleton<GameObjectPool>::Set(this);
+  engine::SceneSingleton<GameObjectPool>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
   // Free instances wait under the pool object: it stays hidden also when a scene placed it active.
   gameObject()->SetActive(false);
@@ -54,7 +54,7 @@ void GameObjectPool::Awake() {
 
 void GameObjectPool::OnDestroy() {
   ClearAll();
-  SceneSingleton<GameObjectPool>::Release(this);
+  engine::SceneSingleton<GameObjectPool>::Release(this);
 }
 
 std::string GameObjectPool::NormalizeName(std::string_view name) const {
@@ -65,7 +65,7 @@ std::string GameObjectPool::NormalizeName(std::string_view name) const {
 }
 
 PoolGameObject* GameObjectPool::Request(const std::string& prefabName, bool forceAdd) {
-  if (!LuaManager::GameRunning) return nullptr;
+  if (!GameState::Current().GameRunning) return nullptr;
   const std::string name = NormalizeName(prefabName);
   auto found = _poolMap.find(name);
   if (found == _poolMap.end()) {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "lua/lua_manager.h"
 #include "resources/pools/game_object_pool_container.h"
+#include "services/game_state/game_state.h"
 
 namespace qv {
 
 void GameObjectPoolActiver::ReleasePoolChildren(engine::GameObject* obj) {
-  if (!LuaManager::GameRunning || obj == nullptr) return;
+  if (!GameState::Current().GameRunning || obj == nullptr) return;
   std::vector<GameObjectPoolContainer*> containers;
   obj->GetComponentsInChildren(containers, /*includeInactive=*/true);
   // Collected first: releasing moves instances, and with them their own containers, away.

@@ -5,14 +5,14 @@
 #include <filesystem>
 
 #include "engine/core/gameobject.h"
-#include "lua/lua_manager.h"
 #include "resources/pools/game_object_pool.h"
-#include "services/game_perf.h"
+#include "services/game_state/game_state.h"
+#include "services/perf/game_perf.h"
 
 namespace qv {
 
 void GameObjectPoolContainer::OnEnable() {
-  if (LuaManager::GameRunning) RefreshPoolContainer(prefabName, count, "0");
+  if (GameState::Current().GameRunning) RefreshPoolContainer(prefabName, count, "0");
 }
 
 std::string GameObjectPoolContainer::ItemName(const std::string& templateName, int index) const {
@@ -71,7 +71,7 @@ void GameObjectPoolContainer::RefreshPoolContainer(const std::string& templateNa
 }
 
 void GameObjectPoolContainer::ReleasePoolContainer() {
-  if (LuaManager::GameRunning && !poolObjectList.empty()) ReleaseInstances();
+  if (GameState::Current().GameRunning && !poolObjectList.empty()) ReleaseInstances();
 }
 
 void GameObjectPoolContainer::RomovePoolObject(PoolGameObject* poolObject) {

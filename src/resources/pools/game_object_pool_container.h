@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/object.h"
 #include "resources/pools/qv_pool_item.h"
-#include "ui/framework/ui_events.h"
+#include "resources/pools/ui_events.h"
 
 namespace qv {
 

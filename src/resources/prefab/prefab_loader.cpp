@@ -4,14 +4,25 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
-#include "lua/lua_manager.h"
-#include "services/game_perf.h"
-#include "services/qv_debug.h"
+#include "services/game_state/game_state.h"
+#include "services/logging/qv_debug.h"
+#include "services/perf/game_perf.h"
 
 namespace qv {
 
+namespace {
+
+struct PoolHook {
+  explicit PoolHook(engine::Engine&) {}
+  PrefabLoader::PoolLoader loader;
+};
+
+}  // namespace
+
+PrefabLoader::PoolLoader& PrefabLoader::GamePoolLoader() { return engine::Engine::Current().Module<PoolHook>().loader; }
+
 void PrefabLoader::Awake() {
-  if (!LuaManager::GameRunning || loadType != PrefabLoadType::PLT_AUTOLOAD) return;
+  if (!GameState::Current().GameRunning || loadType != PrefabLoadType::PLT_AUTOLOAD) return;
   // A failed automatic load must not stop the creation of the scene around it.
   try {
     LoadPrefab();
@@ -21,8 +32,9 @@ void PrefabLoader::Awake() {
 }
 
 engine::GameObject* PrefabLoader::MakeInstance() {
-  if (loadType == PrefabLoadType::PLT_POOLLOAD && GamePoolLoader && !_prefabPath.empty()) {
-    engine::GameObject* pooled = GamePoolLoader(_prefabPath);
+  const PoolLoader& poolLoader = GamePoolLoader();
+  if (loadType == PrefabLoadType::PLT_POOLLOAD && poolLoader && !_prefabPath.empty()) {
+    engine::GameObject* pooled = poolLoader(_prefabPath);
     if (pooled == nullptr) throw std::runtime_error("PrefabLoader: the pool loader gave no object for " + _prefabPath);
     return pooled;
   }

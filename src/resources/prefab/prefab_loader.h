@@ -12,7 +12,7 @@
 #include "engine/core/gameobject.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 
@@ -25,12 +25,14 @@ enum class PrefabLoadType : int32_t {
 
 class PrefabLoader : public engine::Behaviour {
  public:
-  // Gives the scene object to use for a template path (set by scripts, shared by all loaders).
+  // Gives the scene object to use for a template path.
   using PoolLoader = Callback<engine::GameObject*(const std::string&)>;
   // Told the instance's name after each load.
   using LoadListener = Callback<void(const std::string&)>;
 
-  static inline PoolLoader GamePoolLoader;
+  // The pool hook that scripts set, shared by every loader of the current engine (state of the
+  // engine: it holds a script function of that engine's Lua state).
+  static PoolLoader& GamePoolLoader();
 
   // The template to instantiate; cleared by a load.
   engine::Ref<engine::Template> prefab;

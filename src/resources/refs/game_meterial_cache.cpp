@@ -1,24 +1,24 @@
 #include "resources/refs/game_meterial_cache.h"
 
 #include "engine/core/engine.h"
-#include "services/scene_singleton.h"
+#include "engine/core/scene_singleton.h"
 
 namespace qv {
 
-GameMeterialCache* GameMeterialCache::INSTANCE() { return SceneSingleton<GameMeterialCache>::Get("GameMeterialCache"); }
+GameMeterialCache* GameMeterialCache::INSTANCE() { return engine::SceneSingleton<GameMeterialCache>::Get("GameMeterialCache"); }
 
 void GameMeterialCache::Awake() {
-  SceneSingleton<GameMeterialCache>::Set(this);
+  engine::SceneSingleton<GameMeterialCache>::Set(this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
 void GameMeterialCache::OnDestroy() {
   _cachedMaterials.clear();
-  SceneSingleton<GameMeterialCache>::Release(this);
+  engine::SceneSingleton<GameMeterialCache>::Release(this);
 }
 
 engine::Material* GameMeterialCache::GetMaterial(const std::string& key) {
-  const GameMeterialCache* live = SceneSingleton<GameMeterialCache>::Live();
+  const GameMeterialCache* live = engine::SceneSingleton<GameMeterialCache>::Live();
   if (live == nullptr) return nullptr;
   auto found = live->_cachedMaterials.find(key);
   return found == live->_cachedMaterials.end() ? nullptr : found->second.get();

@@ -3,12 +3,13 @@
 #include <charconv>
 #include <fmt/format.h>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/web/web_form.h"
 #include "engine/web/web_request.h"
-#include "services/game_local_db.h"
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
+#include "services/database/game_local_db.h"
 #include "services/utils/c_utils.h"
 
 namespace qv {

@@ -11,13 +11,13 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/web/web_form.h"
-#include "platform/game_sdk.h"
-#include "services/game_compress.h"
-#include "services/game_io.h"
-#include "services/game_local_db.h"
-#include "services/game_security.h"
-#include "services/saturating_cast.h"
+#include "services/compression/game_compress.h"
+#include "services/crypto/game_security.h"
+#include "services/database/game_local_db.h"
+#include "services/files/game_io.h"
+#include "services/utils/saturating_cast.h"
 
 namespace qv {
 
@@ -151,7 +151,7 @@ std::string CUtils::GetDeivceID() {
   UtilsState& state = State();
   if (state.DeviceID != kNoDeviceId) return state.DeviceID;
   std::string id = GameLocalDB::INSTANCE()->GetValue("DeviceID");
-  if (id.empty()) id = GameSDK::INSTANCE()->GetDeviceID();
+  if (id.empty() && deviceIdSource_ != nullptr) id = deviceIdSource_();
   if (!id.empty()) state.DeviceID = id;
   return id;
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 
@@ -75,6 +75,10 @@ class CUtils {
   // The cached id, else the stored "DeviceID", else the platform SDK's; caches what it finds.
   // Empty when none is known (asked again next time).
   static std::string GetDeivceID();
+  // Where GetDeivceID asks the platform SDK: installed by the platform layer when the program
+  // sets up its types (this layer sits below it); without one the SDK is not asked.
+  using DeviceIdSource = std::string (*)();
+  static void SetDeviceIdSource(DeviceIdSource source) { deviceIdSource_ = source; }
 
   // The engine's URL escaping; with `toUpper` every escape's hexadecimal digits in upper case.
   static std::string UrlEncode(std::string_view url, bool toUpper);
@@ -85,8 +89,7 @@ class CUtils {
 
   // Image files kept in the temporary cache folder under a key (a file name; keys that are
   // absolute or climb out with ".." are refused). Both return at once, run as routines on the
-  // bundle loaders' shared runner and report callBack(path, success). Defined with the
-  // resource system's runner, in services/utils/images.
+  // shared routine runner and report callBack(path, success). Defined in services/utils/images.
   using ImageSavedCallback = Callback<void(std::string path, bool success)>;
   // Downloads the image once: an existing file is reported at once without a request. Only an
   // HTTP 2xx answer counts; it is written to a temporary file and renamed into place.
@@ -99,6 +102,10 @@ class CUtils {
   static void ToCSV_Start() {}
   static void ToCSV_Write(std::string_view /*msg*/) {}
   static void ToCSV_Save(std::string_view /*extension*/) {}
+
+ private:
+  // Program wiring, the same for every engine.
+  static inline DeviceIdSource deviceIdSource_ = nullptr;
 };
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #include "ui/widgets/go_utils.h"
 
-#include "services/u_timer.h"
+#include "services/timer/u_timer.h"
 
 namespace qv {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/gameobject.h"
-#include "services/callback.h"
-#include "services/game_queue_task.h"
+#include "services/queue/callback.h"
+#include "services/queue/game_queue_task.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 
 #include <stdexcept>
 
-#include "boot/release_password.h"
+#include "boot/settings/release_password.h"
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "support/engine_test.h"

@@ -1,4 +1,4 @@
-#include "boot/game_bundle_setting.h"
+#include "boot/settings/game_bundle_setting.h"
 
 #include <string>
 #include <vector>

@@ -11,12 +11,9 @@
 #include "engine/core/engine.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
-#include "lua/register_types.h"
 #include "resources/game_res_loader.h"
-#include "resources/register_types.h"
-#include "services/game_local_db.h"
-#include "services/game_perf.h"
-#include "services/register_types.h"
+#include "services/database/game_local_db.h"
+#include "services/perf/game_perf.h"
 #include "support/engine_test.h"
 #include "tools/package/content_package.h"
 
@@ -30,17 +27,11 @@ using qv::LuaManager;
 class BootSequenceTest : public qvtest::EngineTest {
  protected:
   BootSequenceTest() {
-    qv::RegisterServiceTypes();
-    qv::RegisterResourceTypes();
-    qv::RegisterLuaTypes();
-    qv::RegisterBootTypes();
+    qv::RegisterAllTypes();
     qv::InstallBindLists();
     fs::copy(QV_DEMO_DIR, temp_ / "source", fs::copy_options::recursive);
   }
-  ~BootSequenceTest() override {
-    engine_.reset();
-    LuaManager::GameRunning = false;
-  }
+  ~BootSequenceTest() override { engine_.reset(); }
 
   // Packages the source and starts an engine on it whose persistent data lives in `data`.
   void Boot(const std::string& data = "data") {
@@ -51,6 +42,7 @@ class BootSequenceTest : public qvtest::EngineTest {
     options.app.streamingAssetsPath = (temp_ / "content").string();
     options.scenes = engine::ReadBuildSceneList(temp_ / "content");
     engine_ = std::make_unique<engine::Engine>(std::move(options));
+    qv::InstallBindLists();  // the lists belong to the engine
     engine_->LoadScene(0);
   }
   bool FramesUntil(const std::function<bool()>& done, int frames = 300) {

@@ -1,6 +1,7 @@
 #include "engine/core/scene_builder.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
 #include "support/engine_test.h"

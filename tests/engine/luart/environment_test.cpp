@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/facades.h"
 #include "engine/luart/lua_environment.h"
 #include "support/lua_fixture.h"
 

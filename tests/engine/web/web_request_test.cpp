@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/facades.h"
 #include "engine/web/download_handler_texture.h"
 #include "web_test.h"
 

@@ -4,9 +4,9 @@
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/lua/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/lua/lua_host_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "lua/host_lua.h"
 
 namespace luacomponents {
@@ -63,12 +63,8 @@ end
 }  // namespace
 
 LuaComponentsTest::LuaComponentsTest() {
-  // The binding lists live for the program; every environment made afterwards registers them.
-  static const bool added = [] {
-    qv::LuaManager::AddBindings(&RegisterTestBindings);
-    return true;
-  }();
-  (void)added;
+  // The binding lists belong to the engine; every environment it makes afterwards registers them.
+  qv::LuaManager::AddBindings(&RegisterTestBindings);
 }
 
 LuaComponentsTest::~LuaComponentsTest() {

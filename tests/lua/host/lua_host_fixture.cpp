@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "boot/game_bundle_setting.h"
+#include "boot/settings/game_bundle_setting.h"
 #include "engine/assets/resources.h"
+#include "engine/core/facades.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"
 #include "lua/host_lua.h"
@@ -36,7 +37,6 @@ LuaHostTest::LuaHostTest() {
 
 LuaHostTest::~LuaHostTest() {
   if (engine_) qv::LuaManager::Destroy();
-  qv::LuaManager::GameRunning = false;
 }
 
 const qvsign::ScriptKeys& LuaHostTest::Keys() {

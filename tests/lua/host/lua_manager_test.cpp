@@ -10,12 +10,14 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"
 #include "lua/register_types.h"
 #include "lua_host_fixture.h"
 #include "resources/game_res_loader.h"
-#include "services/game_local_db.h"
+#include "services/database/game_local_db.h"
+#include "services/game_state/game_state.h"
 #include "services/reports/game_reporter.h"
 #include "support/loopback_server.h"
 
@@ -187,14 +189,14 @@ TEST_F(LuaManagerTest, ScriptErrorsReachTheErrorReporterWithTheirTraceback) {
 TEST_F(LuaManagerTest, ResetClosesTheEnvironmentAndTheNextBootRunsEverythingAgain) {
   StartWithPlugins({CountingPlugin("gamemain")});
   ASSERT_TRUE(LuaManager::LaunchPlugin("gamemain"));
-  LuaManager::onApplicationQuit = [] {};
+  qv::GameState::Current().onApplicationQuit = [] {};
 
   LuaManager::Reset();
   EXPECT_EQ(UnloadLog(), "gamemain;");
   EXPECT_FALSE(LuaManager::IsLuaReady());
   EXPECT_FALSE(LuaManager::isInited());
   EXPECT_FALSE(LuaManager::IsPluginEnvInited());
-  EXPECT_FALSE(LuaManager::onApplicationQuit);
+  EXPECT_FALSE(qv::GameState::Current().onApplicationQuit);
   EXPECT_NE(engine::GameObject::Find("LuaManager"), nullptr);
 
   StartHost();
@@ -207,18 +209,18 @@ TEST_F(LuaManagerTest, ResetClosesTheEnvironmentAndTheNextBootRunsEverythingAgai
 TEST_F(LuaManagerTest, DestroyLuaSvrKeepsCallbacksAndDestroyForgetsThem) {
   StartWithPlugins({CountingPlugin("gamemain")});
   ASSERT_TRUE(LuaManager::LaunchPlugin("gamemain"));
-  LuaManager::onApplicationFocus = [](bool) {};
+  qv::GameState::Current().onApplicationFocus = [](bool) {};
   LuaManager::INSTANCE()->DestroyLuaSvr();
   EXPECT_EQ(UnloadLog(), "");
   EXPECT_FALSE(LuaManager::IsLuaReady());
-  EXPECT_TRUE(LuaManager::onApplicationFocus);
+  EXPECT_TRUE(qv::GameState::Current().onApplicationFocus);
 
   StartHost();
   LuaManager::LoadPluginEnv();
   ASSERT_TRUE(LuaManager::LaunchPlugin("gamemain"));
   LuaManager::Destroy();
   EXPECT_EQ(UnloadLog(), "gamemain;");
-  EXPECT_FALSE(LuaManager::onApplicationFocus);
+  EXPECT_FALSE(qv::GameState::Current().onApplicationFocus);
 }
 
 TEST_F(LuaManagerTest, UnloadRemovesTableEntriesOnlyAndUnloadAllPassesOverOtherKeys) {
@@ -317,17 +319,17 @@ TEST_F(LuaManagerTest, FocusAndQuitHooksCallTheScriptCallbacks) {
   engine().SetApplicationFocus(false);  // no callback: nothing happens
 
   std::vector<bool> focus;
-  LuaManager::onApplicationFocus = [&](bool f) { focus.push_back(f); };
+  qv::GameState::Current().onApplicationFocus = [&](bool f) { focus.push_back(f); };
   engine().SetApplicationFocus(true);
   engine().SetApplicationFocus(false);
   EXPECT_EQ(focus, (std::vector<bool>{true, false}));
 
-  LuaManager::GameRunning = true;
+  qv::GameState::Current().GameRunning = true;
   bool runningDuringQuit = false;
-  LuaManager::onApplicationQuit = [&] { runningDuringQuit = LuaManager::GameRunning; };
+  qv::GameState::Current().onApplicationQuit = [&] { runningDuringQuit = qv::GameState::Current().GameRunning; };
   engine().Quit();
   EXPECT_TRUE(runningDuringQuit);
-  EXPECT_FALSE(LuaManager::GameRunning);
+  EXPECT_FALSE(qv::GameState::Current().GameRunning);
 }
 
 TEST_F(LuaManagerTest, AHostPlacedInASceneBootsByItselfWithItsFields) {

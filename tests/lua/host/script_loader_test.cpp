@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "lua/signed_script.h"
 #include "lua_host_fixture.h"
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 
 namespace {
 

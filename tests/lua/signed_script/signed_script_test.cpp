@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "services/base64.h"
-#include "services/game_compress.h"
-#include "services/game_security.h"
+#include "services/compression/game_compress.h"
+#include "services/crypto/base64.h"
+#include "services/crypto/game_security.h"
 #include "support/engine_test.h"
 #include "tools/scriptsign/script_keys.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "net/session_manager.h"
 #include "net/socket_service.h"
 #include "net/support/game_server.h"

@@ -7,7 +7,7 @@
 
 #include "net/messages.h"
 #include "net/support/game_server.h"
-#include "services/gzip_codec.h"
+#include "services/compression/gzip_codec.h"
 
 namespace {
 

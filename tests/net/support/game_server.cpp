@@ -12,7 +12,7 @@
 #include <future>
 #include <stdexcept>
 
-#include "services/gzip_codec.h"
+#include "services/compression/gzip_codec.h"
 
 namespace qvtest {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "net/task_factory.h"
-#include "services/argument_error.h"
+#include "services/random/argument_error.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "bundles_fixture.h"
 #include "engine/assets/asset_store.h"
+#include "engine/core/facades.h"
 
 namespace qvtest {
 namespace {

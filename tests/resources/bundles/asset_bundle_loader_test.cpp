@@ -6,6 +6,7 @@
 #include "bundles_fixture.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/text_asset.h"
+#include "engine/core/facades.h"
 
 namespace qvtest {
 namespace {
@@ -363,7 +364,7 @@ TEST_F(AssetBundleLoaderTest, TheRoutineRunnerIsOnePersistentObject) {
   int runners = 0;
   engine().ForEachObject([&](engine::GameObject* go) { runners += go->name() == "CoroutineRunner"; });
   EXPECT_EQ(runners, 1);
-  ASSERT_TRUE(AssetBundleLoader::CoroutineRunner::_instance);
+  ASSERT_TRUE(AssetBundleLoader::CoroutineRunner::Live());
 }
 
 TEST_F(AssetBundleLoaderTest, ARequestCompletesOnceAndReleasesItsWaiters) {

@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_store.h"
 #include "engine/assets/text_asset.h"
+#include "engine/core/facades.h"
 #include "loader_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "loader_fixture.h"
 #include "platform/game_sdk.h"
 

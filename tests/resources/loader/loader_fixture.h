@@ -18,6 +18,7 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/bundle_manifest.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "resources/game_res_loader.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"

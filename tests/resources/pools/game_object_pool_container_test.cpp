@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "lua/lua_manager.h"
 #include "resources/loader/loader_fixture.h"
 #include "resources/pools/game_object_pool.h"
 #include "resources/pools/game_object_pool_activer.h"
+#include "services/game_state/game_state.h"
 
 namespace qv {
 namespace {
@@ -18,13 +18,12 @@ class PoolContainerTest : public qvtest::LoaderTest {
   PoolContainerTest() {
     Package(ui_);
     EXPECT_TRUE(LoadFromPackage(ui_).ok);
-    LuaManager::GameRunning = true;
+    qv::GameState::Current().GameRunning = true;
     container_ = engine::GameObject::Create("list")->AddComponent<GameObjectPoolContainer>();
     container_->onPoolRefresh = [this](const std::string& name, int index) {
       refreshed_.push_back(name + ":" + std::to_string(index));
     };
   }
-  ~PoolContainerTest() override { LuaManager::GameRunning = false; }
 
   std::vector<std::string> ChildNames() const {
     std::vector<std::string> names;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "lua/lua_manager.h"
 #include "resources/loader/loader_fixture.h"
+#include "services/game_state/game_state.h"
 
 namespace qv {
 namespace {
@@ -15,10 +15,9 @@ class GameObjectPoolTest : public qvtest::LoaderTest {
   GameObjectPoolTest() {
     Package(ui_);
     EXPECT_TRUE(LoadFromPackage(ui_).ok);
-    LuaManager::GameRunning = true;
+    qv::GameState::Current().GameRunning = true;
     pool_ = GameObjectPool::INSTANCE();
   }
-  ~GameObjectPoolTest() override { LuaManager::GameRunning = false; }
 
   const qvtest::TestBundle ui_ =
       MakeBundle("ui", {{"Assets/Game/ui/other/prefabs/hero_cell.prefab", R"({"name": "HeroCell"})"}});
@@ -73,7 +72,7 @@ TEST_F(GameObjectPoolTest, MissingTemplateAndStoppedGameGiveNothing) {
   EXPECT_TRUE(pool_->PreRequest("hero_cell", 2));
   EXPECT_EQ(pool_->GetPool("hero_cell")->freeCount(), 2);
 
-  LuaManager::GameRunning = false;
+  qv::GameState::Current().GameRunning = false;
   EXPECT_EQ(pool_->Request("hero_cell", true), nullptr);
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "lua/lua_manager.h"
 #include "resources/loader/loader_fixture.h"
 #include "resources/pools/game_object_pool.h"
-#include "services/game_perf.h"
+#include "services/game_state/game_state.h"
+#include "services/perf/game_perf.h"
 #include "support/probe_checks.h"
 
 namespace qv {
@@ -23,10 +23,9 @@ class PoolContainerProbeTest : public qvtest::LoaderTest {
   PoolContainerProbeTest() {
     Package(ui_);
     EXPECT_TRUE(LoadFromPackage(ui_).ok);
-    LuaManager::GameRunning = true;
+    qv::GameState::Current().GameRunning = true;
     container_ = engine::GameObject::Create("list")->AddComponent<GameObjectPoolContainer>();
   }
-  ~PoolContainerProbeTest() override { LuaManager::GameRunning = false; }
 
 
   const qvtest::TestBundle ui_ =

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/reflection.h"
-#include "lua/lua_manager.h"
 #include "resources/loader/loader_fixture.h"
 #include "resources/pools/game_object_pool.h"
 #include "resources/pools/game_object_pool_activer.h"
 #include "resources/pools/game_object_pool_container.h"
+#include "services/game_state/game_state.h"
 
 namespace qv {
 namespace {
@@ -20,9 +20,8 @@ class PoolSceneTest : public qvtest::LoaderTest {
     RegisterPoolTypes();
     Package(ui_);
     EXPECT_TRUE(LoadFromPackage(ui_).ok);
-    LuaManager::GameRunning = true;
+    qv::GameState::Current().GameRunning = true;
   }
-  ~PoolSceneTest() override { LuaManager::GameRunning = false; }
 
   void LoadScene(const std::string& objects) {
     engine_->LoadSceneFromJson("Page", R"({"objects": )" + objects + "}", engine::LoadSceneMode::Additive);

@@ -1,4 +1,4 @@
-#include "ui/framework/ui_events.h"
+#include "resources/pools/ui_events.h"
 
 #include <gtest/gtest.h>
 

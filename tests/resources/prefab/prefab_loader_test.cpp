@@ -10,9 +10,9 @@
 #include "engine/assets/asset_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
-#include "lua/lua_manager.h"
 #include "resources/prefab/register_types.h"
-#include "services/game_perf.h"
+#include "services/game_state/game_state.h"
+#include "services/perf/game_perf.h"
 #include "support/engine_test.h"
 #include "support/probe_checks.h"
 
@@ -32,10 +32,6 @@ class PrefabLoaderTest : public qvtest::EngineTest {
     loader_->transform()->localPosition = {10, 0, 0};
     loader_->prefab = cell_;
     loader_->SetPrefabLoadListener([this](const std::string& name) { announced_.push_back(name); });
-  }
-  ~PrefabLoaderTest() override {
-    LuaManager::GameRunning = false;
-    PrefabLoader::GamePoolLoader = nullptr;
   }
 
 
@@ -89,7 +85,7 @@ TEST_F(PrefabLoaderTest, ANewTemplateAfterALoadPlacesTheSameInstanceAgain) {
 
 TEST_F(PrefabLoaderTest, AutoLoadOnlyWhileTheGameRuns) {
   for (bool running : {false, true}) {
-    LuaManager::GameRunning = running;
+    qv::GameState::Current().GameRunning = running;
     engine::GameObject* holder = engine::GameObject::Create("holder");
     holder->SetActive(false);  // created on activation, after its fields are set
     auto* automatic = holder->AddComponent<PrefabLoader>();
@@ -107,7 +103,7 @@ TEST_F(PrefabLoaderTest, AutoLoadOnlyWhileTheGameRuns) {
 TEST_F(PrefabLoaderTest, PoolLoadTakesTheHookObjectOnlyWithAHookAndAPath) {
   std::vector<std::string> asked;
   engine::GameObject* pooled = engine::GameObject::Create("pooled");
-  PrefabLoader::GamePoolLoader = [&](const std::string& path) {
+  PrefabLoader::GamePoolLoader() = [&](const std::string& path) {
     asked.push_back(path);
     return pooled;
   };
@@ -130,7 +126,7 @@ TEST_F(PrefabLoaderTest, PoolLoadTakesTheHookObjectOnlyWithAHookAndAPath) {
   }
   EXPECT_EQ(asked, (std::vector<std::string>{"ui/other/prefabs/cell.prefab"}));
 
-  PrefabLoader::GamePoolLoader = nullptr;
+  PrefabLoader::GamePoolLoader() = nullptr;
   auto* hookless = engine::GameObject::Create("slot")->AddComponent<PrefabLoader>();
   hookless->loadType = PrefabLoadType::PLT_POOLLOAD;
   hookless->_prefabPath = "ui/other/prefabs/cell.prefab";
@@ -139,7 +135,7 @@ TEST_F(PrefabLoaderTest, PoolLoadTakesTheHookObjectOnlyWithAHookAndAPath) {
 }
 
 TEST_F(PrefabLoaderTest, HookGivingNothingFailsClosesTheProbeAndCallsNoListener) {
-  PrefabLoader::GamePoolLoader = [](const std::string&) -> engine::GameObject* { return nullptr; };
+  PrefabLoader::GamePoolLoader() = [](const std::string&) -> engine::GameObject* { return nullptr; };
   loader_->loadType = PrefabLoadType::PLT_POOLLOAD;
   loader_->_prefabPath = "ui/other/prefabs/cell.prefab";
   EXPECT_THROW(loader_->LoadPrefab(), std::runtime_error);
@@ -158,7 +154,7 @@ TEST_F(PrefabLoaderTest, FailingListenerStillClosesTheProbe) {
 }
 
 TEST_F(PrefabLoaderTest, AutoLoadFailureIsLoggedNotThrown) {
-  LuaManager::GameRunning = true;
+  qv::GameState::Current().GameRunning = true;
   engine::GameObject* holder = engine::GameObject::Create("holder");
   holder->SetActive(false);
   auto* failing = holder->AddComponent<PrefabLoader>();

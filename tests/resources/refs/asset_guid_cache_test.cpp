@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "resources/refs/object_light_ref.h"
 #include "support/engine_test.h"
 

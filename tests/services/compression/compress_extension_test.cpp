@@ -1,11 +1,11 @@
-#include "services/compress_extension.h"
+#include "services/compression/compress_extension.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "engine/core/log.h"
-#include "services/game_compress.h"
+#include "services/compression/game_compress.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/game_compress.h"
+#include "services/compression/game_compress.h"
 
 #include <gtest/gtest.h>
 

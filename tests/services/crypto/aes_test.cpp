@@ -1,11 +1,11 @@
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
 #include <functional>
 
-#include "services/base64.h"
+#include "services/crypto/base64.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "services/der_key_reader.h"
+#include "services/crypto/der_key_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 #include "test_keys.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "services/base64.h"
+#include "services/crypto/base64.h"
 
 #include <gtest/gtest.h>
 
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 
 namespace {
 

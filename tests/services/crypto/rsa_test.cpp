@@ -1,4 +1,4 @@
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/game_local_db.h"
+#include "services/database/game_local_db.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

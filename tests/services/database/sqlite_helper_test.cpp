@@ -1,4 +1,4 @@
-#include "services/sqlite_helper.h"
+#include "services/database/sqlite_helper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/async_task_util.h"
+#include "services/dispatch/async_task_util.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "services/game_main_thread.h"
+#include "services/dispatch/game_main_thread.h"
 
 #include <atomic>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "services/qv_debug.h"
+#include "services/logging/qv_debug.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "services/lru_cache.h"
+#include "services/lru/lru_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "services/game_perf_switcher.h"
+#include "services/perf/game_perf_switcher.h"
 #include "support/engine_test.h"
 
 namespace {

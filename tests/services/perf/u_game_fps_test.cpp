@@ -1,4 +1,4 @@
-#include "services/u_game_fps.h"
+#include "services/perf/u_game_fps.h"
 
 #include "engine/core/engine.h"
 #include "support/engine_test.h"

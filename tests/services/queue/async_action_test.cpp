@@ -1,4 +1,4 @@
-#include "services/async_action.h"
+#include "services/queue/async_action.h"
 
 #include <any>
 #include <memory>

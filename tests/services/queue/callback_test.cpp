@@ -1,4 +1,4 @@
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 #include <gtest/gtest.h>
 

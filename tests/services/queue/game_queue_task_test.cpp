@@ -1,4 +1,4 @@
-#include "services/game_queue_task.h"
+#include "services/queue/game_queue_task.h"
 
 #include <cmath>
 #include <limits>

@@ -1,12 +1,12 @@
-#include "services/task_sequence.h"
+#include "services/queue/task_sequence.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "services/u_timer_queue.h"
-#include "services/ui_task_queue.h"
+#include "services/queue/u_timer_queue.h"
+#include "services/queue/ui_task_queue.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "services/math_utils.h"
+#include "services/random/math_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "services/argument_error.h"
+#include "services/random/argument_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/qv_random.h"
+#include "services/random/qv_random.h"
 
 #include <gtest/gtest.h>
 

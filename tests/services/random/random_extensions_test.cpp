@@ -1,4 +1,4 @@
-#include "services/random_extensions.h"
+#include "services/random/random_extensions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "services/argument_error.h"
+#include "services/random/argument_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "services/xoshiro256_plus_random.h"
+#include "services/random/xoshiro256_plus_random.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "services/argument_error.h"
+#include "services/random/argument_error.h"
 
 namespace {
 

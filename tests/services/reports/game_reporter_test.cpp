@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
-#include "services/game_local_db.h"
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
+#include "services/database/game_local_db.h"
 #include "support/engine_test.h"
 #include "support/loopback_server.h"
 

@@ -1,4 +1,4 @@
-#include "services/event_list.h"
+#include "services/queue/event_list.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,15 @@
-#include "services/u_timer.h"
+#include "services/timer/u_timer.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/reflection.h"
 #include "engine/media/audio_clip.h"
 #include "media/audio_manager.h"
+#include "media/media_hooks.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -159,6 +161,7 @@ TEST_F(UTimerTest, AutoBeginStartsTheEditorTasksWhenTheComponentStarts) {
 }
 
 TEST_F(UTimerTest, PlaySoundIsATargetForWiredEvents) {
+  qv::InstallMediaHooks();
   engine::TypeRegistry::Register<UTimer>("UTimer").Method("PlaySound", &UTimer::PlaySound);
   engine::AudioClip* click = engine::BuiltinAudioClips::Add("audio/main/ui/click", 1);
   timer->RunTask("t", 0, 0, 0, nullptr, nullptr, nullptr)

@@ -10,8 +10,9 @@
 
 #include "engine/android/android_simulator.h"
 #include "platform/android_customer.h"
-#include "services/game_local_db.h"
-#include "services/saturating_cast.h"
+#include "platform/platform_hooks.h"
+#include "services/database/game_local_db.h"
+#include "services/utils/saturating_cast.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -20,6 +21,7 @@ using qv::CUtils;
 
 class CUtilsTest : public qvtest::EngineTest {
  protected:
+  CUtilsTest() { qv::InstallPlatformHooks(); }
   void ScriptSdkDeviceId(const std::string& id) {
     engine::AndroidSimulator::Current().SetStaticResult(qv::AndroidCustomer::ANDROID_UTILS_CLASS_NAME, "getDeviceID",
                                                         "()Ljava/lang/String;", id);

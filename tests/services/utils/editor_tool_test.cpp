@@ -1,4 +1,4 @@
-#include "services/editor_tool.h"
+#include "services/utils/editor_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "lua/lua_manager.h"
-#include "services/editor_only.h"
+#include "services/game_state/game_state.h"
+#include "services/utils/editor_only.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -42,10 +42,10 @@ TEST_F(EditorToolTest, NodePathsLeaveTheRootOut) {
 TEST_F(EditorToolTest, EditorOnlyObjectsGoOnceTheGameRuns) {
   engine::Ref<GameObject> before = engine().CreateGameObject("before");
   before->AddComponent<qv::EditorOnly>();
-  qv::LuaManager::GameRunning = true;
+  qv::GameState::Current().GameRunning = true;
   engine::Ref<GameObject> during = engine().CreateGameObject("during");
   during->AddComponent<qv::EditorOnly>();
-  qv::LuaManager::GameRunning = false;
+  qv::GameState::Current().GameRunning = false;
   Frames(1);
   EXPECT_TRUE(before);
   EXPECT_FALSE(during);

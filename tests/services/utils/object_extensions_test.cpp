@@ -1,4 +1,4 @@
-#include "services/object_extensions.h"
+#include "services/utils/object_extensions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "services/collection_extension.h"
+#include "services/utils/collection_extension.h"
 
 namespace {
 

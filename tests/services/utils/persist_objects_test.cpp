@@ -1,4 +1,4 @@
-#include "services/persist_objects.h"
+#include "services/utils/persist_objects.h"
 
 #include <gtest/gtest.h>
 

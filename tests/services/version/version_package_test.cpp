@@ -1,4 +1,4 @@
-#include "services/version_package.h"
+#include "services/version/version_package.h"
 
 #include <gtest/gtest.h>
 

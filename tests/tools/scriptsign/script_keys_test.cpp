@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "services/game_security.h"
+#include "services/crypto/game_security.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "services/u_timer.h"
+#include "services/timer/u_timer.h"
 #include "support/engine_test.h"
 
 namespace {

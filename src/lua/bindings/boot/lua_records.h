@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "boot/game_bundle_setting.h"
+#include "boot/settings/game_bundle_setting.h"
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/services/lua_values.h"

@@ -19,6 +19,7 @@
 // Callback-typed fields and properties are write-only for scripts and apply the code:
 //   .Property<nullptr, &qv::LuaCallbackSetter<&Holder::onDone>>("onDone")
 //   .StaticProperty<nullptr, &qv::LuaStaticCallbackSetter<&Holder::onFocus>>("onFocus")
+//   .StaticProperty<nullptr, &qv::LuaCallbackSlotSetter<&FocusSlot>>("onFocus")  // FocusSlot() -> C&
 #pragma once
 
 #include <memory>
@@ -33,7 +34,7 @@
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/luart/script_error.h"
-#include "services/callback.h"
+#include "services/queue/callback.h"
 
 namespace qv {
 
@@ -213,6 +214,12 @@ void LuaCallbackSetter(typename delegation_detail::MemberOf<decltype(M)>::Class&
 template <auto P>
 void LuaStaticCallbackSetter(LuaCallbackAssignment<std::remove_pointer_t<decltype(P)>> value) {
   ApplyCallbackOp(*P, value.op, value.callback);
+}
+
+// Write function of a callback held where a function answers it (per-engine state).
+template <auto Slot>
+void LuaCallbackSlotSetter(LuaCallbackAssignment<std::remove_reference_t<decltype(Slot())>> value) {
+  ApplyCallbackOp(Slot(), value.op, value.callback);
 }
 
 }  // namespace qv

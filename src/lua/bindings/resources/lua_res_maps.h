@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/luart/lua_ref.h"
-#include "services/version_package.h"
+#include "services/version/version_package.h"
 
 namespace qv::res_maps {
 

@@ -4,9 +4,9 @@
 
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/services/lua_values.h"
-#include "services/game_logger.h"
-#include "services/game_perf.h"
-#include "services/u_timer.h"
+#include "services/log_capture/game_logger.h"
+#include "services/perf/game_perf.h"
+#include "services/timer/u_timer.h"
 
 namespace engine {
 

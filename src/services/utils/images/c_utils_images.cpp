@@ -1,4 +1,6 @@
 // CUtils.DownloadImage and CUtils.CaptureScreenshot: image files in the temporary cache folder.
+#include "services/utils/images/c_utils_images.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -8,12 +10,12 @@
 #include "engine/assets/file_io.h"
 #include "engine/assets/screen_capture.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/core/log.h"
 #include "engine/web/download_handler.h"
 #include "engine/web/web_request.h"
-#include "resources/bundles/asset_bundle_loader.h"
-#include "services/qv_debug.h"
-#include "services/utils/c_utils.h"
+#include "services/dispatch/coroutine_runner.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
 
@@ -98,14 +100,14 @@ void CUtils::DownloadImage(std::string imgKey, std::string imgUrl, ImageSavedCal
   std::string path = CachePath(imgKey);
   if (RefusedKey(imgKey, path, callBack)) return;
   engine::Routine routine = DownloadRoutine(std::move(path), std::move(imgUrl), std::move(callBack));
-  AssetBundleLoader::CoroutineRunner::Run(std::move(routine));
+  CoroutineRunner::Run(std::move(routine));
 }
 
 void CUtils::CaptureScreenshot(std::string imgKey, int quality, ImageSavedCallback callBack) {
   std::string path = CachePath(imgKey);
   if (RefusedKey(imgKey, path, callBack)) return;
   engine::Routine routine = CaptureRoutine(imgKey, std::move(path), quality, std::move(callBack));
-  AssetBundleLoader::CoroutineRunner::Run(std::move(routine));
+  CoroutineRunner::Run(std::move(routine));
 }
 
 }  // namespace qv

@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "boot/game_build_setting.h"
+#include "boot/settings/game_build_setting.h"
 #include "boot/startup/pre_loader.h"
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_stack.h"
-#include "lua/bindings/boot/wrappers.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "services/qv_debug.h"
+#include "lua/bindings/boot/boot_bindings.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/services/services_bindings.h"
+#include "services/logging/qv_debug.h"
 #include "support/lua_fixture.h"
 
 namespace {

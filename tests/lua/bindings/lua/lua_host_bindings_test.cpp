@@ -1,4 +1,4 @@
-#include "lua/bindings/lua/wrappers.h"
+#include "lua/bindings/lua/lua_host_bindings.h"
 
 #include <gmock/gmock.h>
 
@@ -7,11 +7,12 @@
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_environment.h"
-#include "lua/bindings/engine/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
 #include "lua/components/lua_behaviour.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/host/lua_host_fixture.h"
 #include "lua/lua_plugin_util.h"
+#include "services/game_state/game_state.h"
 
 namespace {
 
@@ -37,18 +38,9 @@ function plugins.game.use(file) plugins.game.uses[#plugins.game.uses + 1] = file
 
 class LuaHostBindingsTest : public luahost::LuaHostTest {
  protected:
-  LuaHostBindingsTest() {
-    // The binding lists live for the program; every environment made afterwards registers them.
-    static const bool added = [] {
-      LuaManager::AddBindings(&RegisterHostBindings);
-      return true;
-    }();
-    (void)added;
-  }
-  ~LuaHostBindingsTest() override {
-    LuaManager::onApplicationFocus = nullptr;
-    qv::LuaPluginUtil::debug = false;
-  }
+  // The binding lists belong to the engine; every environment it makes afterwards registers them.
+  LuaHostBindingsTest() { LuaManager::AddBindings(&RegisterHostBindings); }
+  ~LuaHostBindingsTest() override { qv::LuaPluginUtil::debug = false; }
 
   void StartGame() {
     luahost::ScriptBundle game = Plugin("game", kGameMain);
@@ -87,7 +79,7 @@ TEST_F(LuaHostBindingsTest, FocusCallbackIsSetAddedAndRemovedButNotRead) {
 
   EXPECT_THAT(Try("return LuaManager.onApplicationFocus"), HasSubstr("write-only"));
   ASSERT_TRUE(RunLua("LuaManager.onApplicationFocus = nil"));
-  EXPECT_FALSE(LuaManager::onApplicationFocus);
+  EXPECT_FALSE(qv::GameState::Current().onApplicationFocus);
   EXPECT_THAT(Try("LuaManager.onApplicationFocus = 7"), HasSubstr("expect valid Delegate"));
 }
 
@@ -132,7 +124,7 @@ TEST_F(LuaHostBindingsTest, StaticAndInstanceMembersReadAndWriteTheHost) {
   EXPECT_EQ(GlobalText("ready"), "truetruetrue");
   EXPECT_EQ(GlobalText("runMode"), "1");
   EXPECT_EQ(GlobalText("stateType"), "userdata");
-  EXPECT_TRUE(LuaManager::GameRunning);
+  EXPECT_TRUE(qv::GameState::Current().GameRunning);
   LuaManager* host = LuaManager::INSTANCE();
   EXPECT_EQ(host->autoBootPlugin, "game");
   EXPECT_TRUE(host->autoBoot);

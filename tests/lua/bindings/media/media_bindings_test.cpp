@@ -2,8 +2,10 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_stack.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/media/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/media/media_bindings.h"
+#include "lua/bindings/platform/platform_bindings.h"
+#include "lua/bindings/ui/ui_bindings.h"
 #include "support/lua_fixture.h"
 #include "ui/framework/ui_assembly_cache.h"
 

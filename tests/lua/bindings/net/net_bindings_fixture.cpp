@@ -1,7 +1,7 @@
 #include "net_bindings_fixture.h"
 
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/net/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/net/net_bindings.h"
 
 namespace nettest {
 

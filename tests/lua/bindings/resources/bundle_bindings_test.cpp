@@ -3,10 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/facades.h"
 #include "engine/luart/lua_api.h"
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "lua/host_lua.h"
 #include "lua/lua_manager.h"
 #include "resources/bundles/bundles_fixture.h"
@@ -30,9 +31,8 @@ void RegisterBundleBindings(lua_State* L) {
 class BundleBindingsTest : public qvtest::BundlesTest {
  protected:
   BundleBindingsTest() {
-    // The binding lists live for the program; every environment made afterwards registers them.
-    static const bool added = (qv::LuaManager::AddBindings(&RegisterBundleBindings), true);
-    (void)added;
+    // The binding lists belong to the engine; every environment it makes afterwards registers them.
+    qv::LuaManager::AddBindings(&RegisterBundleBindings);
     const engine::Routine setup = qv::LuaManager::Setup();
     for (int i = 0; i < 600 && !setup.done(); ++i) Frames(1);
     EXPECT_TRUE(qv::LuaManager::isInited());

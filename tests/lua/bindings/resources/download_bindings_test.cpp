@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/gameobject.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "lua/lua_manager.h"
 #include "pool_bindings_fixture.h"
 #include "resources/downloads/game_async_res.h"

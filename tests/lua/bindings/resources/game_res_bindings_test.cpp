@@ -5,8 +5,8 @@
 #include "engine/luart/lua_api.h"
 #include "engine/luart/lua_class.h"
 #include "engine/assets/resources.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "lua/host_lua.h"
 #include "lua/lua_manager.h"
 #include "resources/game_res/game_res_fixture.h"
@@ -31,8 +31,7 @@ void RegisterGameResBindings(lua_State* L) {
 class GameResBindingsTest : public qvtest::GameResTest {
  protected:
   GameResBindingsTest() {
-    static const bool added = (qv::LuaManager::AddBindings(&RegisterGameResBindings), true);
-    (void)added;
+    qv::LuaManager::AddBindings(&RegisterGameResBindings);
     const engine::Routine setup = qv::LuaManager::Setup();
     for (int i = 0; i < 600 && !setup.done(); ++i) Frames(1);
     EXPECT_TRUE(qv::LuaManager::isInited());

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/luart/lua_stack.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "resources/game_res_loader.h"
 #include "resources/game_web_request.h"
 #include "support/lua_fixture.h"

@@ -1,12 +1,13 @@
 #include "pool_bindings_fixture.h"
 
 #include "engine/luart/lua_api.h"
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/resources/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/resources/resources_bindings.h"
 #include "lua/host_lua.h"
 #include "resources/pools/register_types.h"
 #include "resources/prefab/prefab_loader.h"
 #include "resources/prefab/register_types.h"
+#include "services/game_state/game_state.h"
 
 namespace poolbindings {
 
@@ -31,25 +32,23 @@ void RegisterBindings(lua_State* L) {
 }  // namespace
 
 PoolBindingsTest::PoolBindingsTest() {
-  // The binding lists live for the program; every environment made afterwards registers them.
-  static const bool added = [] {
-    qv::LuaManager::AddBindings(&RegisterBindings);
+  // The types live for the program, the binding lists for the engine.
+  static const bool registered = [] {
     qv::RegisterPoolTypes();
     qv::RegisterPrefabTypes();
     return true;
   }();
-  (void)added;
+  (void)registered;
+  qv::LuaManager::AddBindings(&RegisterBindings);
   Package(ui_);
   EXPECT_TRUE(LoadFromPackage(ui_).ok);
   const engine::Routine setup = qv::LuaManager::Setup();
   for (int i = 0; i < 600 && !setup.done(); ++i) Frames(1);
   EXPECT_TRUE(qv::LuaManager::isInited());
-  qv::LuaManager::GameRunning = true;
+  qv::GameState::Current().GameRunning = true;
 }
 
 PoolBindingsTest::~PoolBindingsTest() {
-  qv::LuaManager::GameRunning = false;
-  qv::PrefabLoader::GamePoolLoader = nullptr;
   if (engine_) qv::LuaManager::Destroy();
 }
 

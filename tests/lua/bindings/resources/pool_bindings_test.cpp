@@ -5,6 +5,7 @@
 #include "pool_bindings_fixture.h"
 #include "resources/pools/game_object_pool.h"
 #include "resources/pools/game_object_pool_container.h"
+#include "services/game_state/game_state.h"
 
 namespace poolbindings {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(PoolBindingsTest, BadCallsRaiseScriptErrors) {
        }) {
     EXPECT_NE(ErrorOf(c.code).find(c.error), std::string::npos) << c.code << " -> " << ErrorOf(c.code);
   }
-  qv::LuaManager::GameRunning = false;
+  qv::GameState::Current().GameRunning = false;
   EXPECT_NE(ErrorOf("GameObjectPool.INSTANCE:PreRequest('hero_cell', 1)").find("PreRequest failed"), std::string::npos);
 }
 

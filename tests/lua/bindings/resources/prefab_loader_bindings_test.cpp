@@ -7,7 +7,7 @@
 #include "engine/core/template.h"
 #include "pool_bindings_fixture.h"
 #include "resources/prefab/prefab_loader.h"
-#include "services/game_perf.h"
+#include "services/perf/game_perf.h"
 
 namespace poolbindings {
 namespace {

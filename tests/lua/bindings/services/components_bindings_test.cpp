@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "engine/core/engine.h"
-#include "services/async_task_util.h"
-#include "services/game_logger.h"
-#include "services/game_queue_task.h"
-#include "services/qv_debug.h"
-#include "services/u_timer.h"
+#include "services/dispatch/async_task_util.h"
+#include "services/log_capture/game_logger.h"
+#include "services/logging/qv_debug.h"
+#include "services/queue/game_queue_task.h"
+#include "services/timer/u_timer.h"
 #include "services_fixture.h"
 
 namespace servicestest {

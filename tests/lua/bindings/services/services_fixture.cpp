@@ -1,7 +1,7 @@
 #include "services_fixture.h"
 
-#include "lua/bindings/engine/wrappers.h"
-#include "lua/bindings/services/wrappers.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/services/services_bindings.h"
 
 namespace servicestest {
 

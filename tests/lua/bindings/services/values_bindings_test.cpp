@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "services_fixture.h"
 #include "support/engine_test.h"
 

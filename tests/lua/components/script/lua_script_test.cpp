@@ -6,7 +6,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/lua/wrappers.h"
+#include "lua/bindings/lua/lua_host_bindings.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/components/register_types.h"
 #include "lua/host/lua_host_fixture.h"
@@ -58,11 +58,7 @@ constexpr const char* kRefCache = R"({
 class LuaScriptTest : public luahost::LuaHostTest {
  protected:
   void SetUp() override {
-    static const bool added = [] {
-      qv::LuaManager::AddBindings(&RegisterTestBindings);
-      return true;
-    }();
-    (void)added;
+    qv::LuaManager::AddBindings(&RegisterTestBindings);
     luahost::ScriptBundle game = Plugin("game", kGameMain);
     game.scripts[PluginDir("game") + "/panel"] = "return 'panel source'";
     StartWithPlugins({game, {"refcache", "Assets", {}, {{"Assets/refCache.json", kRefCache}}}});

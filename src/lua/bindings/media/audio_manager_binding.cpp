@@ -1,0 +1,30 @@
+// AudioManager: the sound-effect service. PlaySound takes a clip name or a clip, with or without
+// a channel number (-1 picks an idle channel).
+#include <string>
+
+#include "engine/luart/lua_class.h"
+#include "lua/bindings/media/media_bindings.h"
+#include "media/audio_manager.h"
+
+namespace qv {
+
+namespace {
+
+AudioManager* Instance() { return AudioManager::INSTANCE(); }
+int PlayNamed(AudioManager& self, const std::string& soundName) { return self.PlaySound(soundName); }
+int PlayNamedOn(AudioManager& self, const std::string& soundName, int index) {
+  return self.PlaySound(soundName, index);
+}
+int PlayClip(AudioManager& self, engine::AudioClip* clip) { return self.PlaySound(clip); }
+int PlayClipOn(AudioManager& self, engine::AudioClip* clip, int index) { return self.PlaySound(clip, index); }
+
+}  // namespace
+
+void Lua_AudioManager::reg(lua_State* L) {
+  engine::LuaClass<AudioManager>(L, "AudioManager")
+      .Base<engine::Behaviour>()
+      .StaticProperty<&Instance>("INSTANCE")
+      .Method<&PlayNamed, &PlayNamedOn, &PlayClip, &PlayClipOn>("PlaySound");
+}
+
+}  // namespace qv

@@ -1,0 +1,133 @@
+// AssetBundleGroup and its request handle AssetBundleGroup.Request. Requests cross as shared
+// handles, so that a script sees the progress and outcome of the very request the host
+// completes. Loaders cross as in lua_asset_bundle_loader.cpp.
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/luart/lua_class.h"
+#include "lua/bindings/delegation/lua_delegation.h"
+#include "lua/bindings/resources/resources_bindings.h"
+#include "lua/bindings/services/lua_values.h"
+#include "resources/bundles/asset_bundle_group.h"
+
+namespace qv {
+
+namespace {
+
+using Group = AssetBundleGroup;
+using RequestPtr = std::shared_ptr<AssetBundleGroupRequest>;
+using LoaderPtr = std::shared_ptr<AssetBundleLoader>;
+using Texts = lua_values::LuaArray<std::string>;
+using Loaders = lua_values::LuaArray<LoaderPtr>;
+
+std::vector<std::string> ItemsOf(std::optional<Texts> texts) {
+  return texts ? std::move(texts->items) : std::vector<std::string>();
+}
+
+// --- group --------------------------------------------------------------------------------------
+
+Group* CreateManager(const std::string& manifestName, std::optional<Texts> urls) {
+  return Group::CreateManager(manifestName, ItemsOf(std::move(urls)));
+}
+void SetupManifestConfig(Group& self, const std::string& manifestName, std::optional<Texts> urls) {
+  self.SetupManifestConfig(manifestName, ItemsOf(std::move(urls)));
+}
+LoaderPtr ManifestLoader(Group& self) { return self.manifestLoader(); }
+Texts LoadedBundleNames(Group& self) { return {self.loadedBundleNames()}; }
+LoaderPtr GetBundleLoader(Group& self, const std::string& bundleName) { return self.GetBundleLoader(bundleName); }
+std::optional<LoaderPtr> GetBundleLoaderWithMainName(Group& self, const std::string& mainName) {
+  LoaderPtr loader = self.GetBundleLoaderWithMainName(mainName);
+  return loader ? std::optional<LoaderPtr>(std::move(loader)) : std::nullopt;
+}
+Loaders GetAllBundleLoaders(Group& self) { return {self.GetAllBundleLoaders()}; }
+bool ContainsBundleLoader(Group& self, const std::string& bundleName) { return self.ContainsBundleLoader(bundleName); }
+// The out parameter comes back as a second result.
+std::tuple<bool, std::string> Contains(Group& self, const std::string& filepath) {
+  std::string bundleName;
+  const bool found = self.Contains(filepath, bundleName);
+  return {found, bundleName};
+}
+void UnloadBundle(Group& self, const std::string& bundleName, bool unloadAll) { self.UnloadBundle(bundleName, unloadAll); }
+void RemoveBundleLoader(Group& self, std::optional<LoaderPtr> loader) {
+  if (loader) self.RemoveBundleLoader(*loader);
+}
+RequestPtr LoadManifestByVersion(Group& self, std::optional<Texts> variants, int32_t version) {
+  return self.LoadManifest(ItemsOf(std::move(variants)), version);
+}
+RequestPtr LoadManifestByHash(Group& self, std::optional<Texts> variants, int32_t version, const std::string& hashCode) {
+  return self.LoadManifest(ItemsOf(std::move(variants)), version, hashCode);
+}
+Loaders GetUncachedLoaders(Group& self) { return {self.GetUncachedLoaders()}; }
+
+// --- request ------------------------------------------------------------------------------------
+
+RequestPtr NewRequest() { return std::make_shared<AssetBundleGroupRequest>(); }
+
+template <auto M>
+struct RequestField {
+  static auto Get(RequestPtr& self) { return (*self).*M; }
+  template <class V>
+  static void SetAs(RequestPtr& self, V value) {
+    (*self).*M = std::move(value);
+  }
+};
+
+engine::Object* Value(RequestPtr& self) { return self->value(); }
+void SetOnDone(RequestPtr& self, LuaCallbackAssignment<AssetBundleGroupRequest::DoneCallback> value) {
+  ApplyCallbackOp(self->onDone, value.op, value.callback);
+}
+void NotifyDone(RequestPtr& self, engine::Object* value, bool success) { self->NotifyDone(value, success); }
+bool KeepWaiting(RequestPtr& self) { return self->keepWaiting(); }
+
+}  // namespace
+
+void Lua_AssetBundleGroup::reg(lua_State* L) {
+  engine::LuaClass<Group>(L, "AssetBundleGroup")
+      .Base<engine::Behaviour>()
+      .Static<&CreateManager>("CreateManager")
+      .Static<&Group::GetManager>("GetManager")
+      .Static<&Group::GetOrCreateManager>("GetOrCreateManager")
+      .Static<&Group::RemoveManager>("RemoveManager")
+      .Method<&SetupManifestConfig>("SetupManifestConfig")
+      .Property<&ManifestLoader>("manifestLoader")
+      .Property<&Group::manifestName>("manifestName")
+      .Property<&LoadedBundleNames>("loadedBundleNames")
+      .Method<&GetBundleLoader>("GetBundleLoader")
+      .Method<&GetBundleLoaderWithMainName>("GetBundleLoaderWithMainName")
+      .Method<&GetAllBundleLoaders>("GetAllBundleLoaders")
+      .Method<&ContainsBundleLoader>("ContainsBundleLoader")
+      .Method<&Contains>("Contains")
+      .Method<&UnloadBundle>("UnloadBundle")
+      .Method<&Group::UnloadAll>("UnloadAll")
+      .Method<&RemoveBundleLoader>("RemoveBundleLoader")
+      .Method<&LoadManifestByVersion, &LoadManifestByHash>("LoadManifest")
+      .Method<&Group::LoadAllAssetBundles>("LoadAllAssetBundles")
+      .Method<&Group::LoadAllAssets>("LoadAllAssets")
+      .Method<&Group::CheckIsAllAssetBundlesCached>("CheckIsAllAssetBundlesCached")
+      .Method<&Group::CheckIsAllAssetBundlesLatest>("CheckIsAllAssetBundlesLatest")
+      .Method<&GetUncachedLoaders>("GetUncachedLoaders")
+      .Method<&Group::UpgradeAssetBundles>("UpgradeAssetBundles");
+}
+
+void Lua_AssetBundleGroup_Request::reg(lua_State* L) {
+  using R = AssetBundleGroupRequest;
+  engine::LuaClass<RequestPtr>(L, "AssetBundleGroup.Request")
+      .Constructor<&NewRequest>()
+      .Property<&Value>("value")
+      .Property<nullptr, &SetOnDone>("onDone")
+      .Property<&RequestField<&R::progress>::Get, &RequestField<&R::progress>::SetAs<float>>("progress")
+      .Property<&RequestField<&R::userValue>::Get, &RequestField<&R::userValue>::SetAs<std::string>>("userValue")
+      .Property<&RequestField<&R::isAssetCached>::Get, &RequestField<&R::isAssetCached>::SetAs<bool>>("isAssetCached")
+      .Property<&RequestField<&R::assetSize>::Get, &RequestField<&R::assetSize>::SetAs<float>>("assetSize")
+      .Property<&RequestField<&R::assetProgress>::Get, &RequestField<&R::assetProgress>::SetAs<float>>("assetProgress")
+      .Property<&RequestField<&R::assetName>::Get, &RequestField<&R::assetName>::SetAs<std::string>>("assetName")
+      .Property<&RequestField<&R::isDone>::Get, &RequestField<&R::isDone>::SetAs<bool>>("isDone")
+      .Property<&RequestField<&R::success>::Get, &RequestField<&R::success>::SetAs<bool>>("success")
+      .Property<&KeepWaiting>("keepWaiting")
+      .Method<&NotifyDone>("NotifyDone");
+}
+
+}  // namespace qv

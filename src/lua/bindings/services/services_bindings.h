@@ -1,0 +1,56 @@
+// The script interface of the game services: one wrapper per bound type, each registering its
+// type under its script name. Byte arrays cross as Lua strings, arrays as sequence tables and
+// plain records as fresh tables (lua_values.h, lua_records.h). Main thread only.
+#pragma once
+
+struct lua_State;
+
+namespace qv {
+
+struct Lua_AsyncTaskUtil {
+  static void reg(lua_State* L);
+};
+struct Lua_QVRandom {
+  static void reg(lua_State* L);
+};
+struct Lua_GameCompress {
+  static void reg(lua_State* L);
+};
+struct Lua_GameIO {
+  static void reg(lua_State* L);
+};
+struct Lua_GameLocalDB {
+  static void reg(lua_State* L);
+};
+struct Lua_GameLogger {
+  static void reg(lua_State* L);
+};
+struct Lua_GamePerf {
+  static void reg(lua_State* L);
+};
+struct Lua_GameQueueTask {
+  static void reg(lua_State* L);
+};
+struct Lua_GameSecurity {
+  static void reg(lua_State* L);
+};
+struct Lua_UTimer {
+  static void reg(lua_State* L);
+};
+struct Lua_CUtils {
+  static void reg(lua_State* L);
+};
+struct Lua_PersistObjects {
+  static void reg(lua_State* L);
+};
+struct Lua_GameReporter {
+  static void reg(lua_State* L);
+};
+struct Lua_CDebug {
+  static void reg(lua_State* L);
+};
+struct Lua_QVDebug {
+  static void reg(lua_State* L);
+};
+
+}  // namespace qv
