@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace engine::lua_detail {
 
@@ -24,6 +25,11 @@ void ThrowBadSelf(lua_State* L, const void* key) {
     if (matched) throw LuaScriptError("attempt to use a destroyed " + box->cls->name);
   }
   ThrowArgTypeError(L, 1, name.c_str());
+}
+
+void ThrowEmptyHandle(lua_State* L, const void* key) {
+  const LuaClassInfo* cls = Context(L).classes.ForKey(key);
+  throw LuaScriptError("attempt to use an empty " + (cls != nullptr ? cls->name : std::string("handle")));
 }
 
 void ThrowNoOverload() { throw LuaScriptError("No matched override function to call"); }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -62,6 +63,7 @@ int Trampoline(lua_State* L) {
 // --- self ---------------------------------------------------------------------------------------
 
 [[noreturn]] void ThrowBadSelf(lua_State* L, const void* key);
+[[noreturn]] void ThrowEmptyHandle(lua_State* L, const void* key);
 
 // The object a method is called on (index 1); a destroyed object or a value of another type
 // is a script error.
@@ -74,6 +76,34 @@ T& Self(lua_State* L) {
     if (void* p = Upcast(box, LuaKeyOf<T>(), matched)) return *static_cast<T*>(p);
   }
   ThrowBadSelf(L, LuaKeyOf<T>());
+}
+
+// Classes registered as shared handles (LuaClass<std::shared_ptr<C>>): their members may be
+// C's own member functions and fields, called on the object the handle names.
+template <class T>
+struct SharedHandle {
+  static constexpr bool kIs = false;
+};
+template <class E>
+struct SharedHandle<std::shared_ptr<E>> {
+  static constexpr bool kIs = true;
+  using Element = E;
+};
+
+// The object a member of C is called on, for a member registered on class Holder: the handle's
+// object when Holder is a shared handle to a C (an empty handle is a script error), otherwise
+// the object at index 1 as C.
+template <class Holder, class C>
+C& SelfAs(lua_State* L) {
+  if constexpr (SharedHandle<Holder>::kIs && !std::is_same_v<C, Holder>) {
+    static_assert(std::is_base_of_v<C, typename SharedHandle<Holder>::Element>,
+                  "a member of a shared handle's class must belong to the class the handle names");
+    Holder& handle = Self<Holder>(L);
+    if (!handle) ThrowEmptyHandle(L, LuaKeyOf<Holder>());
+    return *handle;
+  } else {
+    return Self<C>(L);
+  }
 }
 
 // --- signatures ---------------------------------------------------------------------------------
@@ -153,30 +183,32 @@ int InvokeWith([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, F&& f,
 //   free functions, kInstance      -> instance members whose first parameter is the object
 //                                     (T& or T*), as extension methods are
 //   free functions, !kInstance     -> static members
-template <auto F, bool kInstance, class Traits = FnTraits<decltype(F)>, class Args = typename Traits::Args>
+// Holder is the class the member is registered on (void: the object's own class); see SelfAs.
+template <auto F, bool kInstance, class Holder = void, class Traits = FnTraits<decltype(F)>,
+          class Args = typename Traits::Args>
 struct Callable;
 
-template <auto F, bool kInstance, class Traits, class... A>
-requires(!std::is_void_v<typename Traits::Class>) struct Callable<F, kInstance, Traits, std::tuple<A...>> {
+template <auto F, bool kInstance, class Holder, class Traits, class... A>
+requires(!std::is_void_v<typename Traits::Class>) struct Callable<F, kInstance, Holder, Traits, std::tuple<A...>> {
   using C = typename Traits::Class;
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = Self<C>(L);
+    C& self = SelfAs<Holder, C>(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first, [&self](auto&&... a) -> decltype(auto) { return (self.*F)(std::forward<decltype(a)>(a)...); },
         std::index_sequence_for<A...>{});
   }
 };
 
-template <auto F, class Traits, class S, class... A>
+template <auto F, class Holder, class Traits, class S, class... A>
 requires std::is_void_v<typename Traits::Class>
-struct Callable<F, true, Traits, std::tuple<S, A...>> {
+struct Callable<F, true, Holder, Traits, std::tuple<S, A...>> {
   using C = std::remove_cvref_t<std::remove_pointer_t<S>>;
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = Self<C>(L);
+    C& self = SelfAs<Holder, C>(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first,
         [&self](auto&&... a) -> decltype(auto) {
@@ -190,9 +222,9 @@ struct Callable<F, true, Traits, std::tuple<S, A...>> {
   }
 };
 
-template <auto F, class Traits, class... A>
+template <auto F, class Holder, class Traits, class... A>
 requires std::is_void_v<typename Traits::Class>
-struct Callable<F, false, Traits, std::tuple<A...>> {
+struct Callable<F, false, Holder, Traits, std::tuple<A...>> {
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
@@ -207,14 +239,14 @@ struct Callable<F, false, Traits, std::tuple<A...>> {
 template <bool kInstance>
 inline constexpr int kFirstArg = kInstance ? 2 : 1;
 
-template <auto F, bool kInstance, int First = kFirstArg<kInstance>>
+template <auto F, bool kInstance, int First = kFirstArg<kInstance>, class Holder = void>
 int CallBody(lua_State* L) {
-  return Callable<F, kInstance>::Run(L, First);
+  return Callable<F, kInstance, Holder>::Run(L, First);
 }
 
-template <auto F, bool kInstance>
+template <auto F, bool kInstance, class Holder = void>
 bool TryOverload(lua_State* L, int first, int count, int& results) {
-  using C = Callable<F, kInstance>;
+  using C = Callable<F, kInstance, Holder>;
   if (C::kArity != count || !C::Matches(L, first)) return false;
   results = C::Run(L, first);
   return true;
@@ -223,22 +255,22 @@ bool TryOverload(lua_State* L, int first, int count, int& results) {
 [[noreturn]] void ThrowNoOverload();
 
 // Overloads: the first form whose parameter count and types match the arguments.
-template <bool kInstance, auto... Fs>
+template <bool kInstance, class Holder, auto... Fs>
 int OverloadBody(lua_State* L) {
   constexpr int first = kFirstArg<kInstance>;
   const int count = lua_gettop(L) - first + 1;
   int results = 0;
-  if (!(TryOverload<Fs, kInstance>(L, first, count, results) || ...)) ThrowNoOverload();
+  if (!(TryOverload<Fs, kInstance, Holder>(L, first, count, results) || ...)) ThrowNoOverload();
   return results;
 }
 
-template <bool kInstance, auto... Fs>
+template <bool kInstance, class Holder, auto... Fs>
 constexpr lua_CFunction MemberFunction() {
   static_assert(sizeof...(Fs) > 0, "a member needs at least one form");
   if constexpr (sizeof...(Fs) == 1) {
-    return &Trampoline<&CallBody<Fs..., kInstance>>;
+    return &Trampoline<&CallBody<Fs..., kInstance, kFirstArg<kInstance>, Holder>>;
   } else {
-    return &Trampoline<&OverloadBody<kInstance, Fs...>>;
+    return &Trampoline<&OverloadBody<kInstance, Holder, Fs...>>;
   }
 }
 
