@@ -122,9 +122,8 @@ int LuaEnvironment::OpenBody(lua_State* L) {
 
 int LuaEnvironment::RegistrarBody(lua_State* L) {
   const auto* registrar = static_cast<const LuaRegistrar*>(lua_touserdata(L, 1));
-  lua_settop(L, 0);
   (*registrar)(L);
-  lua_settop(L, 0);
+  lua_settop(L, 1);
   return 0;
 }
 
@@ -271,6 +270,7 @@ LuaTable LuaEnvironment::Globals() const {
 }
 
 int LuaEnvironment::MessageHandler(lua_State* L) {
+  const int entryTop = lua_detail::EntryTop(L);
   const char* message = lua_tostring(L, 1);
   if (message == nullptr) {
     if (luaL_callmeta(L, 1, "__tostring") != 0 && lua_type(L, -1) == LUA_TSTRING) {
@@ -280,7 +280,10 @@ int LuaEnvironment::MessageHandler(lua_State* L) {
     }
   }
   luaL_traceback(L, L, message, 1);
-  return 1;
+  // Lua calls the handler with the error value alone; only the traceback stays above it.
+  lua_copy(L, -1, 2);
+  lua_settop(L, 2);
+  return lua_detail::Answer(L, &MessageHandler, "the message handler", entryTop, 1);
 }
 
 void LuaEnvironment::ReportError(const std::string& message) const {

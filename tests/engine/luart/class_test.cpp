@@ -95,6 +95,32 @@ AccountPtr OpenAccount() { return std::make_shared<Account>(); }
 std::string Statement(Account& a, const std::string& prefix) { return prefix + std::to_string(a.balance); }
 bool IsShared(AccountPtr& self) { return self.use_count() > 1; }
 
+// Values whose push miscounts what it leaves: a wrapper returning one hands scripts the wrong values.
+struct PushesTwoSaysOne {};
+struct PushesOneSaysTwo {};
+PushesTwoSaysOne Leak(Counter&) { return {}; }
+PushesOneSaysTwo Short(Counter&) { return {}; }
+
+}  // namespace
+
+template <>
+struct engine::LuaType<PushesTwoSaysOne> {
+  static int Push(lua_State* L, PushesTwoSaysOne) {
+    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
+    return 1;
+  }
+};
+template <>
+struct engine::LuaType<PushesOneSaysTwo> {
+  static int Push(lua_State* L, PushesOneSaysTwo) {
+    lua_pushinteger(L, 1);
+    return 2;
+  }
+};
+
+namespace {
+
 enum class Mode { Once = 0, Loop = 1, PingPong = 2 };
 struct Util {};  // a class table of static helpers
 
@@ -131,7 +157,9 @@ void RegisterDemo(lua_State* L) {
       .Field<&Counter::label>("label")
       .StaticField<&Counter::total>("total")
       .StaticField<&Counter::kLimit>("limit")
-      .Property<nullptr, &Widget::set_size>("writeOnly");
+      .Property<nullptr, &Widget::set_size>("writeOnly")
+      .Method<&Leak>("Leak")
+      .Property<&Short>("short");
   engine::LuaClass<AccountPtr>(L, "Demo.Account")
       .Constructor<&OpenAccount>()
       .Method<engine::LuaForm<int(int)>(&Account::Deposit), engine::LuaForm<int(int, int)>(&Account::Deposit)>(
@@ -359,14 +387,29 @@ TEST_F(ClassTest, EmptySharedHandlesAreScriptErrors) {
   EXPECT_EQ(Eval("none:IsShared()"), "false");
 }
 
-TEST_F(ClassTest, BoundCallsLeaveTheStackBalanced) {
-  const int top = lua_gettop(L());
-  for (const char* code : {"c:Add(1)", "c:Bump(2)", "return c.value", "c:Split()", "Demo.Counter.Total()"}) {
-    EXPECT_TRUE(Run(code));
-    EXPECT_EQ(lua_gettop(L()), top) << code;
+// In test builds every bound call runs under the stack check, so each form here would stop the
+// test if its wrapper left the stack other than as it found it plus its results.
+TEST_F(ClassTest, EveryFormOfMemberPassesTheStackCheck) {
+  for (const char* code : {"c:Add(1)", "c:Bump(2)", "c:Bump(1, 2.5)", "c.value = c.value + 1", "c.size = c.size",
+                           "c:Split()", "Demo.Counter.Total()", "Demo.Counter.total = Demo.Counter.total",
+                           "Demo.Vec2(1, 2):Scaled(2)", "Demo.Counter.helper = 1", "return c == c",
+                           "return c.nothing", "collectgarbage()"}) {
+    EXPECT_TRUE(Run(code)) << code;
   }
-  ErrorOf("c:Jam('x')");
-  EXPECT_EQ(lua_gettop(L()), top);
+  for (const char* code : {"c:Jam('x')", "c:Add('x')", "c.label = 'x'", "return c.writeOnly", "Demo.Mode()"}) {
+    EXPECT_NE(ErrorOf(code), "") << code;
+  }
+}
+
+TEST_F(ClassTest, AWrapperThatMiscountsItsResultsFailsTheStackCheck) {
+  if (!engine::lua_detail::kStackCheck) GTEST_SKIP() << "the stack check is off in optimised builds";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Run("c:Leak()"),
+               "Lua stack check failed: Demo.Counter:Leak left 3 values on the stack; it found 1 and answers 1 "
+               "result, so 2 were due");
+  EXPECT_DEATH(Run("return c.short"),
+               "Lua stack check failed: Demo.Counter.short [(]read[)] left 3 values on the stack; it found 2 and "
+               "answers 2 results, so 4 were due");
 }
 
 }  // namespace

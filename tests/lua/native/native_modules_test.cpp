@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/engine_test.h"
 
@@ -79,14 +80,13 @@ class NativeModulesEnvTest : public qvtest::EngineTest {
   }
   void TearDown() override { env_.reset(); }
 
-  // Runs a chunk; false with the message in `error_` on a script error. The stack must stay as it was.
+  // Runs a chunk; false with the message in `error_` on a script error.
   bool Run(const std::string& code) {
     lua_State* L = env_->L();
     const int top = lua_gettop(L);
     bool ok = luaL_loadstring(L, code.c_str()) == LUA_OK && lua_pcall(L, 0, 0, 0) == LUA_OK;
     error_ = ok ? "" : lua_tostring(L, -1);
     lua_settop(L, top);
-    EXPECT_EQ(lua_gettop(L), top);
     return ok;
   }
   // show() of the values of `expressions`, or "error: " and the message of a script error.
@@ -114,7 +114,39 @@ class NativeModulesEnvTest : public qvtest::EngineTest {
   std::string error_;
 };
 
-// The modules required into the globals "bpack", "bit" and "long", the long numbers first.
+// Native functions that left the stack other than as they found it plus their results.
+std::vector<std::string> g_unbalanced;
+
+// Runs the native function (upvalue 1) on this very frame, so that it sees its arguments and
+// raises its errors as it would unwrapped, and notes it (by upvalue 2, its name) when it leaves
+// values besides its results: Lua would drop them without a word.
+int CheckedNative(lua_State* L) {
+  const int top = lua_gettop(L);
+  const int results = lua_tocfunction(L, lua_upvalueindex(1))(L);
+  if (lua_gettop(L) != top + results) g_unbalanced.emplace_back(lua_tostring(L, lua_upvalueindex(2)));
+  return results;
+}
+
+// Puts every C function of the table on top under CheckedNative.
+void CheckNativesOf(lua_State* L, const std::string& tableName) {
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    if (lua_tocfunction(L, -1) != nullptr && lua_type(L, -2) == LUA_TSTRING) {
+      const std::string name = tableName + "." + lua_tostring(L, -2);
+      lua_pushlstring(L, name.data(), name.size());
+      lua_pushcclosure(L, &CheckedNative, 2);  // table, key, closure
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, -4);  // an existing field: allowed while traversing
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  lua_pop(L, 1);
+}
+
+// The modules required into the globals "bpack", "bit" and "long", the long numbers first. Every
+// native function and metamethod runs under the stack check above.
 class NativeModulesTest : public NativeModulesEnvTest {
  protected:
   void SetUp() override {
@@ -124,6 +156,18 @@ class NativeModulesTest : public NativeModulesEnvTest {
       bpack = require "libluabpack"
       bit = require "libluabitwise"
     )")) << error_;
+    lua_State* L = env_->L();
+    for (const char* module : {"long", "bpack", "bit"}) {
+      lua_getglobal(L, module);
+      CheckNativesOf(L, module);
+    }
+    luaL_getmetatable(L, "__thrift_longnumber");
+    CheckNativesOf(L, "long number");
+    g_unbalanced.clear();
+  }
+  void TearDown() override {
+    EXPECT_THAT(g_unbalanced, testing::IsEmpty()) << "native functions that left stray values";
+    NativeModulesEnvTest::TearDown();
   }
 };
 

@@ -51,13 +51,48 @@ int Guarded(lua_State* L, ErrorText& error) noexcept {
   return kRaise;
 }
 
+// --- stack check --------------------------------------------------------------------------------
+
+// Test builds check, on the way out of every trampoline and metamethod of the runtime, that the
+// function leaves the stack as it found it plus the results it answers: Lua keeps only the top
+// `results` values, so a wrapper that pushes more (or fewer) than it counts hands scripts the
+// wrong values without any error. Optimised builds check only with QV_LUA_STACK_CHECK defined.
+#if !defined(NDEBUG) || defined(QV_LUA_STACK_CHECK)
+inline constexpr bool kStackCheck = true;
+#else
+inline constexpr bool kStackCheck = false;
+#endif
+
+// Writes to stderr which function left how many values where it should have left how many
+// (the member's script name when a registered class holds `function`), then aborts.
+[[noreturn]] void StackCheckFailed(lua_State* L, lua_CFunction function, const char* hostName, int entryTop,
+                                   int results);
+
+// The stack top on entry, where the check needs it.
+inline int EntryTop(lua_State* L) {
+  if constexpr (kStackCheck) {
+    return lua_gettop(L);
+  } else {
+    return 0;
+  }
+}
+
+// What `function` answers Lua: `results`, once the check has found the stack at entry + results.
+inline int Answer(lua_State* L, lua_CFunction function, const char* hostName, int entryTop, int results) {
+  if constexpr (kStackCheck) {
+    if (lua_gettop(L) != entryTop + results) StackCheckFailed(L, function, hostName, entryTop, results);
+  }
+  return results;
+}
+
 // The lua_CFunction of a body: runs it guarded, then raises from a frame that owns nothing.
 template <Body B>
 int Trampoline(lua_State* L) {
+  const int entryTop = EntryTop(L);
   ErrorText error;
   const int results = Guarded<B>(L, error);
   if (results == kRaise) return RaiseError(L, error);
-  return results;
+  return Answer(L, &Trampoline<B>, __PRETTY_FUNCTION__, entryTop, results);
 }
 
 // --- self ---------------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ class BundleBindingsTest : public qvtest::BundlesTest {
     if (engine_) qv::LuaManager::Destroy();
   }
 
-  bool Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
+  bool Run(const std::string& code) { return qvtest::RunHostLua(code); }
   std::string Eval(const std::string& expression) { return qvtest::HostEval(expression); }
   std::string ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
   // Runs frames until the script expression is true.

@@ -41,7 +41,7 @@ class GameResBindingsTest : public qvtest::GameResTest {
     if (engine_) qv::LuaManager::Destroy();
   }
 
-  bool Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
+  bool Run(const std::string& code) { return qvtest::RunHostLua(code); }
   std::string Eval(const std::string& expression) { return qvtest::HostEval(expression); }
   std::string ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
   bool RunUntilLua(const std::string& condition) { return RunUntil([&] { return Eval(condition) == "true"; }); }
