@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -11,6 +12,7 @@
 #include "engine/luart/detail/lua_bind.h"
 #include "engine/luart/detail/state_context.h"
 #include "engine/luart/detail/text_only_loaders.h"
+#include "engine/stress/stress.h"
 
 namespace engine {
 
@@ -197,7 +199,16 @@ std::optional<std::string> LuaEnvironment::Load(std::string& name) const {
 
 int LuaEnvironment::Compile(const std::string& bytes, const std::string& chunkName) const {
   const std::string name = "@" + chunkName;
-  return luaL_loadbufferx(L_, bytes.data(), bytes.size(), name.c_str(), lua_detail::kTextOnly);
+  // The source reaches the parser at once, or a few bytes at a time in the stress build.
+  std::string_view rest = bytes;
+  const lua_Reader read = [](lua_State*, void* data, size_t* size) -> const char* {
+    auto& source = *static_cast<std::string_view*>(data);
+    *size = IoChunk(source.size());
+    const char* slice = source.data();
+    source.remove_prefix(*size);
+    return *size == 0 ? nullptr : slice;
+  };
+  return lua_load(L_, read, &rest, name.c_str(), lua_detail::kTextOnly);
 }
 
 // package.searchers entry: finds a module through the host's loader.
