@@ -11,6 +11,7 @@
 #include "engine/core/facades.h"
 #include "engine/core/scene_singleton.h"
 #include "engine/luart/lua_environment.h"
+#include "engine/luart/lua_protected.h"
 #include "engine/luart/lua_ref.h"
 #include "lua/lua_thrift_dll.h"
 #include "resources/game_res_loader.h"
@@ -276,34 +277,36 @@ void LuaManager::LaunchAllPlugin() {
 engine::LuaRef LuaManager::FindLuaVar(const std::string& pluginName, const std::string& name) {
   lua_State* L = LuaManager::L();
   if (L == nullptr) return {};
-  const int top = lua_gettop(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  lua_pushlstring(L, kPluginsGlobal.data(), kPluginsGlobal.size());
-  lua_rawget(L, -2);
   engine::LuaRef found;
   bool pluginFound = false;
-  if (lua_istable(L, -1)) {
-    lua_pushlstring(L, pluginName.data(), pluginName.size());
-    lua_rawget(L, -2);
-    if (lua_istable(L, -1)) {
-      pluginFound = true;
-      lua_pushlstring(L, name.data(), name.size());
-      lua_rawget(L, -2);
-      found = ReferenceValueAt(L, -1);
-    }
+  std::string error;
+  const bool looked = engine::LuaProtected(
+      L,
+      [&](lua_State* L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        lua_pushlstring(L, kPluginsGlobal.data(), kPluginsGlobal.size());
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) return 0;
+        lua_pushlstring(L, pluginName.data(), pluginName.size());
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) return 0;
+        pluginFound = true;
+        lua_pushlstring(L, name.data(), name.size());
+        lua_rawget(L, -2);
+        found = ReferenceValueAt(L, -1);
+        return 0;
+      },
+      error);
+  if (!looked) {
+    QVDebug::LogError("LuaManager: looking up " + name + " of plugin " + pluginName + " failed: " + error);
+  } else if (!pluginFound) {
+    QVDebug::LogError("Can not find plugin named : " + pluginName);
   }
-  lua_settop(L, top);
-  if (!pluginFound) QVDebug::LogError("Can not find plugin named : " + pluginName);
   return found;
 }
 
 void LuaManager::UseFile(const std::string& pluginName, const std::string& path) {
-  const engine::LuaRef use = FindLuaVar(pluginName, std::string(kUseFunction));
-  lua_State* L = LuaManager::L();
-  if (!use || L == nullptr) return;
-  use.Push(L);
-  const engine::LuaFunction function = engine::LuaFunction::At(L, -1);
-  lua_pop(L, 1);
+  const engine::LuaFunction function = FindLuaVar(pluginName, std::string(kUseFunction)).AsFunction();
   if (function) function.Call(path);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/luart/lua_class.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -109,7 +110,7 @@ int NewTableRef(lua_State* L) {
   return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void PushClassName(lua_State* L, const LuaClassInfo& cls) { lua_pushlstring(L, cls.name.data(), cls.name.size()); }
+void PushName(lua_State* L, std::string_view name) { lua_pushlstring(L, name.data(), name.size()); }
 
 }  // namespace
 
@@ -135,52 +136,66 @@ namespace lua_detail {
 
 LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* key, const std::type_info& type,
                         void (*pushObject)(lua_State*, const LuaClassInfo&, Object*)) {
-  bool created = false;
-  LuaClassInfo& cls = Context(L).classes.Add(key, type, created);
-  if (!created) return cls;
-  cls.name = std::string(scriptName);
-  cls.pushObject = pushObject;
-  cls.members = NewTableRef(L);
-  cls.getters = NewTableRef(L);
-  cls.setters = NewTableRef(L);
-  cls.staticGetters = NewTableRef(L);
-  cls.staticSetters = NewTableRef(L);
+  ClassRegistry& classes = Context(L).classes;
+  if (LuaClassInfo* existing = classes.ForKey(key)) return *existing;
+  // The tables first, the record after: running out of memory on the way leaves no record of
+  // a class half made (its tables are garbage), so the class reads as never registered.
+  struct {
+    int members, getters, setters, staticGetters, staticSetters, metatable, classTable;
+  } tables;  // nothing to destroy: a raise may leave this frame
+  tables.members = NewTableRef(L);
+  tables.getters = NewTableRef(L);
+  tables.setters = NewTableRef(L);
+  tables.staticGetters = NewTableRef(L);
+  tables.staticSetters = NewTableRef(L);
 
   // Instance metatable.
   lua_newtable(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.members);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.getters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.members);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.getters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &InstanceIndex, 3);
   lua_setfield(L, -2, "__index");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.setters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.setters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &InstanceNewIndex, 2);
   lua_setfield(L, -2, "__newindex");
   lua_pushcfunction(L, &CollectBox);
   lua_setfield(L, -2, "__gc");
   lua_pushcfunction(L, &EqualBoxes);
   lua_setfield(L, -2, "__eq");
-  PushClassName(L, cls);
+  PushName(L, scriptName);
   lua_setfield(L, -2, "__name");
-  cls.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
+  tables.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
 
   // The class table and its metatable (static properties, construction).
   LuaGetOrMakeTable(L, scriptName);
   lua_newtable(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.staticGetters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.staticGetters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &StaticIndex, 2);
   lua_setfield(L, -2, "__index");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.staticSetters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.staticSetters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &StaticNewIndex, 2);
   lua_setfield(L, -2, "__newindex");
-  PushClassName(L, cls);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &NoConstructor, 1);
   lua_setfield(L, -2, "__call");
   lua_setmetatable(L, -2);
-  cls.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
+  tables.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  bool created = false;
+  LuaClassInfo& cls = classes.Add(key, type, created);
+  cls.name = std::string(scriptName);
+  cls.pushObject = pushObject;
+  cls.members = tables.members;
+  cls.getters = tables.getters;
+  cls.setters = tables.setters;
+  cls.staticGetters = tables.staticGetters;
+  cls.staticSetters = tables.staticSetters;
+  cls.metatable = tables.metatable;
+  cls.classTable = tables.classTable;
   return cls;
 }
 

@@ -1,6 +1,7 @@
 // The stress build (CMake option QV_STRESS, `./x stress`): every socket, reader and loader
 // works in slices of a few bytes, so that each message arrives in fragments, each send is
-// partial and each read loop turns many times. Regular builds keep their sizes.
+// partial and each read loop turns many times; and the Lua allocator can be told to fail (see
+// engine/luart/lua_allocation_faults.h). Regular builds keep their sizes.
 #pragma once
 
 #include <algorithm>

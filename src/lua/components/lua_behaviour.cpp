@@ -4,34 +4,29 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_protected.h"
 #include "services/logging/qv_debug.h"
 
 namespace qv {
 
-namespace {
-// table[key] with metamethods, run in protected mode: an __index that raises must not unwind
-// the C++ frames of the event.
-int IndexField(lua_State* L) {
-  lua_gettable(L, 1);
-  return 1;
-}
-}  // namespace
-
 engine::LuaFunction LuaBehaviour::FindFunction(std::string_view funcName) const {
   lua_State* L = LuaManager::L();
   if (L == nullptr || !_luaTable) return {};
-  const int top = lua_gettop(L);
-  lua_pushcfunction(L, &IndexField);
-  _luaTable.Push(L);
-  lua_pushlstring(L, funcName.data(), funcName.size());
+  // table[key] with metamethods, in protected mode: an __index that raises (or running out of
+  // memory) must not unwind the C++ frames of the event.
   engine::LuaFunction function;
-  if (lua_pcall(L, 2, 1, 0) == LUA_OK) {
-    function = engine::LuaFunction::At(L, -1);
-  } else {
-    const char* error = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no error text)";
-    QVDebug::LogError("LuaBehaviour: looking up " + std::string(funcName) + " failed: " + error);
-  }
-  lua_settop(L, top);
+  std::string error;
+  const bool found = engine::LuaProtected(
+      L,
+      [&](lua_State* L) {
+        _luaTable.Push(L);
+        lua_pushlstring(L, funcName.data(), funcName.size());
+        lua_gettable(L, -2);
+        function = engine::LuaFunction::At(L, -1);
+        return 0;
+      },
+      error);
+  if (!found) QVDebug::LogError("LuaBehaviour: looking up " + std::string(funcName) + " failed: " + error);
   return function;
 }
 

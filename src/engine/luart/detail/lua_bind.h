@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_protected.h"
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/luart/script_error.h"
@@ -199,7 +200,24 @@ bool MatchArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::i
   return (ArgFits<Plain<A>>(L, first + static_cast<int>(I)) && ...);
 }
 
+// Pushes the values of a body in protected mode: running out of memory in a push throws
+// LuaMemoryError (the call's script error) instead of skipping the destructors of the body's
+// objects. Answers the number of values pushed.
+template <class... V>
+int PushResults(lua_State* L, V&&... values) {
+  int pushed = 0;
+  RunProtectedOrThrow(
+      L,
+      [&](lua_State* L) {
+        pushed = (0 + ... + LuaPush(L, std::forward<V>(values)));
+        return pushed;
+      },
+      0, LUA_MULTRET);
+  return pushed;
+}
+
 // Reads A... from `first` on, calls f with them and pushes the result; answers the result count.
+// (Reads never raise: they throw, or run what may raise in protected mode.)
 template <class R, class... A, class F, size_t... I>
 int InvokeWith([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, F&& f, std::index_sequence<I...>) {
   using Tuple = std::tuple<Held<A>...>;
@@ -208,7 +226,16 @@ int InvokeWith([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, F&& f,
     f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...);
     return 0;
   } else {
-    return LuaPush(L, f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...));
+    decltype(auto) result = f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...);
+    using Result = decltype(result);
+    // A push that may need memory goes protected when this frame owns something to destroy.
+    constexpr bool kOwns = !std::is_trivially_destructible_v<Tuple> ||
+                           (!std::is_reference_v<Result> && !std::is_trivially_destructible_v<Result>);
+    if constexpr (kOwns && kPushAllocates<Plain<Result>>) {
+      return PushResults(L, std::forward<Result>(result));
+    } else {
+      return LuaPush(L, std::forward<Result>(result));
+    }
   }
 }
 

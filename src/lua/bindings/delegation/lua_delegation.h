@@ -92,9 +92,7 @@ struct ResultRead<std::string> {
   static std::string Read(lua_State* L, int index) {
     const int type = lua_type(L, index);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) return std::string();
-    size_t size = 0;
-    const char* text = lua_tolstring(L, index, &size);
-    return std::string(text, size);
+    return std::string(engine::lua_detail::ReadText(L, index));
   }
 };
 
