@@ -7,6 +7,7 @@
 #include "lua/register_types.h"
 #include "media/media_hooks.h"
 #include "platform/platform_hooks.h"
+#include "platform/register_types.h"
 #include "resources/downloads/register_download_types.h"
 #include "resources/pools/register_types.h"
 #include "resources/prefab/register_types.h"
@@ -30,6 +31,7 @@ void RegisterBootTypes() {
 void RegisterAllTypes() {
   RegisterServiceTypes();
   InstallPlatformHooks();
+  RegisterPlatformTypes();
   RegisterResourceTypes();
   RegisterResourceDownloadTypes();
   RegisterResourceRefTypes();
