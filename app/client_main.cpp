@@ -1,9 +1,10 @@
 // The client program: boots the packaged content.
 //
-//   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
+//   qvclient --content CONTENT --data DATA [--frames N] [--perf-log] [--android-sdk FILE]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
-// folder. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
+// folder. FILE scripts the simulated Android SDK that the platform bridge calls (see
+// engine/android/simulated_sdk_script.h); without it the device has none. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
 // application quits; with --frames N it runs N frames as fast as it can and exits with status 0
 // when the boot plugin launched, 1 when it did not (2 for a bad command line). --perf-log writes
 // a "PERF" line for every timing probe that closes (the boot stages among them).
@@ -11,11 +12,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "boot/startup/game_boot.h"
 #include "boot/startup/register_types.h"
+#include "engine/android/simulated_sdk_script.h"
 #include "engine/core/build_scene_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -31,6 +36,7 @@ struct Arguments {
   std::string data;
   int frames = -1;  // -1: run until the application quits
   bool perfLog = false;
+  std::string androidSdk;
 };
 
 bool Parse(int argc, char** argv, Arguments& out) {
@@ -41,6 +47,8 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.content = value;
     } else if (std::strcmp(argv[i], "--data") == 0 && (value = next())) {
       out.data = value;
+    } else if (std::strcmp(argv[i], "--android-sdk") == 0 && (value = next())) {
+      out.androidSdk = value;
     } else if (std::strcmp(argv[i], "--perf-log") == 0) {
       out.perfLog = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && (value = next())) {
@@ -53,12 +61,30 @@ bool Parse(int argc, char** argv, Arguments& out) {
   return !out.content.empty() && !out.data.empty();
 }
 
+// Scripts the simulated Android SDK from a JSON file; false (with a message) when it cannot.
+bool LoadAndroidSdk(const std::string& path) {
+  std::ifstream in(path);
+  const nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
+  if (!in || script.is_discarded()) {
+    std::fprintf(stderr, "qvclient: %s is no readable JSON file\n", path.c_str());
+    return false;
+  }
+  try {
+    engine::LoadSimulatedSdk(engine::AndroidSimulator::Current(), script);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "qvclient: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, args)) {
-    std::fprintf(stderr, "usage: qvclient --content CONTENT --data DATA [--frames N] [--perf-log]\n");
+    std::fprintf(stderr,
+                 "usage: qvclient --content CONTENT --data DATA [--frames N] [--perf-log] [--android-sdk FILE]\n");
     return 2;
   }
   const fs::path content = fs::absolute(args.content);
@@ -82,6 +108,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Engine engine(std::move(options));
+  if (!args.androidSdk.empty() && !LoadAndroidSdk(args.androidSdk)) return 1;
   qv::InstallBindLists();
   engine.LoadScene(0);
 
