@@ -2,8 +2,8 @@
 // rows: which slot the answer goes to, what it is invoked with, the SDK login state written
 // afterwards (also when the slot is empty) and the engine log line written first.
 #include <algorithm>
-#include <array>
-#include <exception>
+#include <iterator>
+#include <type_traits>
 #include <variant>
 
 #include "engine/core/log.h"
@@ -64,7 +64,7 @@ std::span<const GameSDK::ReceiverSpec> GameSDK::Receivers() {
   using A = Answer;
   using L = Login;
   using G = Log;
-  static const std::array<ReceiverSpec, kReceiverCount> table = {{
+  static const ReceiverSpec table[] = {
       // Store billing and games services: guarded.
       {"OnProductsRequestSuccess", &R::onProductsRequestCallBack, A::True, L::Keep, 0, true},
       {"OnProductRequestFailed", &R::onProductsRequestCallBack, A::False, L::Keep, 0, true},
@@ -152,7 +152,8 @@ std::span<const GameSDK::ReceiverSpec> GameSDK::Receivers() {
       {"OnPermissionRequest", &R::OnPermissionRequest},
       {"OnFirebaseRemoteConfigResult", &R::onFirebaseRemoteConfigCallback, A::Text},
       {"OnAndroidPingCallBack", &R::OnAndroidPingCallBack},
-  }};
+  };
+  static_assert(std::size(table) == kReceiverCount, "kReceiverCount counts the receivers");
   return table;
 }
 

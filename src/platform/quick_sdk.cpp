@@ -95,7 +95,7 @@ struct Receiver {
 };
 
 using L = QuickSDKListener;
-constexpr std::array<Receiver, 12> kReceivers = {{
+constexpr auto kReceivers = std::to_array<Receiver>({
     {"OnInitSuccess", &Plain<&L::onInitSuccess>},
     {"OnInitFailed", &Parsed<quick::ErrorMsg, &AsError, &L::onInitFailed>},
     {"OnLoginSuccess", &Parsed<quick::UserInfo, &ParseUser, &L::onLoginSuccess>},
@@ -108,7 +108,7 @@ constexpr std::array<Receiver, 12> kReceivers = {{
     {"OnPayFailed", &Parsed<quick::PayResult, &ParsePay, &L::onPayFailed>},
     {"OnPayCancel", &Parsed<quick::PayResult, &ParsePay, &L::onPayCancel>},
     {"OnExitSuccess", &Plain<&L::onExitSuccess>},
-}};
+});
 
 }  // namespace
 
