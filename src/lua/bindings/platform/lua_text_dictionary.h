@@ -10,6 +10,7 @@
 
 #include "engine/luart/lua_api.h"
 #include "engine/luart/lua_stack.h"
+#include "lua/bindings/services/lua_values.h"
 #include "platform/text_dictionary.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ struct LuaType<qv::TextDictionary> {
     while (lua_next(L, table) != 0) {
       if (convertible) {
         convertible = IsText(L, -2) && IsText(L, -1);
-        if (convertible) entries.emplace_back(Text(L, -2), Text(L, -1));
+        if (convertible) entries.emplace_back(TextOf(L, -2), TextOf(L, -1));
       }
       lua_pop(L, 1);
     }
@@ -38,15 +39,8 @@ struct LuaType<qv::TextDictionary> {
     const int type = lua_type(L, i);
     return type == LUA_TSTRING || type == LUA_TNUMBER;
   }
-  // The text form of a copy: converting the key itself in place would confuse lua_next.
-  static std::string Text(lua_State* L, int i) {
-    lua_pushvalue(L, i);
-    size_t size = 0;
-    const char* text = lua_tolstring(L, -1, &size);
-    std::string out(text, size);
-    lua_pop(L, 1);
-    return out;
-  }
+  // Read from a copy, so that a key under traversal stays a number.
+  static std::string TextOf(lua_State* L, int i) { return LuaType<qv::lua_values::LuaObjectText>::Read(L, i).text; }
 };
 
 }  // namespace engine
