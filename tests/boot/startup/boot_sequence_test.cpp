@@ -8,14 +8,18 @@
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
 #include "engine/core/build_scene_list.h"
+#include "engine/android/android_simulator.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
+#include "platform/attribution_sdk.h"
 #include "resources/game_res_loader.h"
 #include "services/database/game_local_db.h"
 #include "services/perf/game_perf.h"
 #include "support/engine_test.h"
 #include "tools/package/content_package.h"
+#include "ui/framework/ui_assembly_cache.h"
 
 namespace {
 
@@ -76,6 +80,28 @@ TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheB
     EXPECT_EQ(it->realKey, std::string("BOOT_") + stage) << "timed inside BOOT";
     EXPECT_EQ(it->totalTimes, 1);
   }
+}
+
+TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembliesToCustomLoading) {
+  auto content = nlohmann::json::parse(qvtest::ReadFile(temp_ / "source" / "content.json"));
+  content["buildSetting"]["attributionDevKey"] = "dev-key-of-the-build";
+  content["buildSetting"]["attributionProjectId"] = "project-7";
+  qvtest::WriteFile(temp_ / "source" / "content.json", content.dump());
+  Boot();
+  engine::AndroidSimulator& sdk = engine::AndroidSimulator::Current();
+  sdk.SetStaticResult(qv::AttributionSdk::ANDROID_CLASS_NAME, "init",
+                      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", engine::JavaValue());
+  sdk.SetStaticResult(qv::AttributionSdk::ANDROID_CLASS_NAME, "start", "()V", engine::JavaValue());
+  EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Direct);
+
+  ASSERT_TRUE(FramesUntil([&] { return Launched(); }));
+  std::vector<std::string> methods;
+  for (const auto& call : sdk.calls()) methods.push_back(call.className + "." + call.method);
+  const std::string sdkClass = qv::AttributionSdk::ANDROID_CLASS_NAME;
+  ASSERT_EQ(methods, (std::vector<std::string>{sdkClass + ".init", sdkClass + ".start"})) << "started once";
+  EXPECT_EQ(sdk.calls()[0].args, (std::vector<engine::JavaValue>{"dev-key-of-the-build",
+                                                                  engine::Application::identifier(), "GameSDK"}));
+  EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Custom);
 }
 
 TEST_F(BootSequenceTest, SameVersionReadsThePackageOrGoesOnWithout) {

@@ -396,6 +396,23 @@ TEST_F(AssetBundleLoaderTest, ARequestCompletesOnceAndReleasesItsWaiters) {
   Frames(2);
   EXPECT_TRUE(waited);
 
+  // A second completion, as a script may call it, changes nothing and calls no one.
+  request->NotifyDone(engine().CreateGameObject("other"), false);
+  EXPECT_TRUE(request->success);
+  EXPECT_EQ(request->value(), marker);
+  EXPECT_EQ(calls, 1);
+  // Nor does one from within the callback.
+  auto nested = std::make_shared<Request>();
+  int nestedCalls = 0;
+  nested->onDone = [&](engine::Object*) {
+    ++nestedCalls;
+    nested->NotifyDone(nullptr, false);
+  };
+  nested->NotifyDone(marker, true);
+  EXPECT_EQ(nestedCalls, 1);
+  EXPECT_TRUE(nested->success);
+  EXPECT_EQ(nested->value(), marker);
+
   // Done already: the wait ends within its start.
   bool quick = false;
   AssetBundleLoader::CoroutineRunner::Run(waiter(request, quick));
