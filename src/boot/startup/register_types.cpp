@@ -4,6 +4,7 @@
 #include "boot/startup/pre_loader.h"
 #include "engine/core/reflection.h"
 #include "lua/components/register_types.h"
+#include "lua/lua_hooks.h"
 #include "lua/register_types.h"
 #include "media/media_hooks.h"
 #include "platform/platform_hooks.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
   RegisterPrefabTypes();
   RegisterLuaTypes();
   RegisterLuaComponentTypes();
+  InstallLuaHooks();
   InstallMediaHooks();
   RegisterBootTypes();
 }
