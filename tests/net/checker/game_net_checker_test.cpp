@@ -246,7 +246,7 @@ TEST_F(GameNetCheckerTest, TheGameIsNeverHandedASessionOfTheCheck) {
   ASSERT_TRUE(FramesUntil([&] { return PingsSeen(server) > 0; }));
   std::shared_ptr<Session> game;
   ASSERT_TRUE(manager->TryConnect("127.0.0.1", server.port(), game));
-  EXPECT_EQ(server.Accepted(), 2) << "a connection of its own, not the check's";
+  EXPECT_TRUE(server.WaitUntil([&] { return server.Accepted() == 2; })) << "a connection of its own, not the check's";
   ASSERT_TRUE(Reported(reports));
   ASSERT_TRUE(server.WaitUntil([&] { return server.ClosedByClient() == 1; }));
   Frames(10);
