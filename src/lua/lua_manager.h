@@ -86,6 +86,9 @@ class LuaManager : public engine::Behaviour {
   void DestroyLuaSvr();
   // Whether a host exists and has an environment.
   static bool IsLuaReady();
+  // The live host's Lua state, or null when there is no host or it has no environment (never
+  // makes a host, unlike L()).
+  static lua_State* ReadyState();
   // Whether INSTANCE's environment has finished its creation.
   static bool isInited();
   // INSTANCE's Lua state; null without an environment.

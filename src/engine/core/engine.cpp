@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/detail/engine_hooks.h"
@@ -73,11 +74,15 @@ Engine::~Engine() {
   objects_.clear();
   pumps_.clear();
   while (!module_order_.empty()) {
-    modules_.erase(std::find_if(modules_.begin(), modules_.end(),
-                                [&](const auto& kv) { return kv.second == module_order_.back(); }));
+    module_slots_[module_order_.back().first] = nullptr;
     module_order_.pop_back();
   }
   g_current = nullptr;
+}
+
+size_t Engine::NextModuleId() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Engine& Engine::Current() {
