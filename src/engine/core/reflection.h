@@ -62,6 +62,18 @@ class TypeInfo {
   std::map<std::string, Method, std::less<>> methods_;
 };
 
+// Components that derive fields from their stored ones implement this: scene and template
+// building calls OnAfterDeserialize once the component's fields are set and the document's
+// references resolved, before the lifecycle starts. An exception it throws is logged.
+class SerializationCallbackReceiver {
+ public:
+  virtual void OnBeforeSerialize() {}
+  virtual void OnAfterDeserialize() {}
+
+ protected:
+  ~SerializationCallbackReceiver() = default;
+};
+
 namespace detail {
 template <class T>
 struct IsRef : std::false_type {};
@@ -69,6 +81,24 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
   using Target = T;
 };
+template <class T>
+struct IsRefList : std::false_type {};
+template <class T>
+struct IsRefList<std::vector<Ref<T>>> : std::true_type {
+  using Target = T;
+};
+
+// The object or component `id` names in the document, as a Target.
+template <class Target>
+Target* LookupRef(const RefResolver& r, const std::string& id) {
+  GameObject* go = r.Lookup(id);
+  if (go == nullptr) return nullptr;
+  if constexpr (std::is_same_v<Target, GameObject>) {
+    return go;
+  } else {
+    return go->GetComponent<Target>();
+  }
+}
 
 template <class A>
 A ParseArgument(const std::string& text) {
@@ -100,6 +130,8 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // A field set from its JSON value: plain values through from_json, references to objects or
+  // components of the document ({"ref": "<id>"}) and lists of such references.
   template <class F>
   TypeBuilder& Field(std::string name, F T::*member) {
     info_.fields_[std::move(name)] = [member](Component& c, const nlohmann::json& v, RefResolver& refs) {
@@ -110,18 +142,39 @@ class TypeBuilder {
         std::string id = v.at("ref").get<std::string>();
         Ref<T> owner(&self);
         refs.Defer([owner, member, id](const RefResolver& r) {
+          if (Target* target = owner ? detail::LookupRef<Target>(r, id) : nullptr) owner.get()->*member = target;
+        });
+      } else if constexpr (detail::IsRefList<F>::value) {
+        using Target = typename detail::IsRefList<F>::Target;
+        std::vector<std::string> ids;
+        for (const auto& item : v) ids.push_back(item.is_object() && item.contains("ref") ? item.at("ref").get<std::string>() : "");
+        Ref<T> owner(&self);
+        refs.Defer([owner, member, ids = std::move(ids)](const RefResolver& r) {
           if (!owner) return;
-          GameObject* go = r.Lookup(id);
-          if (go == nullptr) return;
-          if constexpr (std::is_same_v<Target, GameObject>) {
-            owner.get()->*member = go;
-          } else {
-            owner.get()->*member = go->GetComponent<Target>();
-          }
+          F& list = owner.get()->*member;
+          list.clear();
+          for (const std::string& id : ids) list.emplace_back(id.empty() ? nullptr : detail::LookupRef<Target>(r, id));
         });
       } else {
         self.*member = v.get<F>();
       }
+    };
+    return *this;
+  }
+
+  // A field written through a setter of the component, from the setter's parameter type.
+  template <class V>
+  TypeBuilder& Property(std::string name, void (T::*setter)(V)) {
+    info_.fields_[std::move(name)] = [setter](Component& c, const nlohmann::json& v, RefResolver&) {
+      (static_cast<T&>(c).*setter)(v.get<std::decay_t<V>>());
+    };
+    return *this;
+  }
+
+  // A field with its own reading of the JSON value (asset references, for example).
+  TypeBuilder& Custom(std::string name, std::function<void(T&, const nlohmann::json&, RefResolver&)> set) {
+    info_.fields_[std::move(name)] = [set = std::move(set)](Component& c, const nlohmann::json& v, RefResolver& refs) {
+      set(static_cast<T&>(c), v, refs);
     };
     return *this;
   }
@@ -169,10 +222,13 @@ class TypeRegistry {
 }  // namespace engine
 
 namespace engine {
-// JSON forms of the value types used by scene and template fields: [x, y(, z)] and [r, g, b(, a)].
+// JSON forms of the value types used by scene and template fields: [x, y(, z(, w))] and [r, g, b(, a)].
 inline void from_json(const nlohmann::json& j, Vector2& v) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
 inline void from_json(const nlohmann::json& j, Vector3& v) {
   v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
+inline void from_json(const nlohmann::json& j, Vector4& v) {
+  v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
 }
 inline void from_json(const nlohmann::json& j, Color& c) {
   c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() > 3 ? j.at(3).get<float>() : 1.f};
