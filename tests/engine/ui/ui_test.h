@@ -7,7 +7,9 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect/rect_transform.h"
+#include "engine/ui/setup/engine_ui.h"
 #include "support/engine_test.h"
 
 namespace uitest {
@@ -40,6 +42,21 @@ inline constexpr float kEps = 1e-3f;
 
 class UITest : public qvtest::EngineTest {
  protected:
+  UITest() { engine::SetUpEngineUI(); }
+
+  // A root overlay canvas over a screen of `width` x `height` pixels.
+  engine::Canvas* MakeCanvas(int width = 64, int height = 64) {
+    engine().mutable_app().screenWidth = width;
+    engine().mutable_app().screenHeight = height;
+    engine::GameObject* go = engine().CreateGameObject("Canvas");
+    return go->AddComponent<engine::Canvas>();
+  }
+  // A new object with a component T (and the rectangle it needs) of `size` under `parent`.
+  template <class T>
+  T* Make(const std::string& name, engine::Transform* parent, engine::Vector2 size = {100, 100}) {
+    engine::RectTransform* rt = MakeRect(name, parent, size);
+    return rt->gameObject()->AddComponent<T>();
+  }
   // A new object with a rectangle of `size` (anchors and pivot at the centre) under `parent`.
   engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent = nullptr,
                                   engine::Vector2 size = {100, 100}) {
