@@ -1,5 +1,5 @@
-// Axis-aligned rectangles and boxes: Rect (a position and a size, y up) and Bounds (a centre and
-// a size in three dimensions). Plain values, any thread.
+// Axis-aligned rectangles and boxes: Rect (a position and a size, y up), RectOffset (insets) and
+// Bounds (a centre and a size in three dimensions). Plain values, any thread.
 #pragma once
 
 #include <algorithm>
@@ -31,6 +31,16 @@ struct Rect {
   }
   friend bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+  }
+};
+
+// Distances inward from the four edges of a rectangle (padding of layout groups).
+struct RectOffset {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int horizontal() const { return left + right; }
+  int vertical() const { return top + bottom; }
+  friend bool operator==(const RectOffset& a, const RectOffset& b) {
+    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
   }
 };
 

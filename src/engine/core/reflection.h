@@ -17,6 +17,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/core/math.h"
+#include "engine/core/rect.h"
 
 namespace engine {
 
@@ -222,7 +223,8 @@ class TypeRegistry {
 }  // namespace engine
 
 namespace engine {
-// JSON forms of the value types used by scene and template fields: [x, y(, z(, w))] and [r, g, b(, a)].
+// JSON forms of the value types used by scene and template fields: [x, y(, z(, w))], [r, g, b(, a)]
+// and rects [x, y, width, height].
 inline void from_json(const nlohmann::json& j, Vector2& v) { v = {j.at(0).get<float>(), j.at(1).get<float>()}; }
 inline void from_json(const nlohmann::json& j, Vector3& v) {
   v = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
@@ -232,5 +234,16 @@ inline void from_json(const nlohmann::json& j, Vector4& v) {
 }
 inline void from_json(const nlohmann::json& j, Color& c) {
   c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() > 3 ? j.at(3).get<float>() : 1.f};
+}
+inline void from_json(const nlohmann::json& j, Rect& r) {
+  r = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+}
+// [left, right, top, bottom] or {"left": .., "right": .., "top": .., "bottom": ..}.
+inline void from_json(const nlohmann::json& j, RectOffset& o) {
+  if (j.is_object()) {
+    o = {j.value("left", 0), j.value("right", 0), j.value("top", 0), j.value("bottom", 0)};
+  } else {
+    o = {j.at(0).get<int>(), j.at(1).get<int>(), j.at(2).get<int>(), j.at(3).get<int>()};
+  }
 }
 }  // namespace engine

@@ -79,9 +79,12 @@ A* FindAsset(const Json& v) {
 Material* MaterialFrom(const Json& v) {
   if (!v.is_object()) return nullptr;
   auto* m = NewAsset<Material>(v.value("name", std::string("Material")), v.value("shader", std::string(Shader::kDefaultName)));
-  for (const auto& k : v.value("keywords", Json::array())) m->EnableKeyword(k.get<std::string>());
-  for (const auto& [name, value] : v.value("floats", Json::object()).items()) m->SetFloat(name, value.get<float>());
-  for (const auto& [name, value] : v.value("colors", Json::object()).items()) m->SetColor(name, value.get<Color>());
+  const Json keywords = v.value("keywords", Json::array());
+  const Json floats = v.value("floats", Json::object());
+  const Json colors = v.value("colors", Json::object());
+  for (const auto& k : keywords) m->EnableKeyword(k.get<std::string>());
+  for (const auto& [name, value] : floats.items()) m->SetFloat(name, value.get<float>());
+  for (const auto& [name, value] : colors.items()) m->SetColor(name, value.get<Color>());
   return m;
 }
 
