@@ -114,12 +114,14 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
-}
+Vector3 Transform::TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  return DivideSafe(rotation().inverse() * (world - position()), lossyScale());
+  const Matrix4x4 toWorld = localToWorldMatrix();
+  const Matrix4x4 toLocal = toWorld.inverse();
+  // A scale of zero flattens the space: undo what can be undone, axis by axis.
+  if (toLocal.m[3][3] == 0) return DivideSafe(rotation().inverse() * (world - position()), lossyScale());
+  return toLocal.MultiplyPoint3x4(world);
 }
 
 void Transform::set_position(Vector3 world) {
