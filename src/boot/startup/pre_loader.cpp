@@ -1,6 +1,7 @@
 #include "boot/startup/pre_loader.h"
 
 #include "boot/game_build_setting.h"
+#include "engine/assets/screen_frame.h"
 #include "engine/core/engine.h"
 #include "lua/lua_manager.h"
 #include "platform/game_sdk.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr int kLaunchStepStarted = 101;
 constexpr int kLaunchStepEnded = 108;
 }  // namespace
+
+void PreLoader::Awake() { engine::GL::Clear(true, true, {0, 0, 0, 1}); }
 
 void PreLoader::Start() {
   if (PreLoader* last = lastPreLoader_.get(); last != nullptr && last != this) {
