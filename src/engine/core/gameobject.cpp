@@ -138,6 +138,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Vector3 scale = lossyScale();
 
   NotifyParentChange(true);
+  ParentChanging();
   Transform* oldParent = parent_;
   if (parent_ != nullptr) {
     std::erase(parent_->children_, this);
@@ -164,7 +165,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localRotation = parent ? parent->rotation().inverse() * rot : rot;
     localScale = parent ? DivideSafe(scale, parent->lossyScale()) : scale;
   }
-  ParentChanged();
+  ParentChanged(worldPositionStays);
   e.PropagateActive(*go, parent ? parent->gameObject()->activeInHierarchy() : true);
   NotifyParentChange(false);
   if (oldParent != nullptr) oldParent->NotifyChildrenChanged();
@@ -205,11 +206,15 @@ Component* GameObject::AddComponent(const TypeInfo& type) { return type.Create(*
 Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
   Transform* old = transform_;
   Transform* now = replacement.get();
+  for (Transform* child : old->children_) child->ParentChanging();
   now->game_object_ = this;
   now->set_name(name());
   now->localPosition = old->localPosition;
   now->localRotation = old->localRotation;
   now->localScale = old->localScale;
+  // The old local x and y read as anchored to nothing: the new kind takes them as its offset
+  // from its anchors.
+  now->ParentChanging();
   now->parent_ = old->parent_;
   now->children_ = std::move(old->children_);
   old->children_.clear();
@@ -221,8 +226,8 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) 
   old->Invalidate();
   engine_->graveyard_.push_back(std::move(*slot));
   *slot = std::move(replacement);
-  now->ParentChanged();
-  for (Transform* child : now->children_) child->ParentChanged();
+  now->ParentChanged(false);
+  for (Transform* child : now->children_) child->ParentChanged(false);
   // A transform has no lifecycle of its own to deliver: the new one is where the old one was.
   now->awoken_ = old->awoken_;
   now->enable_delivered_ = old->enable_delivered_;

@@ -53,9 +53,12 @@ class Transform : public Component {
 
  protected:
   Transform() = default;
-  // Called whenever the transform got another parent or replaced its object's transform,
-  // whether or not the object is active (transform kinds keep derived state up to date here).
-  virtual void ParentChanged() {}
+  // Called around every change of parent and when a transform kind replaces the object's
+  // transform (or its parent's), whether or not the object is active: transform kinds keep their
+  // derived state up to date here. `worldPlacementKept` tells whether SetParent kept the world
+  // placement; otherwise the local placement is the one kept.
+  virtual void ParentChanging() {}
+  virtual void ParentChanged(bool /*worldPlacementKept*/) {}
 
  private:
   friend class GameObject;

@@ -6,17 +6,13 @@
 #include "engine/assets/sprite.h"
 #include "engine/assets/texture2d.h"
 #include "support/engine_test.h"
+#include "support/png.h"
 #include "tools/content/content_builder.h"
 
 namespace {
 
+using qvtest::PngOf;
 using qvtest::WriteFile;
-
-std::string PngOf(int w, int h) {
-  engine::Texture2D t("", w, h);
-  std::vector<uint8_t> png = t.EncodeToPNG();
-  return {png.begin(), png.end()};
-}
 
 class SpriteSheetTest : public qvtest::EngineTest {
  protected:

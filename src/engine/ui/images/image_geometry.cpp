@@ -60,8 +60,9 @@ void AddRadialFill(VertexHelper& vh, const Rect& rect, const Rect& uv, Color32 c
     const float t = SweepParameter(std::atan2(d.y, d.x) / kDegToRad, startDegrees, direction);
     if (t > 1e-4f && t < length - 1e-4f) corners[passed++] = {t, p};
   }
-  std::sort(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(passed),
-            [](const Corner& a, const Corner& b) { return a.t < b.t; });
+  // At most four: an insertion sort by sweep parameter.
+  for (size_t i = 1; i < passed; ++i)
+    for (size_t j = i; j > 0 && corners[j].t < corners[j - 1].t; --j) std::swap(corners[j], corners[j - 1]);
   for (size_t i = 0; i < passed; ++i) outline[n++] = corners[i].p;
   outline[n++] = Exit(center, startDegrees + sweepDegrees);
 

@@ -42,6 +42,15 @@ void RectTransform::Change(F&& mutate) {
   Apply(oldRect);
 }
 
+void RectTransform::ParentChanged(bool worldPlacementKept) {
+  if (!worldPlacementKept) {
+    const Vector2 at = AnchorReference(ParentRect()) + kept_anchored_;
+    localPosition.x = at.x;
+    localPosition.y = at.y;
+  }
+  Refresh();
+}
+
 void RectTransform::Refresh() {
   const Rect oldRect = rect_;
   rect_ = ComputeRect(ParentRect());

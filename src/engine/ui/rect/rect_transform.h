@@ -4,8 +4,10 @@
 // the anchored position is the pivot's offset from the anchor reference point. Its rectangle is
 // kept up to date as the parent's changes; the components of its object hear of every change
 // through UIBehaviour::OnRectTransformDimensionsChange. A parent that is no RectTransform counts
-// as a rectangle of size zero. Non-finite values are refused (logged) and change nothing.
-// Main thread only.
+// as a rectangle of size zero. A RectTransform keeps its anchored position when it gets
+// another parent without keeping its world placement; when it takes the place of an object's
+// transform, that transform's local x and y become its anchored position. Non-finite values are
+// refused (logged) and change nothing. Main thread only.
 #pragma once
 
 #include <array>
@@ -55,7 +57,8 @@ class RectTransform final : public Transform {
   void ForceUpdateRectTransforms() { Refresh(); }
 
  protected:
-  void ParentChanged() override { Refresh(); }
+  void ParentChanging() override { kept_anchored_ = anchoredPosition(); }
+  void ParentChanged(bool worldPlacementKept) override;
 
  private:
   // The parent's rectangle (zero without a RectTransform parent).
@@ -79,6 +82,7 @@ class RectTransform final : public Transform {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 size_delta_{100, 100};
   Rect rect_{-50, -50, 100, 100};
+  Vector2 kept_anchored_;  // across a change of parent
 };
 
 }  // namespace engine

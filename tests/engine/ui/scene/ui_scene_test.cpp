@@ -18,17 +18,13 @@
 #include "engine/ui/world/polygon_collider_2d.h"
 #include "engine/ui/world/renderer.h"
 #include "engine/ui/ui_test.h"
+#include "support/png.h"
 #include "tools/content/content_builder.h"
 
 namespace {
 
+using qvtest::PngOf;
 using qvtest::WriteFile;
-
-std::string PngOf(int w, int h) {
-  engine::Texture2D t("", w, h);
-  std::vector<uint8_t> png = t.EncodeToPNG();
-  return {png.begin(), png.end()};
-}
 
 class UISceneTest : public uitest::UITest {
  protected:
