@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/engine.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/canvas/canvas_raycast_filter.h"
@@ -64,7 +65,7 @@ Material* Graphic::materialForRendering() {
   Material* m = material();
   const auto& list = gameObject()->components();
   for (size_t i = 0; i < list.size(); ++i)
-    if (auto* modifier = dynamic_cast<IMaterialModifier*>(list[i].get()); modifier != nullptr && !list[i]->destroyed())
+    if (auto* modifier = ComponentCast<IMaterialModifier>(list[i].get()); modifier != nullptr && !list[i]->destroyed())
       m = modifier->GetModifiedMaterial(m);
   return m;
 }
@@ -186,7 +187,7 @@ void Graphic::DoMeshGeneration(VertexHelper& vh) {
   }
   const auto& list = gameObject()->components();
   for (size_t i = 0; i < list.size(); ++i)
-    if (auto* modifier = dynamic_cast<IMeshModifier*>(list[i].get()); modifier != nullptr && !list[i]->destroyed())
+    if (auto* modifier = ComponentCast<IMeshModifier>(list[i].get()); modifier != nullptr && !list[i]->destroyed())
       modifier->ModifyMesh(vh);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/layout/layout_group.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/ui/layout/layout_rebuilder.h"
 #include "engine/ui/layout/layout_utility.h"
 
@@ -15,7 +16,7 @@ void LayoutGroup::SetDirty() {
 void LayoutGroup::CalculateLayoutInputHorizontal() {
   rect_children_.clear();
   for (Transform* child : transform()->children()) {
-    auto* rect = dynamic_cast<RectTransform*>(child);
+    auto* rect = ComponentCast<RectTransform>(child);
     if (rect == nullptr || !rect->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(rect)) continue;
     rect_children_.push_back(rect);
   }

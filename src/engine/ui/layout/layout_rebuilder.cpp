@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/engine.h"
 #include "engine/ui/layout/layout_interfaces.h"
 
@@ -12,14 +13,14 @@ namespace engine {
 namespace {
 
 bool Enabled(const Component& c) {
-  const auto* b = dynamic_cast<const Behaviour*>(&c);
+  const auto* b = ComponentCast<Behaviour>(&c);
   return !c.destroyed() && (b == nullptr || b->isActiveAndEnabled());
 }
 
 template <class I>
 bool HasEnabled(const Transform& t) {
   for (const auto& c : t.gameObject()->components())
-    if (dynamic_cast<const I*>(c.get()) != nullptr && Enabled(*c)) return true;
+    if (ComponentCast<I>(c.get()) != nullptr && Enabled(*c)) return true;
   return false;
 }
 
@@ -28,7 +29,7 @@ template <class I, class F>
 void ForEnabled(const Transform& t, F&& f) {
   const auto& list = t.gameObject()->components();
   for (size_t i = 0; i < list.size(); ++i)
-    if (auto* item = dynamic_cast<I*>(list[i].get()); item != nullptr && Enabled(*list[i])) f(*item);
+    if (auto* item = ComponentCast<I>(list[i].get()); item != nullptr && Enabled(*list[i])) f(*item);
 }
 
 void CalculateInputs(RectTransform& rect, bool horizontal) {
@@ -36,7 +37,7 @@ void CalculateInputs(RectTransform& rect, bool horizontal) {
   // Children first: a group's sizes come from its children's. Only groups look at children.
   if (HasEnabled<ILayoutGroup>(rect)) {
     for (size_t i = 0; i < rect.children().size(); ++i)
-      if (auto* child = dynamic_cast<RectTransform*>(rect.children()[i])) CalculateInputs(*child, horizontal);
+      if (auto* child = ComponentCast<RectTransform>(rect.children()[i])) CalculateInputs(*child, horizontal);
   }
   ForEnabled<ILayoutElement>(rect, [horizontal](ILayoutElement& e) {
     horizontal ? e.CalculateLayoutInputHorizontal() : e.CalculateLayoutInputVertical();
@@ -52,7 +53,7 @@ void Control(RectTransform& rect, bool horizontal) {
     if (dynamic_cast<ILayoutSelfController*>(&c) == nullptr) apply(c);
   });
   for (size_t i = 0; i < rect.children().size(); ++i)
-    if (auto* child = dynamic_cast<RectTransform*>(rect.children()[i])) Control(*child, horizontal);
+    if (auto* child = ComponentCast<RectTransform>(rect.children()[i])) Control(*child, horizontal);
 }
 
 void LayOut(RectTransform& root) {
@@ -140,8 +141,8 @@ LayoutRebuilderPool& Pool() { return Engine::Current().Module<LayoutRebuilderPoo
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (rect == nullptr || rect->destroyed()) return;
   RectTransform* root = rect;
-  for (auto* parent = dynamic_cast<RectTransform*>(rect->parent()); parent != nullptr && HasEnabled<ILayoutGroup>(*parent);
-       parent = dynamic_cast<RectTransform*>(parent->parent())) {
+  for (auto* parent = ComponentCast<RectTransform>(rect->parent()); parent != nullptr && HasEnabled<ILayoutGroup>(*parent);
+       parent = ComponentCast<RectTransform>(parent->parent())) {
     root = parent;
   }
   if (root == rect && !HasEnabled<ILayoutController>(*rect)) return;

@@ -1,5 +1,7 @@
 #include "engine/ui/layout/layout_utility.h"
 
+
+#include "engine/core/component_cast.h"
 #include <algorithm>
 #include <limits>
 
@@ -8,34 +10,28 @@ namespace engine {
 namespace {
 
 bool Counts(const Component& c) {
-  const auto* b = dynamic_cast<const Behaviour*>(&c);
+  const auto* b = ComponentCast<Behaviour>(&c);
   return b == nullptr || b->isActiveAndEnabled();
 }
 
 using Getter = float (ILayoutElement::*)() const;
 
-float Property(const RectTransform* rect, Getter getter, float defaultValue) {
-  return LayoutUtility::GetLayoutProperty(rect, [getter](const ILayoutElement& e) { return (e.*getter)(); }, defaultValue);
-}
-
-}  // namespace
-
-float LayoutUtility::GetLayoutProperty(const RectTransform* rect, const std::function<float(const ILayoutElement&)>& property,
-                                       float defaultValue, const ILayoutElement** source) {
+// The winning value of `value(element)` among the enabled layout elements of the object.
+template <class F>
+float Best(const RectTransform* rect, F&& value, float defaultValue, const ILayoutElement** source) {
   if (source != nullptr) *source = nullptr;
   if (rect == nullptr) return 0;
   float best = defaultValue;
   int bestPriority = std::numeric_limits<int>::min();
   for (const auto& c : rect->gameObject()->components()) {
-    if (c->destroyed() || !Counts(*c)) continue;
-    const auto* element = dynamic_cast<const ILayoutElement*>(c.get());
-    if (element == nullptr) continue;
+    const auto* element = ComponentCast<ILayoutElement>(c.get());
+    if (element == nullptr || c->destroyed() || !Counts(*c)) continue;
     const int priority = element->layoutPriority();
     if (priority < bestPriority) continue;
-    const float value = property(*element);
-    if (!(value >= 0)) continue;  // no opinion (negative or not a number)
-    if (priority > bestPriority || value > best) {
-      best = value;
+    const float v = value(*element);
+    if (!(v >= 0)) continue;  // no opinion (negative or not a number)
+    if (priority > bestPriority || v > best) {
+      best = v;
       bestPriority = priority;
       if (source != nullptr) *source = element;
     }
@@ -43,11 +39,22 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect, const std::fun
   return best;
 }
 
+float Property(const RectTransform* rect, Getter getter, float defaultValue) {
+  return Best(rect, [getter](const ILayoutElement& e) { return (e.*getter)(); }, defaultValue, nullptr);
+}
+
+}  // namespace
+
+float LayoutUtility::GetLayoutProperty(const RectTransform* rect, const std::function<float(const ILayoutElement&)>& property,
+                                       float defaultValue, const ILayoutElement** source) {
+  return Best(rect, property, defaultValue, source);
+}
+
 bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
   if (rect == nullptr) return true;
   for (const auto& c : rect->gameObject()->components()) {
     if (c->destroyed() || !Counts(*c)) continue;
-    if (const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(c.get()); ignorer != nullptr && ignorer->ignoreLayout()) return true;
+    if (const auto* ignorer = ComponentCast<ILayoutIgnorer>(c.get()); ignorer != nullptr && ignorer->ignoreLayout()) return true;
   }
   return false;
 }

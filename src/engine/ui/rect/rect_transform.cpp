@@ -1,5 +1,6 @@
 #include "engine/ui/rect/rect_transform.h"
 
+#include "engine/core/component_cast.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect/ui_behaviour.h"
 
@@ -15,7 +16,7 @@ bool RectTransform::Refuse(const char* what, bool finite) {
 }
 
 Rect RectTransform::ParentRect() const {
-  const auto* p = dynamic_cast<const RectTransform*>(parent());
+  const auto* p = ComponentCast<RectTransform>(parent());
   return p ? p->rect_ : Rect{};
 }
 
@@ -71,7 +72,7 @@ void RectTransform::ParentRectChanged(const Rect& oldParent) {
 void RectTransform::Apply(const Rect& oldRect) {
   if (rect_ == oldRect) return;
   for (Transform* child : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->ParentRectChanged(oldRect);
+    if (auto* rt = ComponentCast<RectTransform>(child)) rt->ParentRectChanged(oldRect);
   NotifyDimensionsChanged();
 }
 
@@ -80,7 +81,7 @@ void RectTransform::NotifyDimensionsChanged() {
   if (go == nullptr || !go->activeInHierarchy()) return;
   const auto& list = go->components();
   for (size_t i = 0; i < list.size(); ++i)
-    if (auto* ui = dynamic_cast<UIBehaviour*>(list[i].get()); ui != nullptr && !ui->destroyed()) ui->OnRectTransformDimensionsChange();
+    if (auto* ui = ComponentCast<UIBehaviour>(list[i].get()); ui != nullptr && !ui->destroyed()) ui->OnRectTransformDimensionsChange();
 }
 
 void RectTransform::set_anchorMin(Vector2 v) {

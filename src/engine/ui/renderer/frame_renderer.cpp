@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/screen_frame.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/engine.h"
 #include "engine/ui/camera/camera.h"
 #include "engine/ui/canvas/canvas.h"
@@ -43,7 +44,7 @@ Target TargetOf(uint8_t* rgba, uint8_t* stencil, int width, int height) {
 void CollectOverriding(Transform& t, const Canvas& canvas, std::vector<Canvas*>& out) {
   for (Transform* child : t.children()) {
     if (!child->gameObject()->activeInHierarchy()) continue;
-    if (auto* c = child->gameObject()->GetComponent<Canvas>(); Enabled(c) && c->overrideSorting()) out.push_back(c);
+    if (auto* c = FindComponent<Canvas>(*child->gameObject()); Enabled(c) && c->overrideSorting()) out.push_back(c);
     CollectOverriding(*child, canvas, out);
   }
 }
@@ -67,11 +68,11 @@ void DrawCanvasNode(render::MeshDrawer& drawer, const Canvas& canvas, Transform&
   GameObject* go = t.gameObject();
   if (!go->activeInHierarchy()) return;
   if (&t != canvas.transform()) {
-    if (const auto* c = go->GetComponent<Canvas>(); Enabled(c) && c->overrideSorting()) return;
+    if (const auto* c = FindComponent<Canvas>(*go); Enabled(c) && c->overrideSorting()) return;
   }
   float alpha = groupAlpha;
-  if (const auto* g = go->GetComponent<CanvasGroup>(); Enabled(g)) alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
-  const CanvasRenderer* cr = go->GetComponent<CanvasRenderer>();
+  if (const auto* g = FindComponent<CanvasGroup>(*go); Enabled(g)) alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+  const CanvasRenderer* cr = FindComponent<CanvasRenderer>(*go);
   if (cr != nullptr) drawer.DrawCanvasRenderer(*cr, t, alpha, false);
   for (size_t i = 0; i < t.children().size(); ++i) DrawCanvasNode(drawer, canvas, *t.children()[i], alpha);
   if (cr != nullptr && cr->hasPopInstruction) drawer.DrawCanvasRenderer(*cr, t, alpha, true);

@@ -33,15 +33,17 @@ uint8_t StencilApply(int op, int ref, uint8_t value) {
   }
 }
 
+// Source-over blending in bytes: dst = src * a + dst * (1 - a), alpha = a + dstA * (1 - a).
 void Blend(uint8_t* p, Rgba c, int colorMask) {
-  const float a = std::clamp(c.a, 0.f, 1.f);
-  if (a <= 0.f) return;
-  constexpr float k = 1.0f / 255.0f;
-  const float keep = 1 - a;
-  if (colorMask & 8) p[0] = ToByte(c.r * a + p[0] * k * keep);
-  if (colorMask & 4) p[1] = ToByte(c.g * a + p[1] * k * keep);
-  if (colorMask & 2) p[2] = ToByte(c.b * a + p[2] * k * keep);
-  if (colorMask & 1) p[3] = ToByte(a + p[3] * k * keep);
+  const int a = ToByte(c.a);
+  if (a == 0) return;
+  const uint8_t src[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
+  const int keep = 255 - a;
+  static constexpr int kChannelBit[4] = {8, 4, 2, 1};
+  for (int i = 0; i < 4; ++i) {
+    if ((colorMask & kChannelBit[i]) == 0) continue;
+    p[i] = static_cast<uint8_t>((src[i] * a + p[i] * keep + 127) / 255);
+  }
 }
 
 // Whether pixels exactly on the edge a->b belong to the triangle (counter-clockwise, y up):

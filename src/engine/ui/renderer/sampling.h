@@ -65,8 +65,19 @@ struct Sampler {
     const float fx = std::floor(x), fy = std::floor(y);
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     const float tx = x - fx, ty = y - fy;
-    const Rgba a = Texel(x0, y0), b = Texel(x0 + 1, y0), c = Texel(x0, y0 + 1), d = Texel(x0 + 1, y0 + 1);
-    return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+    if (x0 < 0 || y0 < 0 || x0 + 1 >= width || y0 + 1 >= height) {
+      // At an edge: each tap wraps or clamps on its own.
+      const Rgba a = Texel(x0, y0), b = Texel(x0 + 1, y0), c = Texel(x0, y0 + 1), d = Texel(x0 + 1, y0 + 1);
+      return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+    }
+    // Inside: the four texels are neighbours in two rows (the upper one stored first).
+    const size_t stride = static_cast<size_t>(width) * 4;
+    const uint8_t* low = rgba + (static_cast<size_t>(height - 1 - y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4;
+    const uint8_t* high = low - stride;
+    constexpr float k = 1.0f / 255.0f;
+    const float w00 = (1 - tx) * (1 - ty) * k, w10 = tx * (1 - ty) * k, w01 = (1 - tx) * ty * k, w11 = tx * ty * k;
+    auto channel = [&](int i) { return low[i] * w00 + low[4 + i] * w10 + high[i] * w01 + high[4 + i] * w11; };
+    return {channel(0), channel(1), channel(2), channel(3)};
   }
 };
 
