@@ -10,7 +10,7 @@
 namespace engine {
 
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
-enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
+enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
 
 class Texture : public Object {
  public:

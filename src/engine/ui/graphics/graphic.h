@@ -50,9 +50,6 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   virtual RectTransform* rectTransform();
   Canvas* canvas();
   CanvasRenderer* canvasRenderer();
-  // The draw order among the canvas's graphics of the last frame drawn (-1: not drawn).
-  int depth() const { return depth_; }
-  void set_depth(int d) { depth_ = d; }
 
   // Queue the rebuilds; layout marks go to the layout rebuilder.
   virtual void SetAllDirty();
@@ -125,7 +122,6 @@ class Graphic : public UIBehaviour, public ICanvasElement {
   bool canvas_cached_ = false;
   bool vertices_dirty_ = false;
   bool material_dirty_ = false;
-  int depth_ = -1;
   Routine fade_;
   struct Callback {
     int id;

@@ -66,7 +66,6 @@ void Lua_Graphic::reg(lua_State* L) {
       .Property<&Graphic::color, &Graphic::set_color>("color")
       .Property<&Graphic::raycastTarget, &Graphic::set_raycastTarget>("raycastTarget")
       .Property<&Padding, &SetPadding>("raycastPadding")
-      .Property<&Graphic::depth>("depth")
       .Property<&Graphic::canvas>("canvas")
       .Property<&Graphic::rectTransform>("rectTransform");
 }

@@ -231,4 +231,27 @@ TEST_F(ImageGeometryTest, TheVertexHelperReadsWritesAndStreamsVertices) {
   EXPECT_EQ(fromMesh.currentIndexCount(), 3);
 }
 
+TEST_F(ImageGeometryTest, PointersHitOnlyWhereTheSpriteIsOpaqueEnough) {
+  // 8 x 8 pixels, borders of two: opaque borders left and right, a transparent middle.
+  auto* t = engine::NewAsset<engine::Texture2D>("framed", 8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x : {0, 1, 6, 7}) t->pixels()[static_cast<size_t>((y * 8 + x) * 4 + 3)] = 255;
+  engine::Sprite* sprite = engine::Sprite::Create(t, {0, 0, 8, 8}, {0.5f, 0.5f}, 100, {2, 0, 2, 0});
+  Image* image = MakeImage({80, 80}, sprite);  // screen x -8 .. 72 on a 64 x 64 canvas
+  EXPECT_TRUE(image->IsRaycastLocationValid({30, 32}, nullptr));  // no threshold: everywhere
+  image->alphaHitTestMinimumThreshold = 0.5f;
+  // Simple: stretched, ten units a pixel.
+  EXPECT_TRUE(image->IsRaycastLocationValid({2, 32}, nullptr));
+  EXPECT_FALSE(image->IsRaycastLocationValid({30, 32}, nullptr));
+  EXPECT_TRUE(image->Raycast({2, 32}, nullptr));  // the graphic's ray test asks the image
+  EXPECT_FALSE(image->Raycast({30, 32}, nullptr));
+  // Sliced: the borders keep their two units, the middle stretches.
+  image->set_type(Image::Type::Sliced);
+  EXPECT_FALSE(image->IsRaycastLocationValid({2, 32}, nullptr));
+  EXPECT_TRUE(image->IsRaycastLocationValid({-7, 32}, nullptr));
+  EXPECT_TRUE(image->IsRaycastLocationValid({71, 32}, nullptr));
+  image->alphaHitTestMinimumThreshold = 2;  // nothing reaches it
+  EXPECT_FALSE(image->IsRaycastLocationValid({71, 32}, nullptr));
+}
+
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
   const std::map<std::string, int> expected = {
       {"UIBehaviour", 2}, {"CanvasUpdate", 6}, {"CanvasUpdateRegistry", 7}, {"GraphicRegistry", 6},
       {"Canvas", 11}, {"CanvasGroup", 5}, {"RectTransformUtility", 6}, {"TextAnchor", 9},
-      {"Graphic", 16}, {"MaskableGraphic", 7}, {"Image", 23}, {"Image.Type", 4},
+      {"Graphic", 15}, {"MaskableGraphic", 7}, {"Image", 23}, {"Image.Type", 4},
       {"RawImage", 1}, {"Shadow", 3}, {"Outline", 0}, {"LayoutGroup", 13},
       {"HorizontalOrVerticalLayoutGroup", 8}, {"HorizontalLayoutGroup", 0}, {"VerticalLayoutGroup", 0},
       {"GridLayoutGroup", 6}, {"LayoutElement", 10}, {"LayoutRebuilder", 2}, {"LayoutUtility", 9},
