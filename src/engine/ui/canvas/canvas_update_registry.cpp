@@ -34,14 +34,15 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::instance() { return Engine::Current(
 
 bool CanvasUpdateRegistry::Register(Queue& queue, int ICanvasElement::*slot, ICanvasElement* element, bool rebuilding,
                                     bool log, const char* what) {
-  if (element == nullptr || element->*slot >= 0) return false;
+  if (element == nullptr) return false;
   if (rebuilding) {
     if (log) {
-      Debug::LogError(std::string("A canvas element asked for a ") + what +
-                      " rebuild while that rebuild was running; it waits for the next frame's");
+      Debug::LogError(std::string("A canvas element asked for a ") + what + " rebuild while " + what +
+                      "s were being rebuilt; the request is refused");
     }
     return false;
   }
+  if (element->*slot >= 0) return false;
   element->*slot = static_cast<int>(queue.items.size());
   queue.items.push_back(element);
   return true;

@@ -66,6 +66,13 @@ class LayoutProbe final : public engine::UIBehaviour, public engine::ILayoutSelf
   void SetLayoutVertical() override {}
 };
 
+// Asks for another mesh while its mesh is being built.
+class RestlessModifier : public engine::UIBehaviour, public engine::IMeshModifier {
+ public:
+  using IMeshModifier::ModifyMesh;
+  void ModifyMesh(engine::VertexHelper&) override { GetComponent<engine::Graphic>()->SetVerticesDirty(); }
+};
+
 class GraphicTest : public uitest::UITest {
  protected:
   GraphicTest() { g_log = &log; }
@@ -118,6 +125,15 @@ TEST_F(GraphicTest, LayoutRunsBeforeGraphicsAndModifiersRunInComponentOrder) {
   EXPECT_EQ(g->canvasRenderer()->GetMaterial(0), swap);
   EXPECT_NEAR(g->canvasRenderer()->mesh()->vertices[0].x, -5 + 2, 1e-4f);  // both modifiers moved it
   EXPECT_EQ(g->materialForRendering(), swap);
+}
+
+TEST_F(GraphicTest, AGraphicThatDirtiesItselfWhileItRebuildsIsRefusedNotLooped) {
+  engine::Canvas* canvas = MakeCanvas();
+  auto* g = Make<CountingGraphic>("G", canvas->transform(), {10, 10});
+  g->gameObject()->AddComponent<RestlessModifier>();
+  Frames(3);
+  EXPECT_EQ(g->meshes, 1);
+  EXPECT_TRUE(log_.Contains("A canvas element asked for a graphic rebuild while graphics were being rebuilt"));
 }
 
 TEST_F(GraphicTest, DisabledAndInactiveGraphicsLeaveTheQueuesAndClearTheirRenderer) {

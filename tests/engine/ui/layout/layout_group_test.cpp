@@ -219,7 +219,7 @@ TEST_F(LayoutTest, LayoutsThatFeedOnEachOtherRebuildOncePerChangeNotForever) {
   EXPECT_GE(first, 1);
   Frames(5);
   EXPECT_EQ(greedy->passes, first);  // nothing changed since: nothing rebuilt
-  EXPECT_FALSE(log_.Contains("while that rebuild was running"));
+  EXPECT_FALSE(log_.Contains("the request is refused"));
   inner->set_spacing(3);
   Frames(3);
   EXPECT_EQ(greedy->passes, first + 1);
