@@ -3,6 +3,7 @@
 #include "boot/startup/game_boot.h"
 #include "boot/startup/pre_loader.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/setup/engine_ui.h"
 #include "lua/components/register_types.h"
 #include "lua/lua_hooks.h"
 #include "lua/register_types.h"
@@ -29,6 +30,7 @@ void RegisterBootTypes() {
 }  // namespace
 
 void RegisterAllTypes() {
+  engine::SetUpEngineUI();
   RegisterServiceTypes();
   InstallPlatformHooks();
   RegisterResourceTypes();

@@ -91,6 +91,10 @@ class Engine {
   // Work pumped once per frame after the routines (web requests, loaders). Returns an id.
   int AddPump(std::function<void()> pump);
   void RemovePump(int id);
+  // Work run once per frame after LateUpdate, before the end of the frame: what must be ready
+  // when the frame would be drawn (canvas layout and meshes). Returns an id.
+  int AddPreRender(std::function<void()> work);
+  void RemovePreRender(int id);
 
   // Per-engine state of an engine module, made on first use and destroyed with the engine.
   // A look-up is one index into a table: services reach their slots on every call.
@@ -295,6 +299,7 @@ class Engine {
 
   Scheduler scheduler_;
   std::vector<std::pair<int, std::function<void()>>> pumps_;
+  std::vector<std::pair<int, std::function<void()>>> pre_renders_;
   int next_pump_id_ = 1;
   std::vector<std::pair<int, std::function<void()>>> low_memory_listeners_;
   int next_low_memory_id_ = 1;

@@ -11,6 +11,8 @@
 #include "engine/android/android_simulator.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
+#include "engine/assets/screen_capture.h"
+#include "engine/assets/screen_frame.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
 #include "platform/attribution_sdk.h"
@@ -73,6 +75,12 @@ TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheB
   EXPECT_EQ(engine().FindObjectOfType<qv::PreLoader>(true), nullptr) << "the scripts ended the start-up";
   EXPECT_TRUE(log_.Contains("start-up ended"));
   EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("DemoLaunches"), "1") << "the boot plugin reached the bound classes";
+  EXPECT_TRUE(log_.Contains("demo canvas up: DemoCanvas(Clone), progress 0.7"));
+  EXPECT_FALSE(log_.Contains("No loaded bundle holds")) << "every sprite of the demo canvas was found";
+  // The screen shows the canvas: its backdrop is not the cleared black.
+  std::unique_ptr<engine::Texture2D> screen = engine::ReadScreenPixels();
+  const auto& px = screen->pixels();
+  EXPECT_GT(static_cast<int>(px[2]), 20) << "blue of the top-left pixel";
   for (const char* stage : {"BOOT_PreUnload", "BOOT_LuaSetup", "BOOT_VersionCheck", "BOOT_MANIFEST", "BOOT_Lua"}) {
     auto stats = qv::GamePerf::GetPerfList(stage);
     auto it = std::find_if(stats.begin(), stats.end(), [&](const auto& st) { return st.key == stage; });
@@ -102,6 +110,12 @@ TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembli
   EXPECT_EQ(sdk.calls()[0].args, (std::vector<engine::JavaValue>{"dev-key-of-the-build",
                                                                   engine::Application::identifier(), "GameSDK"}));
   EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Custom);
+}
+
+TEST_F(BootSequenceTest, TheStartUpComponentClearsTheScreenWhenItIsCreated) {
+  engine::GL::Clear(true, true, {1, 0, 0, 1});
+  engine().CreateGameObject("Start")->AddComponent<qv::PreLoader>();
+  EXPECT_EQ(engine::ScreenClearColor(), (engine::Color{0, 0, 0, 1}));
 }
 
 TEST_F(BootSequenceTest, SameVersionReadsThePackageOrGoesOnWithout) {
