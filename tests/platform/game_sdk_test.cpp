@@ -132,6 +132,16 @@ TEST_F(GameSDKTest, DeviceQueriesAnswerTheirFallbacksWhenTheCallFails) {
   EXPECT_EQ(sim().calls().back().args, (std::vector<JavaValue>{"market://x", true}));
 }
 
+TEST_F(GameSDKTest, AMissingMethodOrOneOfAnotherSignatureIsAFailedCall) {
+  const char* utils = AndroidCustomer::ANDROID_UTILS_CLASS_NAME;
+  sim().DefineClass(utils);
+  sim().SetStaticResult(utils, "getCountryCode", "()I", int32_t{49});
+  EXPECT_EQ(GameSDK::INSTANCE()->GetDeviceID(), "");
+  EXPECT_EQ(GameSDK::INSTANCE()->GetCountryCode(), "CN");
+  EXPECT_TRUE(log_.Contains("GameSDK.GetDeviceID failed: java.lang.NoSuchMethodError"));
+  EXPECT_TRUE(log_.Contains("GameSDK.GetCountryCode failed: java.lang.NoSuchMethodError"));
+}
+
 TEST_F(GameSDKTest, TheChatGroupLinkTakesOnlyAGroupKeyAndElseTheDefaultGroup) {
   const std::string prefix = "mqqopensdkapi://bizAgent/qm/qr?url=http%3A%2F%2F" + qv::GameBuildSetting::chatGroupHost() +
                              "%2Fcgi-bin%2Fqm%2Fqr%3Ffrom%3Dapp%26p%3Dandroid%26k%3D";
