@@ -36,6 +36,7 @@ LAYERS = [
 # System libraries by the headers that need them (first path part, or the whole name).
 SYSTEM = {
     'zlib.h': 'ZLIB::ZLIB',
+    'libdeflate.h': 'PkgConfig::LIBDEFLATE',
     'openssl': 'OpenSSL::Crypto',
     'sqlite3.h': 'SQLite::SQLite3',
     'lua.h': 'PkgConfig::LUA', 'lauxlib.h': 'PkgConfig::LUA', 'lualib.h': 'PkgConfig::LUA',

@@ -59,7 +59,7 @@ bool CollectFolder(const fs::path& sourceRoot, std::string_view folder, std::vec
 }
 
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
-  if (asset.kind == "template" || asset.kind == "data") {
+  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite") {
     auto doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
       error = asset.path + ": not a JSON object";

@@ -24,8 +24,8 @@ engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes
 bool CollectFolder(const std::filesystem::path& sourceRoot, std::string_view folder,
                    std::vector<engine::BundleAssetSource>& out, std::string& error);
 
-// Whether the asset decodes as its kind: templates and data are JSON objects, textures are
-// PNG or JPG images within the texture limits.
+// Whether the asset decodes as its kind: templates, data and sprite records are JSON objects,
+// textures are PNG or JPG images within the texture limits.
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error);
 
 }  // namespace qvcontent

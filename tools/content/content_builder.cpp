@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "tools/content/asset_sources.h"
+#include "tools/content/sprite_sheets.h"
 
 namespace qvcontent {
 
@@ -122,6 +123,10 @@ BuildResult BuildContent(const BuildPlan& plan) {
     }
     std::vector<engine::BundleAssetSource> assets;
     if (!CollectFolder(plan.sourceRoot, b.folder, assets, result.error)) return result;
+    if (!ExpandSpriteSheets(assets, result.error)) {
+      result.error = "bundle \"" + built.name + "\": " + result.error;
+      return result;
+    }
     built.hash = entry.hash = ContentHash(assets);
     std::vector<uint8_t> bytes;
     try {

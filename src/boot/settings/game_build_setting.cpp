@@ -69,10 +69,13 @@ void GameBuildSetting::Fields(Self& self, Visit&& visit) {
   visit("luaPublicKey", self.luaPublicKey_);
   visit("attributionDevKey", self.attributionDevKey_);
   visit("attributionProjectId", self.attributionProjectId_);
+  visit("chatGroupKey", self.chatGroupKey_);
+  visit("chatGroupHost", self.chatGroupHost_);
 }
 
 void GameBuildSetting::Read(const nlohmann::json& document) {
   Fields(*this, [&](const char* key, auto& field) { ReadField(document, key, field); });
+  packagedDevelopment_ = development_;
 }
 
 void GameBuildSetting::Write(nlohmann::json& document) const {

@@ -1,6 +1,7 @@
 #include "boot/startup/pre_loader.h"
 
 #include "boot/settings/game_build_setting.h"
+#include "engine/assets/screen_frame.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
 #include "lua/lua_manager.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr int kLaunchStepStarted = 101;
 constexpr int kLaunchStepEnded = 108;
 }  // namespace
+
+void PreLoader::Awake() { engine::GL::Clear(true, true, {0, 0, 0, 1}); }
 
 void PreLoader::Start() {
   if (PreLoader* last = lastPreLoader(); last != nullptr && last != this) {

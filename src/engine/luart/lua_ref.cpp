@@ -119,6 +119,20 @@ bool ProtectedCall(lua_State* L, int handlerIndex, int args, int results) {
   return false;
 }
 
+bool CallReported(lua_State* L, lua_CFunction body, void* data) {
+  const int top = lua_gettop(L);
+  if (lua_checkstack(L, 3) == 0) {
+    Context(L).env->ReportError("not enough memory");
+    return false;
+  }
+  lua_pushcfunction(L, &LuaEnvironment::MessageHandler);
+  lua_pushcfunction(L, body);
+  lua_pushlightuserdata(L, data);
+  const bool ran = ProtectedCall(L, top + 1, 1, 0);
+  lua_settop(L, top);
+  return ran;
+}
+
 void LogOutOfMemory(const char* what) { Debug::LogError(std::string("Lua: not enough memory ") + what); }
 
 void LogResultMismatch(lua_State* L, const char* expected) {

@@ -6,6 +6,7 @@
 // is how holders find an earlier callback again.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -30,6 +31,9 @@ namespace lua_detail {
 // Calls the function at `handlerIndex + 1` (the message handler is at `handlerIndex`) with the
 // `args` values above it; a script error is reported. Leaves `results` values on success.
 bool ProtectedCall(lua_State* L, int handlerIndex, int args, int results);
+// Runs the lua_CFunction `body` with the light userdata `data` as ProtectedCall runs a function,
+// leaving the stack as it was; false when it raised (reported).
+bool CallReported(lua_State* L, lua_CFunction body, void* data);
 void LogResultMismatch(lua_State* L, const char* expected);
 
 void LogOutOfMemory(const char* what);
@@ -83,6 +87,21 @@ bool PushArguments(lua_State* L, int& pushed, const A&... args) {
 
 class LuaTable;
 class LuaFunction;
+
+// Host code's stack work that calls script functions itself (with lua_call): runs `work(L) ->
+// result count` in protected mode under the runtime's message handler, so that a script error
+// in a function it calls, or running out of memory anywhere in it, is reported with its
+// traceback (to the log and the error handler) and gives false, and the host's C++ frames
+// unwind normally. The stack is as before afterwards; a C++ exception of the work is rethrown.
+// The work must not own objects with destructors at a point where it may raise.
+template <class Work>
+bool LuaRunReported(lua_State* L, Work&& work) {
+  using W = std::remove_cvref_t<Work>;
+  lua_detail::ProtectedWork call{const_cast<void*>(static_cast<const void*>(&work)), nullptr};
+  const bool ran = lua_detail::CallReported(L, &lua_detail::RunProtectedWork<W>, &call);
+  if (call.thrown) std::rethrow_exception(call.thrown);
+  return ran;
+}
 
 // Any Lua value held by the host.
 class LuaRef {
