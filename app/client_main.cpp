@@ -5,11 +5,11 @@
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
 // folder. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
 // application quits; with --frames N it runs N frames as fast as it can and exits with status 0
-// when the boot plugin launched, 1 when it did not (2 for a bad command line). --perf-log writes
+// when the boot plugin launched, 1 when it did not (2 for a bad command line; --help and
+// --version exit with 0). --perf-log writes
 // a "PERF" line for every timing probe that closes (the boot stages among them).
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "lua/bindings/bind_lists.h"
 #include "services/perf/game_perf.h"
+#include "tools/cli/command_line.h"
 
 namespace fs = std::filesystem;
 
@@ -29,38 +30,25 @@ namespace {
 struct Arguments {
   std::string content;
   std::string data;
-  int frames = -1;  // -1: run until the application quits
+  int frames = 0;  // 0: run until the application quits
   bool perfLog = false;
 };
-
-bool Parse(int argc, char** argv, Arguments& out) {
-  for (int i = 1; i < argc; ++i) {
-    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    const char* value = nullptr;
-    if (std::strcmp(argv[i], "--content") == 0 && (value = next())) {
-      out.content = value;
-    } else if (std::strcmp(argv[i], "--data") == 0 && (value = next())) {
-      out.data = value;
-    } else if (std::strcmp(argv[i], "--perf-log") == 0) {
-      out.perfLog = true;
-    } else if (std::strcmp(argv[i], "--frames") == 0 && (value = next())) {
-      out.frames = std::atoi(value);
-      if (out.frames <= 0) return false;
-    } else {
-      return false;
-    }
-  }
-  return !out.content.empty() && !out.data.empty();
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Arguments args;
-  if (!Parse(argc, argv, args)) {
-    std::fprintf(stderr, "usage: qvclient --content CONTENT --data DATA [--frames N] [--perf-log]\n");
-    return 2;
-  }
+  CLI::App app("Boots the client on a packaged content folder.", "qvclient");
+  qvcli::Describe(app);
+  app.add_option("--content", args.content, "packaged content folder (the streaming assets)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--data", args.data, "persistent-data folder, made when missing")->required();
+  app.add_option("--frames", args.frames, "run N frames as fast as possible, then exit")
+      ->check(qvcli::kPositiveWholeNumber);
+  app.add_flag("--perf-log", args.perfLog, "log a PERF line for every timing probe that closes");
+  if (const std::optional<int> status = qvcli::Parse(app, argc, argv)) return *status;
+
   const fs::path content = fs::absolute(args.content);
   const fs::path data = fs::absolute(args.data);
   std::error_code ec;
