@@ -3,23 +3,33 @@
 //   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
-// folder. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
-// application quits; with --frames N it runs N frames as fast as it can and exits with status 0
-// when the boot plugin launched, 1 when it did not (2 for a bad command line; --help and
-// --version exit with 0). --perf-log writes
-// a "PERF" line for every timing probe that closes (the boot stages among them).
+// folder (made when missing). The program loads scene 0 and runs frames on the real clock, 60 a
+// second, until the application quits. With --frames N it runs N frames as fast as it can and
+// then judges the boot. Errors, failed assertions and exceptions of the log go to standard
+// error, the other lines to standard output. --perf-log writes a "PERF" line for every timing
+// probe that closes (the boot stages among them).
+//
+// Exit status: 0 when the run went well; 1 when the program could not start (no scene list, a
+// data folder it cannot write), when the Lua host stopped restarting a boot whose plugin never
+// launches, or, with --frames, when the run logged an error or exception, the boot plugin did
+// not launch or has no function main, or the start-up did not end within the N frames (each
+// reason is said on standard error); 2 for a bad command line.
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 
-#include "boot/startup/game_boot.h"
+#include "boot/startup/boot_outcome.h"
 #include "boot/startup/register_types.h"
 #include "engine/core/build_scene_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "lua/bindings/bind_lists.h"
+#include "lua/lua_manager.h"
 #include "services/perf/game_perf.h"
 #include "tools/cli/command_line.h"
 
@@ -34,6 +44,74 @@ struct Arguments {
   bool perfLog = false;
 };
 
+// Makes the data folder and its cache folder and proves that a file can be written there;
+// the reason when not.
+std::string PrepareDataFolder(const fs::path& data) {
+  std::error_code ec;
+  fs::create_directories(data / "cache", ec);
+  if (ec) return ec.message();
+  const fs::path probe = data / ".qvclient-write-check";
+  std::FILE* file = std::fopen(probe.c_str(), "w");
+  if (file == nullptr) return std::strerror(errno);
+  std::fclose(file);
+  fs::remove(probe, ec);
+  return {};
+}
+
+// Counts the log's errors, failed assertions and exceptions, from any thread, while it lives.
+class FailureCounter {
+ public:
+  FailureCounter()
+      : id_(engine::LogStream::Subscribe([this](std::string_view, std::string_view, engine::LogType type) {
+          if (type == engine::LogType::Error || type == engine::LogType::Assert || type == engine::LogType::Exception)
+            ++count_;
+        })) {}
+  ~FailureCounter() { engine::LogStream::Unsubscribe(id_); }
+  FailureCounter(const FailureCounter&) = delete;
+  FailureCounter& operator=(const FailureCounter&) = delete;
+  int count() const { return count_; }
+
+ private:
+  std::atomic<int> count_{0};
+  int id_;
+};
+
+void Fail(const std::string& reason) { std::fprintf(stderr, "qvclient: %s\n", reason.c_str()); }
+
+// The message of a boot that gave up.
+std::string GaveUp(const qv::BootOutcome& outcome) {
+  return "the boot plugin \"" + outcome.bootPlugin + "\" failed to launch " +
+         std::to_string(qv::LuaManager::kMaxFailedLaunches) + " times in a row; the boot stopped";
+}
+
+// The verdict on a run of `frames` frames: 0, or 1 with every reason on standard error.
+int JudgeFrames(int frames, const FailureCounter& failures) {
+  const qv::BootOutcome& outcome = qv::BootOutcome::Current();
+  const std::string within = " within " + std::to_string(frames) + " frames";
+  const std::string plugin = "the boot plugin \"" + outcome.bootPlugin + "\"";
+  bool failed = false;
+  auto fail = [&](const std::string& reason) {
+    Fail(reason);
+    failed = true;
+  };
+  if (qv::LuaManager::BootRestartsExhausted()) {
+    fail(GaveUp(outcome));
+  } else if (outcome.bootPlugin.empty()) {
+    fail("the boot did not launch its plugin" + within);
+  } else if (!outcome.launched) {
+    fail(plugin + " did not launch" + within);
+  } else if (!outcome.hasMain) {
+    fail(plugin + " has no function main");
+  }
+  if (outcome.launched && !outcome.startUpEnded) {
+    fail("the start-up did not end" + within + " (the scripts did not call PreLoader.EndPreLoad)");
+  }
+  if (failures.count() > 0) {
+    fail("the run logged " + std::to_string(failures.count()) + " error(s) or exception(s), shown above");
+  }
+  return failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,15 +122,17 @@ int main(int argc, char** argv) {
       ->required()
       ->check(CLI::ExistingDirectory);
   app.add_option("--data", args.data, "persistent-data folder, made when missing")->required();
-  app.add_option("--frames", args.frames, "run N frames as fast as possible, then exit")
+  app.add_option("--frames", args.frames, "run N frames as fast as possible, then judge the boot")
       ->check(qvcli::kPositiveWholeNumber);
   app.add_flag("--perf-log", args.perfLog, "log a PERF line for every timing probe that closes");
   if (const std::optional<int> status = qvcli::Parse(app, argc, argv)) return *status;
 
   const fs::path content = fs::absolute(args.content);
   const fs::path data = fs::absolute(args.data);
-  std::error_code ec;
-  fs::create_directories(data / "cache", ec);
+  if (const std::string why = PrepareDataFolder(data); !why.empty()) {
+    Fail("the data folder " + data.string() + " cannot be written: " + why);
+    return 1;
+  }
 
   engine::LogStream::SetConsoleEcho(true);
   qv::GamePerf::SHOW_LOG = args.perfLog;
@@ -66,23 +146,28 @@ int main(int argc, char** argv) {
   options.scenes = engine::ReadBuildSceneList(content);
   options.clock = std::make_unique<engine::RealClock>();
   if (options.scenes.empty()) {
-    std::fprintf(stderr, "qvclient: %s holds no scene list (scenes.json)\n", content.c_str());
+    Fail(content.string() + " holds no scene list (scenes.json)");
     return 1;
   }
+  const FailureCounter failures;
   engine::Engine engine(std::move(options));
   qv::InstallBindLists();
   engine.LoadScene(0);
 
   if (args.frames > 0) {
     for (int frame = 0; frame < args.frames && engine.isPlaying(); ++frame) engine.Tick();
-    return qv::GameBoot::bootPluginLaunched() ? 0 : 1;
+    return JudgeFrames(args.frames, failures);
   }
   const auto frameTime = std::chrono::microseconds(16'667);
   auto next = std::chrono::steady_clock::now();
-  while (engine.isPlaying()) {
+  while (engine.isPlaying() && !qv::LuaManager::BootRestartsExhausted()) {
     engine.Tick();
     next += frameTime;
     std::this_thread::sleep_until(next);
+  }
+  if (qv::LuaManager::BootRestartsExhausted()) {
+    Fail(GaveUp(qv::BootOutcome::Current()));
+    return 1;
   }
   return 0;
 }

@@ -38,7 +38,8 @@ class LogStream {
 
   static void Write(LogType type, std::string_view condition, std::string_view stackTrace);
 
-  // Echo every line to standard output (the client program turns it on; tests leave it off).
+  // Echo every line to the console: errors, failed assertions and exceptions to standard error,
+  // the rest to standard output (the client program turns it on; tests leave it off).
   static void SetConsoleEcho(bool on);
 };
 

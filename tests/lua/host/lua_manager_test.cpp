@@ -128,6 +128,36 @@ TEST_F(LuaManagerTest, FailedLaunchRestartsTheBoot) {
   EXPECT_TRUE(StartUpSceneLoaded());
 }
 
+// A plugin that never launches would restart the boot for ever: the third failure in a row
+// stops, and a launch that succeeds starts the count again.
+TEST_F(LuaManagerTest, ThreeFailedLaunchesInARowStopTheBootRestart) {
+  StartWithPlugins({CountingPlugin("gamemain")});
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  ASSERT_TRUE(LoadScriptBundles());
+  ASSERT_TRUE(LuaManager::LaunchPlugin("gamemain"));
+  EXPECT_EQ(log_.Count("restarting the boot"), 2);
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_EQ(log_.Count("restarting the boot"), 4);
+  EXPECT_FALSE(LuaManager::BootRestartsExhausted()) << "two failures since the last launch";
+  ASSERT_TRUE(StartUpSceneLoaded());
+
+  engine::DestroyImmediate(engine::GameObject::Find("StartUpMarker"));
+  qvtest::WriteFile(VersionPackage(), "{}");
+  log_.Clear();
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_TRUE(LuaManager::BootRestartsExhausted());
+  EXPECT_EQ(log_.Count("restarting the boot"), 0);
+  const auto lines = log_.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogRecorder::Line& line) {
+    return line.type == engine::LogType::Error &&
+           line.condition == "LaunchPlugin failed: nosuch, 3 failed launches in a row; the boot is not restarted again";
+  }));
+  EXPECT_FALSE(StartUpSceneLoaded()) << "no restart";
+  EXPECT_FALSE(std::filesystem::exists(VersionPackage())) << "the next start still fetches fresh version data";
+}
+
 // Each way a main script can fail to run ends in the boot restart, compile errors included.
 TEST_F(LuaManagerTest, MainScriptsThatDoNotRunRestartTheBoot) {
   struct Case {
