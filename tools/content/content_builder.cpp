@@ -54,28 +54,67 @@ uint32_t ChecksumOf(std::vector<uint8_t> bytes) {
   return image ? image->checksum() : 0;
 }
 
+// Builds one bundle file from the files of `folder`, reading, checking and encoding one file at
+// a time, so that memory stays near the largest file. Sets the hash, size and checksum.
+bool WriteBundleFile(const BuildPlan& plan, const std::string& folder, BuiltBundle& built, std::string& error) {
+  std::vector<SourceFile> files;
+  if (!ListFolder(plan.sourceRoot, folder, files, error)) return false;
+  std::error_code ec;
+  fs::create_directories(built.file.parent_path(), ec);
+  try {
+    engine::BundleFileWriter writer(built.file, built.name, plan.compress);
+    ContentHasher hasher;
+    for (const SourceFile& file : files) {
+      engine::BundleAssetSource asset;
+      if (!ReadAsset(file, asset, error) || !CheckAsset(asset, error)) {
+        error = "bundle \"" + built.name + "\": " + error;
+        return false;
+      }
+      hasher.Add(asset);
+      writer.Add(asset);
+    }
+    const engine::BundleFileWriter::Written written = writer.Finish();
+    built.hash = hasher.Finish();
+    built.size = written.size;
+    built.checksum = written.checksum;
+  } catch (const std::exception& e) {
+    error = "bundle \"" + built.name + "\": " + e.what();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+ContentHasher::ContentHasher() : md_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(md_, EVP_md5(), nullptr); }
+
+ContentHasher::~ContentHasher() { EVP_MD_CTX_free(md_); }
+
+void ContentHasher::Add(const engine::BundleAssetSource& a) {
+  const std::string key = engine::AssetPathKey(a.path);
+  uint8_t size[8];
+  for (int i = 0; i < 8; ++i) size[i] = static_cast<uint8_t>(static_cast<uint64_t>(a.bytes.size()) >> (8 * i));
+  EVP_DigestUpdate(md_, key.c_str(), key.size() + 1);
+  EVP_DigestUpdate(md_, a.kind.c_str(), a.kind.size() + 1);
+  EVP_DigestUpdate(md_, size, sizeof size);
+  EVP_DigestUpdate(md_, a.bytes.data(), a.bytes.size());
+}
+
+engine::Hash128 ContentHasher::Finish() {
+  std::array<uint8_t, 16> digest{};
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(md_, digest.data(), &length);
+  return engine::Hash128(digest);
+}
 
 engine::Hash128 ContentHash(const std::vector<engine::BundleAssetSource>& assets) {
   std::vector<const engine::BundleAssetSource*> sorted;
   for (const auto& a : assets) sorted.push_back(&a);
   std::sort(sorted.begin(), sorted.end(),
             [](const auto* a, const auto* b) { return engine::AssetPathKey(a->path) < engine::AssetPathKey(b->path); });
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  EVP_DigestInit_ex(md.get(), EVP_md5(), nullptr);
-  for (const auto* a : sorted) {
-    const std::string key = engine::AssetPathKey(a->path);
-    uint8_t size[8];
-    for (int i = 0; i < 8; ++i) size[i] = static_cast<uint8_t>(static_cast<uint64_t>(a->bytes.size()) >> (8 * i));
-    EVP_DigestUpdate(md.get(), key.c_str(), key.size() + 1);
-    EVP_DigestUpdate(md.get(), a->kind.c_str(), a->kind.size() + 1);
-    EVP_DigestUpdate(md.get(), size, sizeof size);
-    EVP_DigestUpdate(md.get(), a->bytes.data(), a->bytes.size());
-  }
-  std::array<uint8_t, 16> digest{};
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(md.get(), digest.data(), &length);
-  return engine::Hash128(digest);
+  ContentHasher hasher;
+  for (const auto* a : sorted) hasher.Add(*a);
+  return hasher.Finish();
 }
 
 std::vector<uint8_t> BuildBundle(const std::string& name, std::vector<engine::BundleAssetSource> assets,
@@ -120,21 +159,11 @@ BuildResult BuildContent(const BuildPlan& plan) {
       }
       entry.dependencies.push_back(std::move(depName));
     }
-    std::vector<engine::BundleAssetSource> assets;
-    if (!CollectFolder(plan.sourceRoot, b.folder, assets, result.error)) return result;
-    built.hash = entry.hash = ContentHash(assets);
-    std::vector<uint8_t> bytes;
-    try {
-      bytes = BuildBundle(built.name, std::move(assets), plan.compress);
-    } catch (const std::invalid_argument& e) {
-      result.error = "bundle \"" + built.name + "\": " + e.what();
-      return result;
-    }
-    built.size = bytes.size();
     built.file = plan.outputDir / built.name;
-    if (!WriteFile(built.file, bytes, result.error)) return result;
-    built.checksum = ChecksumOf(std::move(bytes));
+    if (!WriteBundleFile(plan, b.folder, built, result.error)) return result;
+    entry.hash = built.hash;
     listed.push_back(std::move(entry));
+    if (plan.onBundleBuilt) plan.onBundleBuilt(built);
     result.bundles.push_back(std::move(built));
   }
 
@@ -147,6 +176,7 @@ BuildResult BuildContent(const BuildPlan& plan) {
     m.file = plan.outputDir / plan.manifestName;
     if (!WriteFile(m.file, bytes, result.error)) return result;
     m.checksum = ChecksumOf(std::move(bytes));
+    if (plan.onBundleBuilt) plan.onBundleBuilt(m);
   }
   result.ok = true;
   return result;

@@ -1,6 +1,7 @@
 // qvpackage --source SRC --out OUT --keys KEYS: builds the packaged content folder OUT from the
 // content source folder SRC (see the README), signing scripts with the keys in KEYS (made there
-// when missing). Exit status: 0 done, 1 the build failed, 2 a bad command line.
+// when missing), with one line for each bundle written. Exit status: 0 done, 1 the source is
+// wrong or the build failed (the reason on standard error), 2 a bad command line.
 #include <cstdio>
 #include <string>
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
   app.add_option("--keys", keys, "folder of the script keys (made there when it has none)")->required();
   if (const std::optional<int> status = qvcli::Parse(app, argc, argv)) return *status;
 
-  qvpackage::PackageResult result = qvpackage::PackageContent(source, out, keys);
+  qvpackage::PackageResult result = qvpackage::PackageContent(
+      source, out, keys, [](const std::string& line) { std::printf("qvpackage: %s\n", line.c_str()); });
   if (!result.ok) {
     std::fprintf(stderr, "qvpackage: %s\n", result.error.c_str());
     return 1;
