@@ -1,30 +1,36 @@
 // The client program: boots the packaged content.
 //
 //   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
+//            [--screenshot FILE [--screenshot-frame N]]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
 // folder (made when missing). The program loads scene 0 and runs frames on the real clock, 60 a
 // second, until the application quits. With --frames N it runs N frames as fast as it can and
 // then judges the boot. Errors, failed assertions and exceptions of the log go to standard
 // error, the other lines to standard output. --perf-log writes a "PERF" line for every timing
-// probe that closes (the boot stages among them).
+// probe that closes (the boot stages among them). --screenshot writes the frame as a PNG after
+// frame N (by default the last of --frames, else frame 60).
 //
 // Exit status: 0 when the run went well; 1 when the program could not start (no scene list, a
 // data folder it cannot write), when the Lua host stopped restarting a boot whose plugin never
 // launches, or, with --frames, when the run logged an error or exception, the boot plugin did
 // not launch or has no function main, or the start-up did not end within the N frames (each
-// reason is said on standard error); 2 for a bad command line.
+// reason is said on standard error), or when a screenshot was not written; 2 for a bad command
+// line.
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "boot/startup/boot_outcome.h"
 #include "boot/startup/register_types.h"
+#include "engine/assets/file_io.h"
+#include "engine/assets/screen_capture.h"
 #include "engine/core/build_scene_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -42,6 +48,8 @@ struct Arguments {
   std::string data;
   int frames = 0;  // 0: run until the application quits
   bool perfLog = false;
+  std::string screenshot;   // PNG written after screenshotFrame; empty: none
+  int screenshotFrame = 0;  // 0: the last of --frames, else 60
 };
 
 // Makes the data folder and its cache folder and proves that a file can be written there;
@@ -75,6 +83,18 @@ class FailureCounter {
   std::atomic<int> count_{0};
   int id_;
 };
+
+// Writes the frame the screen shows now as a PNG; false (logged) when it cannot be written.
+bool WriteScreenshot(const std::string& path) {
+  std::unique_ptr<engine::Texture2D> screen = engine::ReadScreenPixels();
+  std::string error;
+  if (!engine::detail::WriteFileAtomically(path, screen->EncodeToPNG(), error)) {
+    engine::Debug::LogError("Screenshot not written: " + path + ": " + error);
+    return false;
+  }
+  engine::Debug::Log("Screenshot written: " + path);
+  return true;
+}
 
 void Fail(const std::string& reason) { std::fprintf(stderr, "qvclient: %s\n", reason.c_str()); }
 
@@ -125,7 +145,12 @@ int main(int argc, char** argv) {
   app.add_option("--frames", args.frames, "run N frames as fast as possible, then judge the boot")
       ->check(qvcli::kPositiveWholeNumber);
   app.add_flag("--perf-log", args.perfLog, "log a PERF line for every timing probe that closes");
+  CLI::Option* screenshot = app.add_option("--screenshot", args.screenshot, "write the frame as a PNG to FILE");
+  app.add_option("--screenshot-frame", args.screenshotFrame, "the frame after which the screenshot is taken")
+      ->check(qvcli::kPositiveWholeNumber)
+      ->needs(screenshot);
   if (const std::optional<int> status = qvcli::Parse(app, argc, argv)) return *status;
+  if (args.screenshotFrame == 0) args.screenshotFrame = args.frames > 0 ? args.frames : 60;
 
   const fs::path content = fs::absolute(args.content);
   const fs::path data = fs::absolute(args.data);
@@ -154,14 +179,20 @@ int main(int argc, char** argv) {
   qv::InstallBindLists();
   engine.LoadScene(0);
 
+  bool shotFailed = false;
+  auto tick = [&] {
+    engine.Tick();
+    if (!args.screenshot.empty() && engine.frameCount() == args.screenshotFrame)
+      shotFailed = !WriteScreenshot(args.screenshot);
+  };
   if (args.frames > 0) {
-    for (int frame = 0; frame < args.frames && engine.isPlaying(); ++frame) engine.Tick();
-    return JudgeFrames(args.frames, failures);
+    for (int frame = 0; frame < args.frames && engine.isPlaying(); ++frame) tick();
+    return JudgeFrames(args.frames, failures);  // a screenshot not written logged an error
   }
   const auto frameTime = std::chrono::microseconds(16'667);
   auto next = std::chrono::steady_clock::now();
   while (engine.isPlaying() && !qv::LuaManager::BootRestartsExhausted()) {
-    engine.Tick();
+    tick();
     next += frameTime;
     std::this_thread::sleep_until(next);
   }
@@ -169,5 +200,5 @@ int main(int argc, char** argv) {
     Fail(GaveUp(qv::BootOutcome::Current()));
     return 1;
   }
-  return 0;
+  return shotFailed ? 1 : 0;
 }

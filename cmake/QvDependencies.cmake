@@ -1,7 +1,8 @@
 # The libraries' outside dependencies (Debian packages), each an imported target. This build
 # and the installed package's config (quorvanConfig.cmake) both include this file, so that a
-# consumer finds them the same way. Lua, asio and stb ship no CMake package of their own: their
-# targets Lua::Lua, asio::asio and stb::stb are made here unless the including project has them.
+# consumer finds them the same way. Lua, libdeflate, asio and stb ship no CMake package of their
+# own: their targets Lua::Lua, libdeflate::libdeflate, asio::asio and stb::stb are made here
+# unless the including project has them.
 include(CMakeFindDependencyMacro)
 
 # find_package for this build; find_dependency (which fails the consumer's find_package with a
@@ -27,6 +28,15 @@ if(NOT TARGET Lua::Lua)
   add_library(Lua::Lua INTERFACE IMPORTED)
   set_target_properties(Lua::Lua PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${LUA_INCLUDE_DIR}"
                                             INTERFACE_LINK_LIBRARIES "${LUA_LIBRARIES}")
+endif()
+
+# libdeflate ships a pkg-config file only: its header and library.
+find_path(QV_LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED DOC "libdeflate (libdeflate-dev)")
+find_library(QV_LIBDEFLATE_LIBRARY deflate REQUIRED DOC "libdeflate (libdeflate-dev)")
+if(NOT TARGET libdeflate::libdeflate)
+  add_library(libdeflate::libdeflate UNKNOWN IMPORTED)
+  set_target_properties(libdeflate::libdeflate PROPERTIES IMPORTED_LOCATION "${QV_LIBDEFLATE_LIBRARY}"
+                                                          INTERFACE_INCLUDE_DIRECTORIES "${QV_LIBDEFLATE_INCLUDE_DIR}")
 endif()
 
 # Header-only libraries: the folder that holds the header the sources include.

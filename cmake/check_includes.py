@@ -36,6 +36,7 @@ LAYERS = [
 # System libraries by the headers that need them (first path part, or the whole name).
 SYSTEM = {
     'zlib.h': 'ZLIB::ZLIB',
+    'libdeflate.h': 'libdeflate::libdeflate',
     'openssl': 'OpenSSL::Crypto',
     'sqlite3.h': 'SQLite::SQLite3',
     'lua.h': 'Lua::Lua', 'lauxlib.h': 'Lua::Lua', 'lualib.h': 'Lua::Lua', 'lua.hpp': 'Lua::Lua',

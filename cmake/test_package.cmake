@@ -20,4 +20,6 @@ step("running the consumer" ${WORK_DIR}/build/consumer ${WORK_DIR}/data)
 if(NOT output STREQUAL "consumer: stored\n")
   message(FATAL_ERROR "package_consumer: the consumer printed \"${output}\"")
 endif()
+# The installed copy of every library is as large as the build's: keep it only when a step failed.
+file(REMOVE_RECURSE ${WORK_DIR})
 message(STATUS "package_consumer: the installed package builds and runs a program outside the tree")

@@ -1,15 +1,19 @@
 // RSA-1024 signature checks and AES throughput of GameSecurity against the same work done with
-// direct OpenSSL calls. Both sides start from the same inputs: a Base64 key text for RSA, raw
-// bytes (and Base64 output for encryption) for AES.
+// direct OpenSSL calls, the two sides in turns ("ratio": GameSecurity over OpenSSL). Both do what
+// the project does per call: the key parsed once, digest and cipher fetched once; encryption
+// output is Base64 text on both sides.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "services/crypto/base64.h"
 #include "services/crypto/game_security.h"
+#include "support/alternating.h"
 
 namespace {
 
@@ -45,24 +49,30 @@ const RsaFixture& Rsa() {
   return fixture;
 }
 
-bool OpenSslCheck(const RsaFixture& f) {
-  Bytes der(f.publicKey.size());
-  const int length = EVP_DecodeBlock(der.data(), reinterpret_cast<const unsigned char*>(f.publicKey.data()),
-                                     static_cast<int>(f.publicKey.size()));
-  const unsigned char* p = der.data();
-  EVP_PKEY* key = d2i_PUBKEY(nullptr, &p, length);
+// The baselines do the work the project does per call: the key parsed once, the digest and
+// the cipher fetched once.
+const EVP_MD* Sha1() {
+  static const EVP_MD* const md = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+  return md;
+}
+
+const EVP_CIPHER* Aes256Ecb() {
+  static const EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
+  return cipher;
+}
+
+bool OpenSslCheck(const RsaFixture& f, EVP_PKEY* key) {
   EVP_MD_CTX* context = EVP_MD_CTX_new();
   const bool valid =
-      EVP_DigestVerifyInit_ex(context, nullptr, "SHA1", nullptr, nullptr, key, nullptr) == 1 &&
+      EVP_DigestVerifyInit(context, nullptr, Sha1(), nullptr, key) == 1 &&
       EVP_DigestVerify(context, f.signature.data(), f.signature.size(), f.message.data(), f.message.size()) == 1;
   EVP_MD_CTX_free(context);
-  EVP_PKEY_free(key);
   return valid;
 }
 
 Bytes OpenSslAes(const Bytes& input, bool encrypt) {
   EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-  EVP_CipherInit_ex2(context, EVP_aes_256_ecb(), reinterpret_cast<const unsigned char*>(kAesKey.data()), nullptr,
+  EVP_CipherInit_ex2(context, Aes256Ecb(), reinterpret_cast<const unsigned char*>(kAesKey.data()), nullptr,
                      encrypt ? 1 : 0, nullptr);
   Bytes out(input.size() + 16);
   int n1 = 0;
@@ -83,63 +93,45 @@ std::string OpenSslBase64(const Bytes& bytes) {
 
 Bytes Plain(size_t size) { return Bytes(size, 'p'); }
 
-void BM_GameSecurity_RSACheckSign(benchmark::State& state) {
-  const RsaFixture& f = Rsa();
-  for (auto _ : state) benchmark::DoNotOptimize(qv::GameSecurity::RSACheckSign(f.message, f.signature, f.publicKey));
-  state.counters["checks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+// n calls of `f`, results kept alive.
+template <class F>
+std::function<void(int64_t)> Times(F f) {
+  return [f](int64_t n) {
+    for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(f());
+  };
 }
 
-void BM_OpenSsl_RSACheckSign(benchmark::State& state) {
+void BM_RSACheckSign(benchmark::State& state) {
   const RsaFixture& f = Rsa();
-  for (auto _ : state) benchmark::DoNotOptimize(OpenSslCheck(f));
-  state.counters["checks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const std::optional<qv::RsaKey> key = qv::GameSecurity::LoadRSAFromPublicKey(f.publicKey);
+  qvbench::Alternate(
+      state,
+      {{"GameSecurity", Times([&] { return qv::GameSecurity::RSACheckSign(f.message, f.signature, f.publicKey); })},
+       {"openssl", Times([&] { return OpenSslCheck(f, key->native()); })}},
+      50);
 }
 
-// The verification alone, the key parsed once: the floor under both checks above.
-void BM_OpenSsl_VerifyOnly(benchmark::State& state) {
-  const RsaFixture& f = Rsa();
-  std::optional<qv::RsaKey> key = qv::GameSecurity::LoadRSAFromPublicKey(f.publicKey);
-  for (auto _ : state) {
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestVerifyInit_ex(context, nullptr, "SHA1", nullptr, nullptr, key->native(), nullptr);
-    benchmark::DoNotOptimize(
-        EVP_DigestVerify(context, f.signature.data(), f.signature.size(), f.message.data(), f.message.size()));
-    EVP_MD_CTX_free(context);
-  }
-  state.counters["checks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void BM_GameSecurity_AESEncrypt(benchmark::State& state) {
+void BM_AESEncrypt(benchmark::State& state) {
   const Bytes input = Plain(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(qv::GameSecurity::AESEncrypt(input, kAesKey));
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+  qvbench::Alternate(state,
+                     {{"GameSecurity", Times([&] { return qv::GameSecurity::AESEncrypt(input, kAesKey); })},
+                      {"openssl", Times([&] { return OpenSslBase64(OpenSslAes(input, true)); })}},
+                     state.range(0) > (64 << 10) ? 2 : 100);
+  state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 
-void BM_OpenSsl_AESEncrypt(benchmark::State& state) {
-  const Bytes input = Plain(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(OpenSslBase64(OpenSslAes(input, true)));
-  state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void BM_GameSecurity_AESDecrypt(benchmark::State& state) {
+void BM_AESDecrypt(benchmark::State& state) {
   const Bytes cipher = OpenSslAes(Plain(static_cast<size_t>(state.range(0))), true);
-  for (auto _ : state) benchmark::DoNotOptimize(qv::GameSecurity::AESDecrypt(cipher, kAesKey));
-  state.SetBytesProcessed(state.iterations() * state.range(0));
+  qvbench::Alternate(state,
+                     {{"GameSecurity", Times([&] { return qv::GameSecurity::AESDecrypt(cipher, kAesKey); })},
+                      {"openssl", Times([&] { return OpenSslAes(cipher, false); })}},
+                     state.range(0) > (64 << 10) ? 2 : 100);
+  state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 
-void BM_OpenSsl_AESDecrypt(benchmark::State& state) {
-  const Bytes cipher = OpenSslAes(Plain(static_cast<size_t>(state.range(0))), true);
-  for (auto _ : state) benchmark::DoNotOptimize(OpenSslAes(cipher, false));
-  state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-BENCHMARK(BM_GameSecurity_RSACheckSign);
-BENCHMARK(BM_OpenSsl_RSACheckSign);
-BENCHMARK(BM_OpenSsl_VerifyOnly);
-BENCHMARK(BM_GameSecurity_AESEncrypt)->Arg(4 << 10)->Arg(1 << 20);
-BENCHMARK(BM_OpenSsl_AESEncrypt)->Arg(4 << 10)->Arg(1 << 20);
-BENCHMARK(BM_GameSecurity_AESDecrypt)->Arg(4 << 10)->Arg(1 << 20);
-BENCHMARK(BM_OpenSsl_AESDecrypt)->Arg(4 << 10)->Arg(1 << 20);
+BENCHMARK(BM_RSACheckSign);
+BENCHMARK(BM_AESEncrypt)->Arg(4 << 10)->Arg(1 << 20);
+BENCHMARK(BM_AESDecrypt)->Arg(4 << 10)->Arg(1 << 20);
 
 }  // namespace
 

@@ -1,9 +1,11 @@
 // GameLocalDB's GetValue/SetValue against hand-written sqlite3 prepared statements doing the
-// same work (look-up; look-up then update) on the same file of 100,000 rows.
+// same work (look-up; look-up then update) on the same file of 100,000 rows, the two sides in
+// turns. The raw connection takes the journal settings GameLocalDB gives its own.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -12,6 +14,7 @@
 
 #include "engine/core/engine.h"
 #include "services/database/game_local_db.h"
+#include "support/alternating.h"
 
 namespace {
 
@@ -57,6 +60,20 @@ class Fixture {
     sqlite3_finalize(insert);
     sqlite3_exec(raw_, "COMMIT", nullptr, nullptr, nullptr);
     db().GetValue("warm-up");  // opens the file and adds the (userId, key) index
+    sqlite3_exec(raw_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);  // sees the journal mode
+    MirrorSync();
+  }
+
+  // Normal sync with a write-ahead log (as GameLocalDB has it when the file uses one), full sync
+  // with a rollback journal (SQLite's default).
+  void MirrorSync() {
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(raw_, "PRAGMA journal_mode", -1, &mode, nullptr);
+    const bool wal = sqlite3_step(mode) == SQLITE_ROW &&
+                     std::string(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0))) == "wal";
+    sqlite3_finalize(mode);
+    sqlite3_exec(raw_, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    std::printf("journal mode of gamedata.db: %s\n", wal ? "wal, normal sync" : "rollback journal, full sync");
   }
 
   std::filesystem::path root_;
@@ -67,62 +84,79 @@ class Fixture {
   std::uniform_int_distribution<int> pick_{0, kRows - 1};
 };
 
-void BM_GetValue_GameLocalDB(benchmark::State& state) {
-  Fixture& f = Fixture::Get();
-  for (auto _ : state) benchmark::DoNotOptimize(f.db().GetValue(f.RandomKey()));
-}
-BENCHMARK(BM_GetValue_GameLocalDB);
-
-void BM_GetValue_RawSqlite(benchmark::State& state) {
-  Fixture& f = Fixture::Get();
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(f.raw(), "SELECT value FROM common WHERE userId = ?1 AND key = ?2", -1, &select, nullptr);
-  for (auto _ : state) {
-    const std::string& key = f.RandomKey();
-    sqlite3_bind_int64(select, 1, 0);
-    sqlite3_bind_text(select, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    std::string value;
-    if (sqlite3_step(select) == SQLITE_ROW)
-      value.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), sqlite3_column_bytes(select, 0));
-    sqlite3_reset(select);
-    benchmark::DoNotOptimize(value);
+// The raw statements of both comparisons, prepared once as GameLocalDB keeps its own.
+struct RawStatements {
+  explicit RawStatements(sqlite3* db) {
+    sqlite3_prepare_v2(db, "SELECT value FROM common WHERE userId = ?1 AND key = ?2", -1, &select, nullptr);
+    sqlite3_prepare_v2(db, "UPDATE common SET value = ?3 WHERE userId = ?1 AND key = ?2", -1, &update, nullptr);
   }
-  sqlite3_finalize(select);
-}
-BENCHMARK(BM_GetValue_RawSqlite);
-
-void BM_SetValue_GameLocalDB(benchmark::State& state) {
-  Fixture& f = Fixture::Get();
-  int n = 0;
-  for (auto _ : state) f.db().SetValue(f.RandomKey(), ++n);
-}
-BENCHMARK(BM_SetValue_GameLocalDB);
-
-void BM_SetValue_RawSqlite(benchmark::State& state) {
-  Fixture& f = Fixture::Get();
-  sqlite3_stmt* select = nullptr;
-  sqlite3_stmt* update = nullptr;
-  sqlite3_prepare_v2(f.raw(), "SELECT value FROM common WHERE userId = ?1 AND key = ?2", -1, &select, nullptr);
-  sqlite3_prepare_v2(f.raw(), "UPDATE common SET value = ?3 WHERE userId = ?1 AND key = ?2", -1, &update, nullptr);
-  int n = 0;
-  for (auto _ : state) {
-    const std::string& key = f.RandomKey();
-    const std::string value = std::to_string(++n);
+  ~RawStatements() {
+    sqlite3_finalize(select);
+    sqlite3_finalize(update);
+  }
+  bool Find(const std::string& key, std::string* value) {
     sqlite3_bind_int64(select, 1, 0);
     sqlite3_bind_text(select, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const bool found = sqlite3_step(select) == SQLITE_ROW;
+    if (found && value != nullptr)
+      value->assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), sqlite3_column_bytes(select, 0));
     sqlite3_reset(select);
-    benchmark::DoNotOptimize(found);
+    return found;
+  }
+  void Update(const std::string& key, const std::string& value) {
     sqlite3_bind_int64(update, 1, 0);
     sqlite3_bind_text(update, 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(update, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     sqlite3_step(update);
     sqlite3_reset(update);
   }
-  sqlite3_finalize(select);
-  sqlite3_finalize(update);
+  sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* update = nullptr;
+};
+
+// A look-up: GameLocalDB.GetValue against the raw select.
+void BM_GetValue(benchmark::State& state) {
+  Fixture& f = Fixture::Get();
+  RawStatements raw(f.raw());
+  qvbench::Alternate(state,
+                     {{"GameLocalDB",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(f.db().GetValue(f.RandomKey()));
+                       }},
+                      {"raw",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) {
+                           std::string value;
+                           raw.Find(f.RandomKey(), &value);
+                           benchmark::DoNotOptimize(value);
+                         }
+                       }}},
+                     200);
 }
-BENCHMARK(BM_SetValue_RawSqlite);
+BENCHMARK(BM_GetValue);
+
+// A write as a player's settings see it: SetValue (look-up, then update, one commit) against
+// the raw select and update on a connection with the same journal settings. What a write costs
+// the main thread is the GameLocalDB_ns figure.
+void BM_SetValue(benchmark::State& state) {
+  Fixture& f = Fixture::Get();
+  RawStatements raw(f.raw());
+  int n = 0;
+  qvbench::Alternate(state,
+                     {{"GameLocalDB",
+                       [&](int64_t count) {
+                         for (int64_t i = 0; i < count; ++i) f.db().SetValue(f.RandomKey(), ++n);
+                       }},
+                      {"raw",
+                       [&](int64_t count) {
+                         for (int64_t i = 0; i < count; ++i) {
+                           const std::string& key = f.RandomKey();
+                           if (raw.Find(key, nullptr)) raw.Update(key, std::to_string(++n));
+                         }
+                       }}},
+                     10);
+}
+BENCHMARK(BM_SetValue)->Iterations(100);
 
 }  // namespace
 

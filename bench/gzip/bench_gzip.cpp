@@ -1,4 +1,5 @@
-// Gzip throughput of GameCompress against the same work done with plain zlib calls.
+// Gzip throughput of GameCompress against the same work done with plain zlib calls, the two
+// sides in turns ("ratio": GameCompress over zlib).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "services/compression/game_compress.h"
+#include "support/alternating.h"
 
 namespace {
 
@@ -54,32 +56,38 @@ Bytes ZlibGunzip(const Bytes& zipped, size_t size) {
   return out;
 }
 
-void BM_GameCompress_Compress(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(qv::GameCompress::Compress(Sample(), false));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Sample().size()));
+void BM_Compress(benchmark::State& state) {
+  qvbench::Alternate(state,
+                     {{"GameCompress",
+                       [](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i)
+                           benchmark::DoNotOptimize(qv::GameCompress::Compress(Sample(), false));
+                       }},
+                      {"zlib",
+                       [](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(ZlibGzip(Sample()));
+                       }}},
+                     1);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Sample().size() * 2));
 }
 
-void BM_Zlib_Compress(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ZlibGzip(Sample()));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Sample().size()));
-}
-
-void BM_GameCompress_DeCompress(benchmark::State& state) {
+void BM_DeCompress(benchmark::State& state) {
   const Bytes zipped = qv::GameCompress::Compress(Sample(), false);
-  for (auto _ : state) benchmark::DoNotOptimize(qv::GameCompress::DeCompress(zipped));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Sample().size()));
+  qvbench::Alternate(state,
+                     {{"GameCompress",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(qv::GameCompress::DeCompress(zipped));
+                       }},
+                      {"zlib",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) benchmark::DoNotOptimize(ZlibGunzip(zipped, Sample().size()));
+                       }}},
+                     1);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Sample().size() * 2));
 }
 
-void BM_Zlib_DeCompress(benchmark::State& state) {
-  const Bytes zipped = ZlibGzip(Sample());
-  for (auto _ : state) benchmark::DoNotOptimize(ZlibGunzip(zipped, Sample().size()));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Sample().size()));
-}
-
-BENCHMARK(BM_GameCompress_Compress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Zlib_Compress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameCompress_DeCompress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Zlib_DeCompress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Compress)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeCompress)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// LRUCache against a plain map + list cache of the usual shape, both at 100,000 entries.
+// LRUCache against a plain map + list cache of the usual shape, both at 100,000 entries, the
+// sides in turns ("ratio": LRUCache over the plain cache).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "services/lru/lru_cache.h"
 #include "services/random/xoshiro256_plus_random.h"
+#include "support/alternating.h"
 
 namespace {
 
@@ -69,96 +71,90 @@ void Fill(Cache& cache) {
   for (int i = 0; i < kEntries; ++i) cache.Set(MakeKey<K>(i), i);
 }
 
+// The three workloads over one cache, each continuing where its last batch stopped.
 template <class Cache, class K>
-void Mixed(benchmark::State& state, Cache& cache) {
-  Fill<Cache, K>(cache);
-  const std::vector<K> keys = MixedKeys<K>();
-  size_t i = 0;
-  for (auto _ : state) {
-    const K& key = keys[i++ & (keys.size() - 1)];
-    int64_t v = cache.Get(key);
-    if (v == 0) cache.Set(key, 1);
-    benchmark::DoNotOptimize(v);
+struct Workloads {
+  Workloads() : cache(kEntries) {
+    Fill<Cache, K>(cache);
+    qv::Xoshiro256PlusRandom rnd(2);
+    for (int i = 0; i < 1 << 16; ++i) hitKeys.push_back(MakeKey<K>(rnd.Next(kEntries)));
+    // Cycling through four capacities' worth of new keys: a key comes round again only after
+    // three capacities of others, so every put adds an entry and evicts one.
+    for (int i = 0; i < 4 * kEntries; ++i) newKeys.push_back(MakeKey<K>(kEntries + i));
   }
-  state.SetItemsProcessed(state.iterations());
-}
-
-template <class Cache, class K>
-void Hits(benchmark::State& state, Cache& cache) {
-  Fill<Cache, K>(cache);
-  qv::Xoshiro256PlusRandom rnd(2);
-  std::vector<K> keys;
-  for (int i = 0; i < 1 << 16; ++i) keys.push_back(MakeKey<K>(rnd.Next(kEntries)));
-  size_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(cache.Get(keys[i++ & (keys.size() - 1)]));
-  state.SetItemsProcessed(state.iterations());
-}
-
-template <class Cache, class K>
-void EvictingPuts(benchmark::State& state, Cache& cache) {
-  Fill<Cache, K>(cache);
-  // Cycling through four capacities' worth of new keys: a key comes round again only after
-  // three capacities of others, so every put adds an entry and evicts one.
-  std::vector<K> keys;
-  for (int i = 0; i < 4 * kEntries; ++i) keys.push_back(MakeKey<K>(kEntries + i));
-  size_t i = 0;
-  for (auto _ : state) {
-    cache.Set(keys[i], static_cast<int64_t>(i));
-    if (++i == keys.size()) i = 0;
+  void Mixed(int64_t n) {
+    for (int64_t j = 0; j < n; ++j) {
+      const K& key = mixedKeys[next++ & (mixedKeys.size() - 1)];
+      const int64_t v = cache.Get(key);
+      if (v == 0) cache.Set(key, 1);
+      benchmark::DoNotOptimize(v);
+    }
   }
-  state.SetItemsProcessed(state.iterations());
+  void Hits(int64_t n) {
+    for (int64_t j = 0; j < n; ++j) benchmark::DoNotOptimize(cache.Get(hitKeys[next++ & (hitKeys.size() - 1)]));
+  }
+  void EvictingPuts(int64_t n) {
+    for (int64_t j = 0; j < n; ++j) {
+      cache.Set(newKeys[put], static_cast<int64_t>(put));
+      if (++put == newKeys.size()) put = 0;
+    }
+  }
+
+  Cache cache;
+  std::vector<K> mixedKeys = MixedKeys<K>();
+  std::vector<K> hitKeys;
+  std::vector<K> newKeys;
+  size_t next = 0;
+  size_t put = 0;
+};
+
+template <class K>
+using Ours = Workloads<qv::LRUCache<K, int64_t>, K>;
+template <class K>
+using Plain = Workloads<PlainLru<K, int64_t>, K>;
+
+constexpr int64_t kBatch = 1000;
+
+template <class K>
+void BM_Mixed(benchmark::State& state) {
+  Ours<K> ours;
+  Plain<K> plain;
+  qvbench::Alternate(
+      state, {{"LRUCache", [&](int64_t n) { ours.Mixed(n); }}, {"plain", [&](int64_t n) { plain.Mixed(n); }}}, kBatch);
+  state.SetItemsProcessed(state.iterations() * kBatch * 2);
 }
 
 template <class K>
-void BM_LRUCache_Mixed(benchmark::State& state) {
-  qv::LRUCache<K, int64_t> cache(kEntries);
-  Mixed<decltype(cache), K>(state, cache);
+void BM_Hits(benchmark::State& state) {
+  Ours<K> ours;
+  Plain<K> plain;
+  qvbench::Alternate(
+      state, {{"LRUCache", [&](int64_t n) { ours.Hits(n); }}, {"plain", [&](int64_t n) { plain.Hits(n); }}}, kBatch);
+  state.SetItemsProcessed(state.iterations() * kBatch * 2);
 }
+
+// The cache alone, with an eviction listener, and the plain cache.
 template <class K>
-void BM_Plain_Mixed(benchmark::State& state) {
-  PlainLru<K, int64_t> cache(kEntries);
-  Mixed<decltype(cache), K>(state, cache);
-}
-template <class K>
-void BM_LRUCache_Hits(benchmark::State& state) {
-  qv::LRUCache<K, int64_t> cache(kEntries);
-  Hits<decltype(cache), K>(state, cache);
-}
-template <class K>
-void BM_Plain_Hits(benchmark::State& state) {
-  PlainLru<K, int64_t> cache(kEntries);
-  Hits<decltype(cache), K>(state, cache);
-}
-template <class K>
-void BM_LRUCache_EvictingPuts(benchmark::State& state) {
-  qv::LRUCache<K, int64_t> cache(kEntries);
-  EvictingPuts<decltype(cache), K>(state, cache);
-}
-template <class K>
-void BM_LRUCache_EvictingPutsWithListener(benchmark::State& state) {
-  qv::LRUCache<K, int64_t> cache(kEntries);
+void BM_EvictingPuts(benchmark::State& state) {
+  Ours<K> ours;
+  Ours<K> listened;
   int64_t evicted = 0;
-  cache.onElementRemove.Add([&](const int64_t&, int32_t) { ++evicted; });
-  EvictingPuts<decltype(cache), K>(state, cache);
+  listened.cache.onElementRemove.Add([&](const int64_t&, int32_t) { ++evicted; });
+  Plain<K> plain;
+  qvbench::Alternate(state,
+                     {{"LRUCache", [&](int64_t n) { ours.EvictingPuts(n); }},
+                      {"plain", [&](int64_t n) { plain.EvictingPuts(n); }},
+                      {"LRUCache_listened", [&](int64_t n) { listened.EvictingPuts(n); }}},
+                     kBatch);
   benchmark::DoNotOptimize(evicted);
-}
-template <class K>
-void BM_Plain_EvictingPuts(benchmark::State& state) {
-  PlainLru<K, int64_t> cache(kEntries);
-  EvictingPuts<decltype(cache), K>(state, cache);
+  state.SetItemsProcessed(state.iterations() * kBatch * 3);
 }
 
-BENCHMARK(BM_LRUCache_Mixed<int64_t>);
-BENCHMARK(BM_Plain_Mixed<int64_t>);
-BENCHMARK(BM_LRUCache_Hits<int64_t>);
-BENCHMARK(BM_Plain_Hits<int64_t>);
-BENCHMARK(BM_LRUCache_EvictingPuts<int64_t>);
-BENCHMARK(BM_LRUCache_EvictingPutsWithListener<int64_t>);
-BENCHMARK(BM_Plain_EvictingPuts<int64_t>);
-BENCHMARK(BM_LRUCache_Mixed<std::string>);
-BENCHMARK(BM_Plain_Mixed<std::string>);
-BENCHMARK(BM_LRUCache_EvictingPuts<std::string>);
-BENCHMARK(BM_Plain_EvictingPuts<std::string>);
+BENCHMARK(BM_Mixed<int64_t>);
+BENCHMARK(BM_Hits<int64_t>);
+BENCHMARK(BM_EvictingPuts<int64_t>);
+BENCHMARK(BM_Mixed<std::string>);
+BENCHMARK(BM_EvictingPuts<std::string>);
 
 }  // namespace
 

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <iterator>
 #include <lua.hpp>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "lua/signed_script.h"
 #include "services/crypto/game_security.h"
+#include "support/alternating.h"
 #include "tools/scriptsign/script_keys.h"
 
 namespace {
@@ -23,10 +23,10 @@ constexpr size_t kScriptSize = 20 * 1024;
 // generator, so that it packs about as well as real scripts do (roughly 4:1), not as a
 // repeated line would.
 std::string MakeScript() {
-  static const char* const kWords[] = {"hero",  "item",   "level", "reward", "quest", "shop",  "price", "count",
-                                       "slot",  "bag",    "skill", "buff",   "enemy", "wave",  "stage", "gold",
-                                       "gem",   "energy", "mail",  "friend", "guild", "rank",  "score", "timer",
-                                       "panel", "button", "label", "icon",   "list",  "cell",  "page",  "tab"};
+  static const char* const kWords[] = {"hero",  "item",   "level", "reward", "quest", "shop", "price", "count",
+                                       "slot",  "bag",    "skill", "buff",   "enemy", "wave", "stage", "gold",
+                                       "gem",   "energy", "mail",  "friend", "guild", "rank", "score", "timer",
+                                       "panel", "button", "label", "icon",   "list",  "cell", "page",  "tab"};
   uint32_t seed = 12345;
   auto word = [&] {
     seed = seed * 1664525u + 1013904223u;
@@ -42,21 +42,20 @@ std::string MakeScript() {
     const std::string a = word(), b = word(), c = word();
     switch (i % 3) {
       case 0:
-        script += "function M." + name + "(" + a + "s, " + b + ")\n  local total = " + number() +
-                  "\n  for i, " + a + " in ipairs(" + a + "s) do\n    if " + a + "." + c + " > " + number() +
+        script += "function M." + name + "(" + a + "s, " + b + ")\n  local total = " + number() + "\n  for i, " + a +
+                  " in ipairs(" + a + "s) do\n    if " + a + "." + c + " > " + number() +
                   " then\n      total = total + " + a + "." + word() + " * " + b + "\n    end\n  end\n" +
                   "  return total\nend\n";
         break;
       case 1:
-        script += "function M." + name + "(self, " + a + ")\n  local " + b + " = self." + c + "[" + a +
-                  "]\n  if not " + b + " then\n    " + b + " = { id = " + a + ", " + word() + " = " + number() +
-                  ", name = \"" + word() + "\" }\n    self." + c + "[" + a + "] = " + b + "\n  end\n  return " + b +
-                  "\nend\n";
+        script += "function M." + name + "(self, " + a + ")\n  local " + b + " = self." + c + "[" + a + "]\n  if not " +
+                  b + " then\n    " + b + " = { id = " + a + ", " + word() + " = " + number() + ", name = \"" + word() +
+                  "\" }\n    self." + c + "[" + a + "] = " + b + "\n  end\n  return " + b + "\nend\n";
         break;
       default:
         script += "function M." + name + "(" + a + ")\n  cache[\"" + b + "_\" .. " + a +
-                  "] = string.format(\"%s:%d\", \"" + c + "\", " + number() + ")\n  return cache[\"" + b +
-                  "_\" .. " + a + "]\nend\n";
+                  "] = string.format(\"%s:%d\", \"" + c + "\", " + number() + ")\n  return cache[\"" + b + "_\" .. " +
+                  a + "]\nend\n";
         break;
     }
   }
@@ -91,23 +90,26 @@ void Compile(lua_State* L, const char* bytes, size_t size) {
   lua_pop(L, 1);
 }
 
-void BM_CompileClearText(benchmark::State& state) {
-  Fixture& f = Shared();
-  for (auto _ : state) Compile(f.L, f.script.data(), f.script.size());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.script.size()));
-}
-BENCHMARK(BM_CompileClearText);
-
-void BM_OpenAndCompileSignedScript(benchmark::State& state) {
+// The signed script opened and compiled, against its clear text compiled, in turns.
+void BM_SignedAgainstClearText(benchmark::State& state) {
   Fixture& f = Shared();
   const qv::SignedScriptKeys keys = f.readerKeys();
-  for (auto _ : state) {
-    const auto script = qv::OpenSignedScript("main.lua.bytes", f.file, keys);
-    Compile(f.L, reinterpret_cast<const char*>(script->data()), script->size());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.script.size()));
+  qvbench::Alternate(state,
+                     {{"signed",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) {
+                           const auto script = qv::OpenSignedScript("main.lua.bytes", f.file, keys);
+                           Compile(f.L, reinterpret_cast<const char*>(script->data()), script->size());
+                         }
+                       }},
+                      {"clear",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) Compile(f.L, f.script.data(), f.script.size());
+                       }}},
+                     10);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * 10 * f.script.size()));
 }
-BENCHMARK(BM_OpenAndCompileSignedScript);
+BENCHMARK(BM_SignedAgainstClearText);
 
 // The opening alone, and its signature check alone.
 void BM_OpenSignedScript(benchmark::State& state) {
@@ -121,40 +123,18 @@ void BM_VerifySignature(benchmark::State& state) {
   Fixture& f = Shared();
   const std::span<const uint8_t> file(f.file);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(qv::GameSecurity::RSACheckSign(file.subspan(4 + 128), file.subspan(4, 128),
-                                                            f.keys.publicKey));
+    benchmark::DoNotOptimize(
+        qv::GameSecurity::RSACheckSign(file.subspan(4 + 128), file.subspan(4, 128), f.keys.publicKey));
   }
 }
 BENCHMARK(BM_VerifySignature);
 
-// The console output, plus the one figure the target is about.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatio() const {
-    const auto clear = times_.find("BM_CompileClearText");
-    const auto signed_ = times_.find("BM_OpenAndCompileSignedScript");
-    if (clear == times_.end() || signed_ == times_.end() || clear->second <= 0) return;
-    std::printf("signed %zu-byte script (%zu bytes on disk): %.2fx the clear-text compile (target < 1.5x)\n",
-                Shared().script.size(), Shared().file.size(), signed_->second / clear->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
-  benchmark::Shutdown();
-  return 0;
+  const std::string line = "signed " + std::to_string(Shared().script.size()) + "-byte script (" +
+                           std::to_string(Shared().file.size()) +
+                           " bytes on disk): %.2fx the clear-text compile (target < 1.5x)";
+  return qvbench::RunWithSummary(argc, argv,
+                                 [&](qvbench::RatioReporter& r) { r.Summarise("BM_SignedAgainstClearText", line); });
 }

@@ -1,18 +1,23 @@
-// Cost of creating the Lua host's environment the way the boot does it: Setup, then frames
-// until the runtime has run every binding list the host registers and reports ready. The
-// environment is closed again between iterations (not timed). Target: under 20 ms.
+// Cost of creating the Lua host's environment the way the boot does it: the client program's
+// binding lists installed, then Setup and frames until the runtime has run every list and
+// reports ready. The environment is closed again between iterations (not timed). Target: under
+// 20 ms. The "bare" case makes the environment without any binding list, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
 
 namespace {
 
 void BM_EnvironmentCreation(benchmark::State& state) {
   engine::Engine engine;
+  const bool withLists = state.range(0) != 0;
+  if (withLists) qv::InstallBindLists();
+  state.SetLabel(withLists ? "with the binding lists" : "bare");
   int frames = 0;
   double slowestMs = 0;
   for (auto _ : state) {
@@ -29,7 +34,7 @@ void BM_EnvironmentCreation(benchmark::State& state) {
   state.counters["slowest_ms"] = slowestMs;
   qv::LuaManager::Destroy();
 }
-BENCHMARK(BM_EnvironmentCreation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnvironmentCreation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

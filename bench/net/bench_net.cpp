@@ -1,14 +1,18 @@
 // The socket client against the loopback test server: round-trip latency through the whole
 // path (Session -> Host -> Connection -> server -> main-thread queue -> callback) next to a
-// plain blocking client, throughput with 1,000 requests in flight next to a raw asio client
-// pipelining the same frames, answer decoding, and the frame cost of an idle session manager.
+// plain blocking client, the same at a game's 60 frames per second, throughput with 1,000
+// requests in flight next to a raw asio client pipelining the same frames (each pair in turns,
+// "ratio": ours over the plain one), answer decoding, and the frame cost of an idle session
+// manager.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <asio/read.hpp>
 #include <asio/write.hpp>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -21,6 +25,7 @@
 #include "net/support/game_server.h"
 #include "net/task_factory.h"
 #include "services/logging/qv_debug.h"
+#include "support/alternating.h"
 
 namespace {
 
@@ -86,48 +91,88 @@ void ReadAnswer(asio::ip::tcp::socket& socket, Bytes& buffer) {
   asio::read(socket, asio::buffer(buffer));
 }
 
-void BM_SessionRoundTrip(benchmark::State& state) {
+// One request at a time, answered at once: the session (request -> main-thread callback, frames
+// spun with no pause) against a plain blocking client on a second connection, in turns.
+void BM_RoundTrip(benchmark::State& state) {
   qvtest::GameServer server;
   ClientRig rig(server);
-  std::vector<double> micros;
-  for (auto _ : state) {
-    bool done = false;
-    const auto start = Clock::now();
-    rig.session->Request(
-        kCommand, kPayload, 0, [&](int, const Bytes&) { done = true; }, nullptr);
-    rig.TickUntil([&] { return done; });
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  ReportPercentiles(state, micros);
-}
-BENCHMARK(BM_SessionRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(20000);
-
-void BM_BlockingClientRoundTrip(benchmark::State& state) {
-  qvtest::GameServer server;
   auto socket = RawSocket(server);
   Bytes answer;
-  std::vector<double> micros;
   int32_t id = 0;
-  for (auto _ : state) {
-    const Bytes frame = RequestFrame(++id);
-    const auto start = Clock::now();
-    asio::write(*socket, asio::buffer(frame));
-    ReadAnswer(*socket, answer);
-    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-  }
-  ReportPercentiles(state, micros);
+  qvbench::Alternate(state,
+                     {{"session",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) {
+                           bool done = false;
+                           rig.session->Request(
+                               kCommand, kPayload, 0, [&](int, const Bytes&) { done = true; }, nullptr);
+                           rig.TickUntil([&] { return done; });
+                         }
+                       }},
+                      {"blocking",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) {
+                           const Bytes frame = RequestFrame(++id);
+                           asio::write(*socket, asio::buffer(frame));
+                           ReadAnswer(*socket, answer);
+                         }
+                       }}},
+                     100);
 }
-BENCHMARK(BM_BlockingClientRoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_RoundTrip)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
+// What a game sees: frames paced at 60 per second, one request sent inside a frame and its
+// callback run by a later frame's drain. "answer_to_callback" is the time from the server's
+// writing the answer to the callback; "request_to_callback" the whole wait.
+void BM_RoundTripAt60Fps(benchmark::State& state) {
+  qvtest::GameServer server;
+  std::atomic<int64_t> answeredAt{0};
+  server.On(kCommand, [&](qvtest::Peer& peer, const qvtest::ClientFrame& frame) {
+    answeredAt = Clock::now().time_since_epoch().count();
+    peer.Write(qvtest::AnswerFrame(3, frame.messageId, 0, frame.commandId, frame.data));
+  });
+  ClientRig rig(server);
+  const auto frame = std::chrono::microseconds(16667);
+  std::vector<double> toCallback, whole;
+  for (auto _ : state) {
+    bool done = false;
+    Clock::time_point frameStart = Clock::now();
+    rig.engine.Tick();
+    const Clock::time_point sent = Clock::now();
+    rig.session->Request(
+        kCommand, kPayload, 0,
+        [&](int, const Bytes&) {
+          const Clock::time_point now = Clock::now();
+          toCallback.push_back(
+              std::chrono::duration<double, std::micro>(now - Clock::time_point(Clock::duration(answeredAt.load())))
+                  .count());
+          whole.push_back(std::chrono::duration<double, std::micro>(now - sent).count());
+          done = true;
+        },
+        nullptr);
+    while (!done) {
+      std::this_thread::sleep_until(frameStart + frame);
+      frameStart += frame;
+      rig.engine.Tick();
+    }
+  }
+  state.counters["answer_to_callback_us"] = qvbench::Median(toCallback);
+  state.counters["request_to_callback_us"] = qvbench::Median(whole);
+  ReportPercentiles(state, whole);
+}
+BENCHMARK(BM_RoundTripAt60Fps)->Unit(benchmark::kMillisecond)->Iterations(120)->UseRealTime();
 
 constexpr int kInFlight = 1000;
-constexpr int kPerRun = 20000;
 
-// The throughput runs take the socket buffer size as their argument. With the client's own
-// 8 KiB, loopback (whose segments are 64 KiB) stalls both clients alike at about one request
-// per millisecond once the reader falls behind: the kernel holds back window updates smaller
-// than a segment. 256 KiB buffers show the clients' own costs.
-void BM_SessionThroughput(benchmark::State& state) {
+// Pipelined throughput: `perRun` requests with up to kInFlight in flight, the session against a
+// raw asio client, in turns, both with socket buffers of range(0) bytes and range(1) requests a
+// run. The session manager's own 8 KiB buffers are the client's real figure: on loopback (whose
+// segments are 64 KiB) both clients then stall alike at about one request per millisecond once
+// the reader falls behind, as the kernel holds back window updates smaller than a segment.
+// 256 KiB buffers show the clients' own costs.
+void BM_Throughput(benchmark::State& state) {
   const int bufferSize = static_cast<int>(state.range(0));
+  const int perRun = static_cast<int>(state.range(1));
   qvtest::GameServer server;
   engine::Engine e{RealClockOptions()};
   Utility::TaskFactory::Initialize();
@@ -136,48 +181,53 @@ void BM_SessionThroughput(benchmark::State& state) {
   auto session = std::make_shared<Session>();
   session->set_Host(host);
   session->set_Connection(connector.AllocateConnection(server.host(), server.port()));
-  for (auto _ : state) {
-    int sent = 0, answered = 0;
-    std::function<void(int, const Bytes&)> onAnswer = [&](int, const Bytes&) {
-      ++answered;
-      if (sent < kPerRun) {
-        ++sent;
-        session->Request(kCommand, kPayload, 0, onAnswer, nullptr);
-      }
-    };
-    for (; sent < kInFlight; ++sent) session->Request(kCommand, kPayload, 0, onAnswer, nullptr);
-    while (answered < kPerRun) e.Tick();
-  }
-  state.SetItemsProcessed(state.iterations() * kPerRun);
-  host->Shutdown(std::chrono::seconds(2));
-}
-BENCHMARK(BM_SessionThroughput)->Arg(262144)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_RawAsioThroughput(benchmark::State& state) {
-  qvtest::GameServer server;
-  auto socket = RawSocket(server, static_cast<int>(state.range(0)));
+  auto socket = RawSocket(server, bufferSize);
   Bytes answer;
   int32_t id = 0;
-  for (auto _ : state) {
-    Bytes window;
-    for (int i = 0; i < kInFlight; ++i) {
-      Bytes f = RequestFrame(++id);
-      window.insert(window.end(), f.begin(), f.end());
-    }
-    asio::write(*socket, asio::buffer(window));
-    int sent = kInFlight;
-    for (int answered = 0; answered < kPerRun; ++answered) {
-      ReadAnswer(*socket, answer);
-      if (sent < kPerRun) {
-        const Bytes f = RequestFrame(++id);
-        asio::write(*socket, asio::buffer(f));
-        ++sent;
-      }
-    }
-  }
-  state.SetItemsProcessed(state.iterations() * kPerRun);
+  qvbench::Alternate(state,
+                     {{"session",
+                       [&](int64_t) {
+                         int sent = 0, answered = 0;
+                         std::function<void(int, const Bytes&)> onAnswer = [&](int, const Bytes&) {
+                           ++answered;
+                           if (sent < perRun) {
+                             ++sent;
+                             session->Request(kCommand, kPayload, 0, onAnswer, nullptr);
+                           }
+                         };
+                         for (; sent < std::min(kInFlight, perRun); ++sent)
+                           session->Request(kCommand, kPayload, 0, onAnswer, nullptr);
+                         while (answered < perRun) e.Tick();
+                       }},
+                      {"raw_asio",
+                       [&](int64_t) {
+                         Bytes window;
+                         int sent = 0;
+                         for (; sent < std::min(kInFlight, perRun); ++sent) {
+                           Bytes f = RequestFrame(++id);
+                           window.insert(window.end(), f.begin(), f.end());
+                         }
+                         asio::write(*socket, asio::buffer(window));
+                         for (int answered = 0; answered < perRun; ++answered) {
+                           ReadAnswer(*socket, answer);
+                           if (sent < perRun) {
+                             const Bytes f = RequestFrame(++id);
+                             asio::write(*socket, asio::buffer(f));
+                             ++sent;
+                           }
+                         }
+                       }}},
+                     1);
+  state.counters["session_requests_per_s"] = perRun / (state.counters["session_ns"].value * 1e-9);
+  state.counters["raw_asio_requests_per_s"] = perRun / (state.counters["raw_asio_ns"].value * 1e-9);
+  host->Shutdown(std::chrono::seconds(2));
 }
-BENCHMARK(BM_RawAsioThroughput)->Arg(262144)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Throughput)
+    ->Args({SessionManager::SocketBufferSize, 2000})
+    ->Args({262144, 20000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 struct CountingSink {
   size_t messages = 0;

@@ -1,6 +1,6 @@
 // Asset look-up by path: LoadRes of one path with 10 and with 2,000 registered bundles of 50
 // assets each. The index from path to bundle should make both cost the same (within 1.2x), for a
-// path that is found as for one that no bundle holds.
+// path that is found as for one that no bundle holds. Figures are medians of the repetitions.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -70,14 +70,10 @@ void BM_LoadResFound(benchmark::State& state) {
   if (loader->LoadRes(path, engine::AssetType::Any()) == nullptr) state.SkipWithError("the asset was not found");
   for (auto _ : state) benchmark::DoNotOptimize(loader->LoadRes(path, engine::AssetType::Any()));
 }
-// The machine is shared: the fastest of several runs is the figure to compare.
-double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
-
 BENCHMARK(BM_LoadResFound)
     ->Arg(10)
     ->Arg(2000)
     ->Repetitions(7)
-    ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kNanosecond);
 
@@ -91,7 +87,6 @@ BENCHMARK(BM_LoadResMissing)
     ->Arg(10)
     ->Arg(2000)
     ->Repetitions(7)
-    ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kNanosecond);
 

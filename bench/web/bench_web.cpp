@@ -1,5 +1,6 @@
 // Download throughput from a loopback server: a 50 MB body through the engine's web request
-// (pumped frame after frame), against the curl command fetching the same body.
+// (pumped frame after frame), against the curl command fetching the same body, the two in turns
+// ("ratio": web request over curl; the command's process start is on curl's side).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/web/web_request.h"
+#include "support/alternating.h"
 
 namespace {
 
@@ -43,26 +45,30 @@ Server& TheServer() {
   return server;
 }
 
-void BM_WebRequestDownload(benchmark::State& state) {
+void BM_Download(benchmark::State& state) {
   const std::string url = TheServer().Url();
+  const std::string command = "curl -s -o /dev/null " + url;
   engine::Engine e;
-  for (auto _ : state) {
-    auto request = engine::WebRequest::Get(url);
-    request->SendWebRequest();
-    while (!request->isDone()) e.Step(0);
-    if (request->downloadHandler()->data().size() != kBodyBytes) state.SkipWithError(request->error().c_str());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBodyBytes));
+  qvbench::Alternate(state,
+                     {{"WebRequest",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) {
+                           auto request = engine::WebRequest::Get(url);
+                           request->SendWebRequest();
+                           while (!request->isDone()) e.Step(0);
+                           if (request->downloadHandler()->data().size() != kBodyBytes)
+                             state.SkipWithError(request->error().c_str());
+                         }
+                       }},
+                      {"curl",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i)
+                           if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+                       }}},
+                     1);
+  state.SetBytesProcessed(state.iterations() * 2 * static_cast<int64_t>(kBodyBytes));
 }
-BENCHMARK(BM_WebRequestDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CurlCommandDownload(benchmark::State& state) {
-  const std::string command = "curl -s -o /dev/null " + TheServer().Url();
-  for (auto _ : state)
-    if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBodyBytes));
-}
-BENCHMARK(BM_CurlCommandDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

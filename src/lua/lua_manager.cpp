@@ -119,6 +119,11 @@ bool LuaManager::IsLuaReady() {
   return live != nullptr && live->luaSvr_ != nullptr;
 }
 
+lua_State* LuaManager::ReadyState() {
+  const LuaManager* live = engine::SceneSingleton<LuaManager>::Live();
+  return live != nullptr && live->luaSvr_ != nullptr ? live->luaSvr_->svr.L() : nullptr;
+}
+
 bool LuaManager::isInited() { return INSTANCE()->isInited_; }
 
 lua_State* LuaManager::L() {

@@ -86,6 +86,9 @@ class LuaManager : public engine::Behaviour {
   void DestroyLuaSvr();
   // Whether a host exists and has an environment.
   static bool IsLuaReady();
+  // The live host's Lua state, or null when there is no host or it has no environment (never
+  // makes a host, unlike L()).
+  static lua_State* ReadyState();
   // Whether INSTANCE's environment has finished its creation.
   static bool isInited();
   // INSTANCE's Lua state; null without an environment.
@@ -161,8 +164,9 @@ class LuaManager : public engine::Behaviour {
 
   // --- script loader ----------------------------------------------------------------------
   // The bytes of a script file by the name given to a run or a require: "file://" paths of
-  // the device, "plug://plugin/file" of the script bundles, else a built-in text resource.
-  // None (logged, unless a signature did not verify) when there is no such file.
+  // the device (unsigned, so only in a build packaged as a development build; each load is
+  // logged), "plug://plugin/file" of the script bundles, else a built-in text resource.
+  // None (logged, unless a signature did not verify) when there is no such file or it is refused.
   std::optional<std::string> LoadFile(std::string_view fileName);
   // Reads, verifies, decrypts and decompresses one signed script file of a plugin.
   std::optional<std::string> LoadFileFromPlugin(std::string pluginName, std::string_view fileName);

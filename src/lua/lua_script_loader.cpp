@@ -64,7 +64,15 @@ std::optional<std::string> ReadScriptFile(const std::string& path) {
 std::optional<std::string> LuaManager::LoadFile(std::string_view fileName) {
   if (fileName.ends_with(".lua") || fileName.ends_with(".txt")) fileName.remove_suffix(4);
   if (fileName.starts_with(kFilePrefix)) {
-    return ReadScriptFile(DotsToSlashes(fileName.substr(kFilePrefix.size())) + ".lua");
+    const std::string path = DotsToSlashes(fileName.substr(kFilePrefix.size())) + ".lua";
+    // A file of the device carries no signature: only a development build runs such scripts.
+    if (!GameBuildSetting::packagedDevelopment()) {
+      engine::Debug::LogError("unsigned script \"" + path +
+                              "\" refused: only a development build loads scripts from files");
+      return std::nullopt;
+    }
+    engine::Debug::LogWarning("development build: unsigned script loaded from file \"" + path + "\"");
+    return ReadScriptFile(path);
   }
   if (fileName.starts_with(kPluginPrefix)) {
     const std::string_view rest = fileName.substr(kPluginPrefix.size());

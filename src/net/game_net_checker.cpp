@@ -71,7 +71,7 @@ void GameNetChecker::Awake() {
 }
 
 void GameNetChecker::OnDestroy() {
-  _checkNetList.clear();
+  StopRoutes();
   _bestRoutCallBack = nullptr;
   engine::SceneSingleton<GameNetChecker>::Release(this);
 }
@@ -109,10 +109,16 @@ void GameNetChecker::SetUp(const std::vector<std::string>& urlList, const std::v
     record->Port = portList[i];
     record->Index = static_cast<int32_t>(i);
     _checkNetList.push_back(record);
-    manager->TryConnectAsync(
+    // A session of the check's own: the game's session to the same address is neither pinged
+    // nor closed by it, and is never handed the check's.
+    manager->ConnectPrivateAsync(
         record->Url, record->Port,
         [self, record, pingTimes, pingOverTime](std::shared_ptr<Session> session) {
-          if (self) self->OnRouteConnected(record, session, pingTimes, pingOverTime);
+          if (self) {
+            self->OnRouteConnected(record, session, pingTimes, pingOverTime);
+          } else {
+            SessionManager::TryDisConnect(session);  // the checker is gone
+          }
         },
         [self, record](int) {
           if (self) self->OnRouteFailed(record);
@@ -128,7 +134,10 @@ void GameNetChecker::SetUp(const std::vector<std::string>& urlList, const std::v
 
 void GameNetChecker::OnRouteConnected(const NetCheckerPtr& record, const std::shared_ptr<Session>& session,
                                       int pingTimes, int pingOverTime) {
-  if (record->IsCheckStop) return;
+  if (record->IsCheckStop) {
+    SessionManager::TryDisConnect(session);  // cleared while it was connecting
+    return;
+  }
   const std::shared_ptr<Interface::IConnection> connection = session->Connection();
   record->ConnectTime = connection ? static_cast<int32_t>(connection->ConnectTime()) : 0;
   record->Session = session;
@@ -165,7 +174,7 @@ void GameNetChecker::FinishRoute(NetChecker& record) {
 void GameNetChecker::TrySendPing(const NetCheckerPtr& record, int pingTimes, int pingOverTime,
                                  const Action& onPingCallBack) {
   const size_t wanted = static_cast<size_t>(std::max(pingTimes, 0));
-  if (!record->Session && record->PingTimeList.size() < wanted) {
+  if (!record->IsCheckStop && !record->Session && record->PingTimeList.size() < wanted) {
     // Nothing to ping on: the pings left are lost.
     record->LoseTimes += static_cast<int32_t>(wanted - record->PingTimeList.size());
     record->PingTimeList.resize(wanted, 0);
@@ -229,15 +238,19 @@ void GameNetChecker::CheckOver(bool forceOver) {
   if (callBack) callBack(best->Url, best->Index, bestPingTime, ToJson(_checkNetList));
 }
 
-void GameNetChecker::Clear() {
+void GameNetChecker::StopRoutes() {
+  // Every session a record holds is the check's own: finished or still pinging, it closes now;
+  // one still connecting closes once it has connected.
   for (const auto& record : _checkNetList) {
     record->IsCheckStop = true;
-    if (record->IsCheckOver && record->Session) {
-      SessionManager::TryDisConnect(record->Session);
-      record->Session.reset();
-    }
+    SessionManager::TryDisConnect(record->Session);
+    record->Session.reset();
   }
   _checkNetList.clear();
+}
+
+void GameNetChecker::Clear() {
+  StopRoutes();
   _bestRoutCallBack = nullptr;
   if (auto* queue = gameObject()->GetComponent<GameQueueTask>()) queue->Clear();
 }

@@ -1,8 +1,9 @@
 // The best-route check: before logging in, the scripts ask which of several routes to the same
 // game server (addresses and ports) answers best. The checker connects to every route at once,
 // sends a number of pings one after another on each, scores the routes, reports the best one
-// with a JSON record of all measurements, and closes the sessions it used. Its work is paced by
-// the task queue and the named timer tasks of its own scene object. Main thread only.
+// with a JSON record of all measurements, and closes the sessions it used. The sessions are its
+// own (never the game's session to the same address), and it closes no other. Its work is
+// paced by the task queue and the named timer tasks of its own scene object. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -47,13 +48,14 @@ class GameNetChecker : public engine::Behaviour {
   // The live checker; else one found in the scene; else a new kept object "GameNetChecker".
   static GameNetChecker* INSTANCE();
 
-  // Starts a check of the routes (urlList[i], portList[i]), replacing any check in progress:
+  // Starts a check of the routes (urlList[i], portList[i]) over sessions of its own, replacing
+  // any check in progress (whose sessions close):
   // `pingTimes` pings per route, time-outs in milliseconds. The callback is called once, on the
   // main thread, when the check ends; a check that is replaced never calls back.
   void FindBestRout(std::vector<std::string> urlList, std::vector<int32_t> portList, BestRoutCallBack bestRoutCallBack,
                     int pingTimes, int connectOverTime, int pingOverTime);
-  // Abandons the current check: its records stop, finished routes' sessions close, the pending
-  // set-up is dropped.
+  // Abandons the current check: its records stop, their sessions close (those still connecting
+  // once connected), the pending set-up is dropped.
   void Clear();
   // Sends the record's next ping, or, once it has `pingTimes` results (or is stopped), calls
   // `onPingCallBack`. A ping counts as lost when it fails or gets no answer in `pingOverTime` ms.
@@ -79,6 +81,8 @@ class GameNetChecker : public engine::Behaviour {
                   const Action& onPingCallBack);
   // Marks the record over and closes its session.
   static void FinishRoute(NetChecker& record);
+  // Stops every record of the current check, closes their sessions and forgets them.
+  void StopRoutes();
 
   std::vector<NetCheckerPtr> _checkNetList;
   BestRoutCallBack _bestRoutCallBack;

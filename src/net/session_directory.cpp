@@ -26,10 +26,15 @@ std::shared_ptr<Session> SessionDirectory::NewSession(const std::string& ip, int
 
 void SessionDirectory::Register(const std::shared_ptr<Session>& session,
                                 std::shared_ptr<Interface::IConnection> connection) {
+  RegisterPrivate(session, std::move(connection));
+  IpSessionMap.Set(ToKey(session->Ip(), session->Port()), session);
+}
+
+void SessionDirectory::RegisterPrivate(const std::shared_ptr<Session>& session,
+                                       std::shared_ptr<Interface::IConnection> connection) {
   const int64_t connectionId = connection->ConnectionId();
   session->set_Connection(std::move(connection));
   IdSessionMap.Set(connectionId, session);
-  IpSessionMap.Set(ToKey(session->Ip(), session->Port()), session);
 }
 
 void SessionDirectory::Forget(const std::shared_ptr<Session>& session) {

@@ -31,6 +31,9 @@ class SessionDirectory final : public ISessionDirectory, public std::enable_shar
   std::shared_ptr<Session> NewSession(const std::string& ip, int port) const;
   // Makes `connection` the session's connection and maps the session under its id and address.
   void Register(const std::shared_ptr<Session>& session, std::shared_ptr<Interface::IConnection> connection);
+  // As Register, under the connection id only: a session of its caller's own, which no connect
+  // to the address is handed and which leaves the address to the session that has it.
+  void RegisterPrivate(const std::shared_ptr<Session>& session, std::shared_ptr<Interface::IConnection> connection);
   // Removes the session's connection from the host (its pending requests are discarded) and the
   // session from both maps, where they still hold this very session.
   void Forget(const std::shared_ptr<Session>& session);

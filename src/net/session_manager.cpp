@@ -39,6 +39,17 @@ void SessionManager::TryConnectAsync(const std::string& ip, int port, OnConnectS
     onSuccess(*existing);
     return;
   }
+  ConnectAsync(ip, port, std::move(onSuccess), std::move(onFailed), overTime, true);
+}
+
+void SessionManager::ConnectPrivateAsync(const std::string& ip, int port, OnConnectSucceeded onSuccess,
+                                         OnConnectFailed onFailed, int overTime) {
+  if (!onSuccess) throw std::invalid_argument("onSuccess is null");
+  ConnectAsync(ip, port, std::move(onSuccess), std::move(onFailed), overTime, false);
+}
+
+void SessionManager::ConnectAsync(const std::string& ip, int port, OnConnectSucceeded onSuccess,
+                                  OnConnectFailed onFailed, int overTime, bool shared) {
   auto fail = [onFailed](int code) {
     if (onFailed) TaskFactory::QueueOnMainThread([onFailed, code] { onFailed(code); });
   };
@@ -46,15 +57,19 @@ void SessionManager::TryConnectAsync(const std::string& ip, int port, OnConnectS
   try {
     directory_->connector().AllocateConnectionAsync(
         ip, port,
-        [directory, ip, port, onSuccess](std::shared_ptr<Interface::IConnection> connection) {
-          TaskFactory::QueueOnMainThread([directory, ip, port, onSuccess, connection] {
+        [directory, ip, port, onSuccess, shared](std::shared_ptr<Interface::IConnection> connection) {
+          TaskFactory::QueueOnMainThread([directory, ip, port, onSuccess, shared, connection] {
             std::shared_ptr<SessionDirectory> live = directory.lock();
             if (!live) {
               connection->BeginDisconnect(std::nullopt);  // its manager is gone
               return;
             }
             std::shared_ptr<Session> session = live->NewSession(ip, port);
-            live->Register(session, connection);
+            if (shared) {
+              live->Register(session, connection);
+            } else {
+              live->RegisterPrivate(session, connection);
+            }
             onSuccess(session);
           });
         },

@@ -49,6 +49,12 @@ class SessionManager : public engine::Behaviour {
   // resolve. Throws std::invalid_argument("onSuccess is null") without `onSuccess`.
   void TryConnectAsync(const std::string& ip, int port, OnConnectSucceeded onSuccess, OnConnectFailed onFailed,
                        int overTime = 0);
+  // TryConnectAsync for a session of the caller's own: always a new connection, and a session
+  // known by its connection id only, so that no connect to the address is handed it and it
+  // never takes the address from the session that has it (the game's, say). `onSuccess` runs
+  // at a later frame; the failure codes are those of TryConnectAsync.
+  void ConnectPrivateAsync(const std::string& ip, int port, OnConnectSucceeded onSuccess, OnConnectFailed onFailed,
+                           int overTime = 0);
   // Begins an orderly close of the session's connection; reported later through the session.
   // Nothing for a null session or one without a connection. Any thread.
   static void TryDisConnect(const std::shared_ptr<Session>& session);
@@ -99,6 +105,10 @@ class SessionManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  // The asynchronous connect of a new session, registered under its address too when `shared`.
+  void ConnectAsync(const std::string& ip, int port, OnConnectSucceeded onSuccess, OnConnectFailed onFailed,
+                    int overTime, bool shared);
+
   std::shared_ptr<SessionDirectory> directory_ =
       SessionDirectory::Create(SocketBufferSize, SaeBufferSize, SessionTimeout);
   double _lastUpdateTime = 0;

@@ -68,7 +68,7 @@ bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::st
 }
 
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
-  if (asset.kind == "template" || asset.kind == "data") {
+  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite") {
     nlohmann::json doc;
     try {
       doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end());

@@ -38,8 +38,8 @@ bool ListFolder(const std::filesystem::path& sourceRoot, std::string_view folder
 // The asset of one source file. False (with `error`) when it cannot be read.
 bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::string& error);
 
-// Whether the asset decodes as its kind: templates and data are JSON objects, textures are
-// PNG or JPG images within the texture limits.
+// Whether the asset decodes as its kind: templates, data and sprite records are JSON objects,
+// textures are PNG or JPG images within the texture limits.
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error);
 
 }  // namespace qvcontent

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "tools/content/asset_sources.h"
+#include "tools/content/sprite_sheets.h"
 
 namespace qvcontent {
 
@@ -54,22 +55,61 @@ uint32_t ChecksumOf(std::vector<uint8_t> bytes) {
   return image ? image->checksum() : 0;
 }
 
-// Builds one bundle file from the files of `folder`, reading, checking and encoding one file at
-// a time, so that memory stays near the largest file. Sets the hash, size and checksum.
+// The sprite records of the sheets among `files`, each sheet read with its texture in turn.
+bool SpriteRecords(const std::vector<SourceFile>& files, std::vector<engine::BundleAssetSource>& records,
+                   std::string& error) {
+  for (const SourceFile& sheet : files) {
+    if (!IsSpriteSheet(sheet.assetPath)) continue;
+    std::vector<engine::BundleAssetSource> pair(1);
+    if (!ReadAsset(sheet, pair[0], error)) return false;
+    const std::string stem = engine::AssetPathKey(fs::path(sheet.assetPath).replace_extension().generic_string());
+    for (const SourceFile& file : files) {
+      if (KindOfFile(file.assetPath) != "texture" ||
+          engine::AssetPathKey(fs::path(file.assetPath).replace_extension().generic_string()) != stem)
+        continue;
+      pair.emplace_back();
+      if (!ReadAsset(file, pair.back(), error)) return false;
+      break;
+    }
+    if (!ExpandSpriteSheets(pair, error)) return false;
+    for (engine::BundleAssetSource& a : pair)
+      if (a.kind == "sprite") records.push_back(std::move(a));
+  }
+  return true;
+}
+
+// Builds one bundle file from the files of `folder` (sprite sheets become their sprite records),
+// reading, checking and encoding one file at a time, so that memory stays near the largest
+// file. Sets the hash, size and checksum.
 bool WriteBundleFile(const BuildPlan& plan, const std::string& folder, BuiltBundle& built, std::string& error) {
   std::vector<SourceFile> files;
-  if (!ListFolder(plan.sourceRoot, folder, files, error)) return false;
+  std::vector<engine::BundleAssetSource> records;
+  if (!ListFolder(plan.sourceRoot, folder, files, error) || !SpriteRecords(files, records, error)) {
+    error = "bundle \"" + built.name + "\": " + error;
+    return false;
+  }
+  // What the index lists, in its order: the files but the sheets, and the records.
+  struct Item {
+    std::string key;
+    const SourceFile* file;
+    engine::BundleAssetSource* made;
+  };
+  std::vector<Item> items;
+  for (const SourceFile& f : files)
+    if (!IsSpriteSheet(f.assetPath)) items.push_back({engine::AssetPathKey(f.assetPath), &f, nullptr});
+  for (engine::BundleAssetSource& r : records) items.push_back({engine::AssetPathKey(r.path), nullptr, &r});
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+
   std::error_code ec;
   fs::create_directories(built.file.parent_path(), ec);
   try {
     engine::BundleFileWriter writer(built.file, built.name, plan.compress);
     ContentHasher hasher;
-    for (const SourceFile& file : files) {
-      engine::BundleAssetSource asset;
-      if (!ReadAsset(file, asset, error) || !CheckAsset(asset, error)) {
-        error = "bundle \"" + built.name + "\": " + error;
-        return false;
-      }
+    for (const Item& item : items) {
+      engine::BundleAssetSource read;
+      if (item.file != nullptr && !ReadAsset(*item.file, read, error)) throw std::invalid_argument(error);
+      const engine::BundleAssetSource& asset = item.file != nullptr ? read : *item.made;
+      if (!CheckAsset(asset, error)) throw std::invalid_argument(error);
       hasher.Add(asset);
       writer.Add(asset);
     }

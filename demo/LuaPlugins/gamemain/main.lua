@@ -1,6 +1,6 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, starts a timer on a scene object of its own and ends the start-up when the
--- timer has fired, all through the bound classes.
+-- a seeded number, puts up the demo canvas from the UI bundle, starts a timer on a scene object
+-- of its own and ends the start-up when the timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -19,6 +19,14 @@ function main()
 
   local random = QVRandom.Create(launches)
   log("seeded draw: " .. random:NextInt(1, 100))
+
+  local template = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/DemoCanvas.prefab", Template)
+  if template then
+    local canvas = Object.Instantiate(template)
+    local progress = canvas.transform:Find("Panel/Progress").gameObject:GetComponent("Image")
+    progress.fillAmount = 0.7
+    log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))
+  end
 
   local holder = GameObject("DemoTimers")
   GOUtils.TimerRunTask(holder, "boot", 0, 0, 0, function()

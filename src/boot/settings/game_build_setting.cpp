@@ -73,6 +73,7 @@ void GameBuildSetting::Fields(Self& self, Visit&& visit) {
 
 void GameBuildSetting::Read(const nlohmann::json& document) {
   Fields(*this, [&](const char* key, auto& field) { ReadField(document, key, field); });
+  packagedDevelopment_ = development_;
 }
 
 void GameBuildSetting::Write(nlohmann::json& document) const {

@@ -24,6 +24,10 @@ class GameBuildSetting final : public engine::DataAsset {
   static void set_mode(std::string value) { INSTANCE()->mode_ = std::move(value); }
   static bool development() { return INSTANCE()->development_; }
   static void set_development(bool value) { INSTANCE()->development_ = value; }
+  // The development flag as the package carries it. Scripts may change `development` for the
+  // running application, but not this: it gates what only a development build may do (running
+  // unsigned scripts of the device).
+  static bool packagedDevelopment() { return INSTANCE()->packagedDevelopment_; }
   static bool connectProfiler() { return INSTANCE()->connectProfiler_; }
   static void set_connectProfiler(bool value) { INSTANCE()->connectProfiler_ = value; }
   // The application version; the boot driver compares it with the local database.
@@ -85,6 +89,7 @@ class GameBuildSetting final : public engine::DataAsset {
   std::vector<std::string> channelList_{"main"};
   std::string channel_ = "main";
   bool development_ = false;
+  bool packagedDevelopment_ = false;  // development_ as read
   bool connectProfiler_ = false;
   std::string appVersion_ = "1.0.0.0";
   std::string assetOutputPath_ = "Assets/Output";

@@ -2,6 +2,7 @@
 
 #include "boot/settings/game_build_setting.h"
 #include "boot/startup/boot_outcome.h"
+#include "engine/assets/screen_frame.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
 #include "lua/lua_manager.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr int kLaunchStepStarted = 101;
 constexpr int kLaunchStepEnded = 108;
 }  // namespace
+
+void PreLoader::Awake() { engine::GL::Clear(true, true, {0, 0, 0, 1}); }
 
 void PreLoader::Start() {
   if (PreLoader* last = lastPreLoader(); last != nullptr && last != this) {

@@ -3,7 +3,9 @@
 #include "boot/startup/game_boot.h"
 #include "boot/startup/pre_loader.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/setup/engine_ui.h"
 #include "lua/components/register_types.h"
+#include "lua/lua_hooks.h"
 #include "lua/register_types.h"
 #include "media/media_hooks.h"
 #include "platform/platform_hooks.h"
@@ -28,6 +30,7 @@ void RegisterBootTypes() {
 }  // namespace
 
 void RegisterAllTypes() {
+  engine::SetUpEngineUI();
   RegisterServiceTypes();
   InstallPlatformHooks();
   RegisterResourceTypes();
@@ -37,6 +40,7 @@ void RegisterAllTypes() {
   RegisterPrefabTypes();
   RegisterLuaTypes();
   RegisterLuaComponentTypes();
+  InstallLuaHooks();
   InstallMediaHooks();
   RegisterBootTypes();
 }

@@ -1,9 +1,13 @@
 #include "engine/assets/bundle_format.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,16 +18,31 @@ namespace {
 constexpr char kMagic[4] = {'Q', 'V', 'A', 'B'};
 constexpr uint32_t kFormatVersion = 1;
 
+// Reading goes through libdeflate: the same CRC-32 and zlib streams as zlib's, checked and
+// inflated several times faster (measured on the bundle benchmark's mix); writing stays with
+// zlib, so equal sources still give byte-identical bundles.
 // The CRC-32 of `size` more bytes after those that gave `crc` (0 to start).
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
-  // zlib takes uInt lengths; feed large buffers in slices.
-  while (size > 0) {
-    uInt slice = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
-    crc = static_cast<uint32_t>(crc32(crc, data, slice));
-    data += slice;
-    size -= slice;
-  }
-  return crc;
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) { return libdeflate_crc32(crc, data, size); }
+
+// One decompressor per thread: reading is allowed on any thread.
+libdeflate_decompressor& Decompressor() {
+  struct Free {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+  };
+  thread_local const std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+  if (!decompressor) throw std::bad_alloc();
+  return *decompressor;
+}
+
+// Files whose bytes are compressed already (images, sound, video, archives): deflating them
+// again saves next to nothing and costs an inflate at every load, so they are stored as they are.
+bool IsAlreadyCompressed(std::string_view path) {
+  static constexpr std::array<std::string_view, 14> kExtensions = {
+      ".png", ".jpg", ".jpeg", ".webp", ".ogg", ".mp3", ".m4a", ".aac", ".opus", ".mp4", ".webm", ".zip", ".gz", ".zst"};
+  const std::string key = AssetPathKey(path);
+  return std::any_of(kExtensions.begin(), kExtensions.end(), [&](std::string_view ext) {
+    return key.size() > ext.size() && key.compare(key.size() - ext.size(), ext.size(), ext) == 0;
+  });
 }
 
 // Bounds-checked little-endian reading of the index; every read fails once one has.
@@ -102,8 +121,9 @@ struct EncodedPayload {
   std::vector<uint8_t> stored;  // empty when stored as the source bytes
 };
 
-EncodedPayload EncodePayload(const std::vector<uint8_t>& raw, bool compress) {
-  if (!compress || raw.empty()) return {PayloadCodec::Stored, {}};
+EncodedPayload EncodePayload(const BundleAssetSource& asset, bool compress) {
+  const std::vector<uint8_t>& raw = asset.bytes;
+  if (!compress || raw.empty() || IsAlreadyCompressed(asset.path)) return {PayloadCodec::Stored, {}};
   uLongf bound = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> deflated(bound);
   if (compress2(deflated.data(), &bound, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK ||
@@ -283,23 +303,22 @@ bool BundleImage::ReadPayload(const BundleEntry& entry, std::vector<uint8_t>& ou
     return true;
   }
   out.resize(static_cast<size_t>(entry.rawSize));
-  uLongf produced = static_cast<uLongf>(entry.rawSize);
-  uLong consumed = static_cast<uLong>(entry.storedSize);
-  const int rc = uncompress2(out.data(), &produced, stored, &consumed);
+  size_t consumed = 0;
+  size_t produced = 0;
+  const libdeflate_result rc = libdeflate_zlib_decompress_ex(&Decompressor(), stored, entry.storedSize, out.data(),
+                                                             out.size(), &consumed, &produced);
   const std::string what = "payload of \"" + entry.path + "\" ";
   const std::string indexed = std::to_string(entry.rawSize) + " bytes its index entry gives";
-  if (rc == Z_OK && produced == entry.rawSize && consumed == entry.storedSize) return true;
+  if (rc == LIBDEFLATE_SUCCESS && produced == entry.rawSize && consumed == entry.storedSize) return true;
   out.clear();
-  if (rc == Z_BUF_ERROR) {
+  if (rc == LIBDEFLATE_INSUFFICIENT_SPACE) {
     error = what + "inflates to more than the " + indexed;
-  } else if (rc == Z_OK && produced != entry.rawSize) {
+  } else if (rc == LIBDEFLATE_SHORT_OUTPUT || (rc == LIBDEFLATE_SUCCESS && produced != entry.rawSize)) {
     error = what + "inflates to " + std::to_string(produced) + " bytes, not the " + indexed;
-  } else if (rc == Z_OK) {
+  } else if (rc == LIBDEFLATE_SUCCESS) {
     error = what + "has " + std::to_string(entry.storedSize - consumed) + " stored bytes after its zlib stream";
-  } else if (rc == Z_DATA_ERROR) {
-    error = what + "is corrupt or truncated zlib data";
   } else {
-    error = what + "does not inflate (zlib error " + std::to_string(rc) + ")";
+    error = what + "is corrupt or truncated zlib data";
   }
   return false;
 }
@@ -314,7 +333,7 @@ std::vector<uint8_t> EncodeBundle(std::string_view bundleName, const std::vector
   for (const BundleAssetSource& a : assets) {
     CheckSource(a);
     if (!seen.emplace(AssetPathKey(a.path), 0).second) throw std::invalid_argument("duplicate asset path: " + a.path);
-    payloads.push_back(EncodePayload(a.bytes, compress));
+    payloads.push_back(EncodePayload(a, compress));
   }
 
   std::vector<uint8_t> out(BundleImage::kHeaderSize, 0);
@@ -380,7 +399,7 @@ void BundleFileWriter::Add(const BundleAssetSource& asset) {
   CheckSource(asset);
   if (entries_.size() >= BundleLimits::kMaxEntries) throw std::invalid_argument("too many assets in one bundle");
   if (!paths_.insert(AssetPathKey(asset.path)).second) throw std::invalid_argument("duplicate asset path: " + asset.path);
-  const EncodedPayload p = EncodePayload(asset.bytes, compress_);
+  const EncodedPayload p = EncodePayload(asset, compress_);
   const std::vector<uint8_t>& stored = p.codec == PayloadCodec::Stored ? asset.bytes : p.stored;
   payloads_.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
   if (!payloads_) throw std::runtime_error("cannot write " + scratch_.string());

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/detail/engine_hooks.h"
@@ -72,12 +73,17 @@ Engine::~Engine() {
   graveyard_.clear();
   objects_.clear();
   pumps_.clear();
+  pre_renders_.clear();
   while (!module_order_.empty()) {
-    modules_.erase(std::find_if(modules_.begin(), modules_.end(),
-                                [&](const auto& kv) { return kv.second == module_order_.back(); }));
+    module_slots_[module_order_.back().first] = nullptr;
     module_order_.pop_back();
   }
   g_current = nullptr;
+}
+
+size_t Engine::NextModuleId() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Engine& Engine::Current() {
@@ -114,6 +120,10 @@ void Engine::Tick() {
     pump();
   }
   RunUpdates(late_updaters_, true);
+  for (size_t i = 0; i < pre_renders_.size(); ++i) {
+    auto work = pre_renders_[i].second;
+    work();
+  }
   EndOfFrame();
 }
 
@@ -125,6 +135,16 @@ int Engine::AddPump(std::function<void()> pump) {
 
 void Engine::RemovePump(int id) {
   std::erase_if(pumps_, [id](const auto& p) { return p.first == id; });
+}
+
+int Engine::AddPreRender(std::function<void()> work) {
+  int id = next_pump_id_++;
+  pre_renders_.emplace_back(id, std::move(work));
+  return id;
+}
+
+void Engine::RemovePreRender(int id) {
+  std::erase_if(pre_renders_, [id](const auto& p) { return p.first == id; });
 }
 
 // --- objects -----------------------------------------------------------------------------------
@@ -156,6 +176,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, int sceneHand
     parent->children_.push_back(go->transform_);
     go->scene_handle_ = parent->gameObject()->scene_handle_;
     go->active_in_hierarchy_ = !go->dormant_ && parent->gameObject()->activeInHierarchy();
+    if (!go->dormant_) parent->NotifyChildrenChanged();
   } else {
     AddRoot(go, sceneHandle);
     go->active_in_hierarchy_ = !go->dormant_;

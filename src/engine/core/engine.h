@@ -7,8 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -91,16 +91,22 @@ class Engine {
   // Work pumped once per frame after the routines (web requests, loaders). Returns an id.
   int AddPump(std::function<void()> pump);
   void RemovePump(int id);
+  // Work run once per frame after LateUpdate, before the end of the frame: what must be ready
+  // when the frame would be drawn (canvas layout and meshes). Returns an id.
+  int AddPreRender(std::function<void()> work);
+  void RemovePreRender(int id);
 
   // Per-engine state of an engine module, made on first use and destroyed with the engine.
+  // A look-up is one index into a table: services reach their slots on every call.
   template <class T>
   T& Module() {
-    auto it = modules_.find(typeid(T));
-    if (it != modules_.end()) return *static_cast<T*>(it->second.get());
+    const size_t id = ModuleId<T>();
+    if (id < module_slots_.size() && module_slots_[id] != nullptr) return *static_cast<T*>(module_slots_[id]);
     auto holder = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
     T& ref = *static_cast<T*>(holder.get());
-    modules_.emplace(typeid(T), holder);
-    module_order_.push_back(std::move(holder));
+    if (id >= module_slots_.size()) module_slots_.resize(id + 1, nullptr);
+    module_slots_[id] = &ref;
+    module_order_.emplace_back(id, std::move(holder));
     return ref;
   }
 
@@ -293,6 +299,7 @@ class Engine {
 
   Scheduler scheduler_;
   std::vector<std::pair<int, std::function<void()>>> pumps_;
+  std::vector<std::pair<int, std::function<void()>>> pre_renders_;
   int next_pump_id_ = 1;
   std::vector<std::pair<int, std::function<void()>>> low_memory_listeners_;
   int next_low_memory_id_ = 1;
@@ -300,8 +307,16 @@ class Engine {
   int64_t pinned_allocated_ = 0;
   uint64_t assets_destroyed_ = 0;
   int64_t pinned_unused_ = 0;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
-  std::vector<std::shared_ptr<void>> module_order_;
+  // Module types are numbered once per process; each engine keeps its modules by that number,
+  // and in the order they were made (they go in reverse).
+  static size_t NextModuleId();
+  template <class T>
+  static size_t ModuleId() {
+    static const size_t id = NextModuleId();
+    return id;
+  }
+  std::vector<void*> module_slots_;
+  std::vector<std::pair<size_t, std::shared_ptr<void>>> module_order_;
 };
 
 inline void Destroy(Object* o) { Engine::Current().Destroy(o); }

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/luart/lua_ref.h"
+#include "engine/luart/lua_stack.h"
 #include "lua/lua_manager.h"
 
 namespace qv {
@@ -33,21 +34,34 @@ class LuaBehaviour : public engine::Behaviour {
   // Calls the bound table's function `funcName` with the table followed by `args`. Does nothing
   // when no table is bound or the field is no function; forgets the table for good once the
   // Lua host has no environment. A script error is reported by the binding runtime.
+  // The call is made from the stack: no reference is taken to the function per event. Names
+  // are NUL-terminated texts that outlive the call (Lua finds such texts again by address).
   template <class... A>
-  void CallLuaFunction(std::string_view funcName, const A&... args) {
-    if (!LuaManager::IsLuaReady()) {
+  void CallLuaFunction(const char* funcName, const A&... args) {
+    lua_State* L = LuaManager::ReadyState();
+    if (L == nullptr) {
       _luaTable = {};
       return;
     }
     if (!_luaTable) return;
-    const engine::LuaFunction function = FindFunction(funcName);
-    if (function) function.Call(_luaTable, args...);
+    const int top = lua_gettop(L);
+    if (PushMethod(L, funcName)) {
+      const int pushed = (0 + ... + engine::LuaPush(L, args));
+      engine::lua_detail::ProtectedCall(L, top + 1, 1 + pushed, 0);
+    }
+    lua_settop(L, top);
   }
 
   // The bound table's function `funcName`, found as scripts find it (through metatables, so
   // that instances reach their class's methods); empty when it is no function.
-  engine::LuaFunction FindFunction(std::string_view funcName) const;
+  engine::LuaFunction FindFunction(const char* funcName) const;
 
+ private:
+  // Pushes the message handler, the bound table's function `funcName` (found as FindFunction
+  // finds it) and the table; true when the field is a function, else the stack may hold more.
+  bool PushMethod(lua_State* L, const char* funcName) const;
+
+ public:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

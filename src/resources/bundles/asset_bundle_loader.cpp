@@ -16,6 +16,14 @@ namespace {
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 
+// The count behind AssetBundleLoader::rawChanges, one per engine.
+struct RawChanges {
+  explicit RawChanges(engine::Engine&) {}
+  uint64_t count = 0;
+};
+
+uint64_t& RawChangeCount() { return engine::Engine::Current().Module<RawChanges>().count; }
+
 [[noreturn]] void ThrowNotLoaded(const std::string& bundleName) {
   throw std::runtime_error("AssetBundle has not been loaded : " + bundleName);
 }
@@ -149,6 +157,7 @@ engine::Routine AssetBundleLoader::LoadRoutine(std::shared_ptr<AssetBundleLoader
       loaded = current;
     } else {
       self->_raw = loaded;
+      ++RawChangeCount();
       self->_realHash = hashMode ? hash : engine::Hash128();
       self->_realVersion = hashMode ? -1 : version;
     }
@@ -161,8 +170,11 @@ void AssetBundleLoader::Unload(bool unloadAll) {
   if (bundle == nullptr) return;
   QVDebug::Log("Unload assetbundle : " + _bundleName + ",unloadall = " + BoolText(unloadAll));
   _raw.reset();
+  ++RawChangeCount();
   bundle->Unload(unloadAll);
 }
+
+uint64_t AssetBundleLoader::rawChanges() { return RawChangeCount(); }
 
 engine::AssetBundle& AssetBundleLoader::LoadedBundle() const {
   engine::AssetBundle* bundle = _raw.get();

@@ -49,6 +49,10 @@ class AssetBundleLoader : public std::enable_shared_from_this<AssetBundleLoader>
   const std::string& bundleName() const { return _bundleName; }
   const std::string& name() const { return _bundleName; }
   engine::AssetBundle* raw() const { return _raw.get(); }
+  // How often a loader of the current engine has taken or let go of a bundle: what depends on
+  // the bundles that loaders hold stays valid while this and the engine's count of destroyed
+  // assets are unchanged.
+  static uint64_t rawChanges();
   bool isLoaded() const { return static_cast<bool>(_raw); }
   float byteSize() const { return static_cast<float>(_byteSize); }
 

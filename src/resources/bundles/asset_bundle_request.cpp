@@ -3,6 +3,7 @@
 namespace qv {
 
 void AssetBundleGroupRequest::NotifyDone(engine::Object* value, bool succeeded) {
+  if (isDone) return;  // done once: a later completion changes nothing and calls no one
   success = succeeded;
   _value = value;
   isDone = true;

@@ -28,7 +28,8 @@ class AssetBundleGroupRequest final : public engine::YieldInstruction,
   engine::Object* value() const { return _value.get(); }
 
   // Completes the request: outcome, value, done, progress 1, then `onDone(value)` when set. An
-  // error raised by the callback goes to the caller; the request is complete by then.
+  // error raised by the callback goes to the caller; the request is complete by then. Nothing
+  // on a request that is done already (also from within its own `onDone`).
   void NotifyDone(engine::Object* value, bool success);
   // A routine that ends once the request is done, testing once per frame (the first time at
   // once). The routine holds the request.

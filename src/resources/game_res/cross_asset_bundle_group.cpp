@@ -28,6 +28,13 @@ std::vector<std::string> CrossAssetBundleGroup::bundleKeys() const {
   return keys;
 }
 
+std::vector<CrossAssetBundleGroup::IVirtualBundle*> CrossAssetBundleGroup::virtualBundles() const {
+  std::vector<IVirtualBundle*> bundles;
+  bundles.reserve(_gameBundleLoaders.size());
+  for (const auto& entry : _gameBundleLoaders) bundles.push_back(entry.second.get());
+  return bundles;
+}
+
 void CrossAssetBundleGroup::AddBundle(std::string key, std::unique_ptr<IVirtualBundle> bundle) {
   if (Find(key) != nullptr) throw std::runtime_error("Duplicate bundle key in resource group: " + key);
   _gameBundleLoaders.emplace_back(std::move(key), std::move(bundle));
@@ -72,16 +79,9 @@ void CrossAssetBundleGroup::LoadAssetAsync(std::string_view bundleName, std::str
   Existing(bundleName).LoadAssetRelativeAsync(relative, type, std::move(onDone));
 }
 
-CrossAssetBundleGroup::IVirtualBundle* CrossAssetBundleGroup::FindBundleOf(std::string_view path,
-                                                                           std::vector<ConsultedBundle>* consulted) const {
-  for (const auto& entry : _gameBundleLoaders) {
-    IVirtualBundle& bundle = *entry.second;
-    const AssetBundleLoader* loader = consulted ? bundle.ConsultedLoader(path) : nullptr;
-    // Asking an unloaded loader throws, so every loader noted here is loaded.
-    const bool holds = bundle.ContainsAsset(path);
-    if (loader != nullptr) consulted->push_back({loader, loader->raw()});
-    if (holds) return &bundle;
-  }
+CrossAssetBundleGroup::IVirtualBundle* CrossAssetBundleGroup::FindBundleOf(std::string_view path) const {
+  for (const auto& entry : _gameBundleLoaders)
+    if (entry.second->ContainsAsset(path)) return entry.second.get();
   return nullptr;
 }
 

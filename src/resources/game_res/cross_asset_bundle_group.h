@@ -40,17 +40,6 @@ class CrossAssetBundleGroup : public std::enable_shared_from_this<CrossAssetBund
   class BasicBundle;
   class VariantBundle;
 
-  // A loaded bundle that a path query asked, as it was then: the answer holds while the loader
-  // still has that very bundle.
-  struct ConsultedBundle {
-    const AssetBundleLoader* loader = nullptr;
-    engine::Ref<engine::AssetBundle> bundle;
-    bool Unchanged() const {
-      engine::AssetBundle* now = bundle.get();
-      return now != nullptr && loader->raw() == now;
-    }
-  };
-
   CrossAssetBundleGroup();
   ~CrossAssetBundleGroup();
   CrossAssetBundleGroup(const CrossAssetBundleGroup&) = delete;
@@ -91,10 +80,8 @@ class CrossAssetBundleGroup : public std::enable_shared_from_this<CrossAssetBund
   // once when no bundle holds it.
   void LoadAssetAsync(std::string_view fullPath, const engine::AssetType& type, AssetCallback onDone);
 
-  // The first virtual bundle that holds `path`, or null. When `consulted` is given, every loaded
-  // bundle that the search asked is appended to it: the answer stays the same while each of
-  // them is unchanged.
-  IVirtualBundle* FindBundleOf(std::string_view path, std::vector<ConsultedBundle>* consulted = nullptr) const;
+  // The first virtual bundle that holds `path`, or null.
+  IVirtualBundle* FindBundleOf(std::string_view path) const;
 
   // --- set-up ------------------------------------------------------------------------------------
   // The set-up routine: reads the manifest through the AssetBundleGroup of that name (made when
@@ -107,6 +94,8 @@ class CrossAssetBundleGroup : public std::enable_shared_from_this<CrossAssetBund
   const GameResSetting* setting() const { return _setting.get(); }
   // The bundle keys, in the group's order.
   std::vector<std::string> bundleKeys() const;
+  // The virtual bundles, in the group's order (fixed once the set-up has wrapped them).
+  std::vector<IVirtualBundle*> virtualBundles() const;
 
  private:
   using Entry = std::pair<std::string, std::unique_ptr<IVirtualBundle>>;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "resources/bundles/asset_bundle_loader.h"
+
 namespace qv {
 
 const ResGroupRegistry::GroupPtr* ResGroupRegistry::Find(std::string_view manifestName) const {
@@ -61,33 +63,21 @@ void ResGroupRegistry::CompleteSetUp(const std::string& manifestName, uint64_t i
 }
 
 CrossAssetBundleGroup::IVirtualBundle* ResGroupRegistry::FindBundleOf(std::string_view path) {
-  if (_answersGeneration != _generation) {
-    _answers.clear();
-    _answersGeneration = _generation;
-  }
+  const uint64_t rawChanges = AssetBundleLoader::rawChanges();
   const uint64_t assetsDestroyed = engine::Engine::Current().assetsDestroyed();
-  if (auto it = _answers.find(path); it != _answers.end()) {
-    Answer& answer = it->second;
-    if (answer.assetsDestroyed == assetsDestroyed) return answer.bundle;
-    if (std::all_of(answer.consulted.begin(), answer.consulted.end(), [](const auto& c) { return c.Unchanged(); })) {
-      answer.assetsDestroyed = assetsDestroyed;
-      return answer.bundle;
-    }
+  if (!_indexed || _indexGeneration != _generation) {
+    std::vector<CrossAssetBundleGroup::IVirtualBundle*> bundles;
+    for (const auto& entry : _groups)
+      for (CrossAssetBundleGroup::IVirtualBundle* bundle : entry.second->virtualBundles()) bundles.push_back(bundle);
+    _index.Rebuild(bundles);
+    _indexed = true;
+    _indexGeneration = _generation;
+  } else if (_indexRawChanges != rawChanges || _indexAssetsDestroyed != assetsDestroyed) {
+    _index.Refresh();
   }
-  Answer answer;
-  answer.assetsDestroyed = assetsDestroyed;
-  for (const auto& entry : _groups) {
-    answer.bundle = entry.second->FindBundleOf(path, &answer.consulted);
-    if (answer.bundle != nullptr) break;
-  }
-  CrossAssetBundleGroup::IVirtualBundle* found = answer.bundle;
-  if (auto it = _answers.find(path); it != _answers.end()) {
-    it->second = std::move(answer);
-  } else {
-    if (_answers.size() >= kMaxAnswers) _answers.clear();
-    _answers.emplace(std::string(path), std::move(answer));
-  }
-  return found;
+  _indexRawChanges = rawChanges;
+  _indexAssetsDestroyed = assetsDestroyed;
+  return _index.Find(path);
 }
 
 }  // namespace qv

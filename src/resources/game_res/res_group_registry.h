@@ -1,14 +1,11 @@
 // The resource groups of the current engine: the registered ones by manifest name in the order
 // of registration (removing one keeps the others' order), the set-ups under way, and an index
-// from full asset path to the virtual bundle that answers it.
+// from full asset path to the virtual bundles that may answer it (full_path_index.h).
 //
-// The index keeps, per path, the answer of a search over the groups in order together with the
-// generation of the registry it was made in and every loaded bundle the search asked. An answer
-// is used again only while the registry is unchanged and each of those loaders still holds that
-// very bundle (a loader that unloads or loads anew destroys or replaces it), so an answer is
-// never stale. While no asset at all has been destroyed since an answer's bundles were last seen
-// alive, none of them can have changed: the look-up is then one hash look-up, whatever the number
-// of groups; otherwise each bundle the answer depends on is checked once. Main thread only.
+// The index is rebuilt at the first look-up after the registry changed, and refreshed at the
+// first look-up after a loader took or let go of a bundle or any asset was destroyed (a bundle
+// unloaded behind its loader's back), so an answer is never stale; otherwise a look-up costs a
+// few hash look-ups whatever the number of groups. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
 #include "resources/game_res/cross_asset_bundle_group.h"
+#include "resources/game_res/full_path_index.h"
 #include "services/queue/callback.h"
 
 namespace qv {
@@ -65,26 +63,19 @@ class ResGroupRegistry {
     std::vector<GroupCallback> waiters;
     engine::Routine routine;
   };
-  struct Answer {
-    CrossAssetBundleGroup::IVirtualBundle* bundle = nullptr;  // null: no group holds the path
-    std::vector<CrossAssetBundleGroup::ConsultedBundle> consulted;
-    uint64_t assetsDestroyed = 0;  // the engine's count when the consulted bundles were last seen alive
-  };
-  struct PathHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
-  // Distinct paths are remembered up to this many; then the index starts afresh.
-  static constexpr size_t kMaxAnswers = 16384;
-
   void Changed() { ++_generation; }
 
   Groups _groups;
   std::unordered_map<std::string, SetUp> _setUps;
   uint64_t _nextSetUp = 0;
   uint64_t _generation = 0;
-  uint64_t _answersGeneration = 0;
-  std::unordered_map<std::string, Answer, PathHash, std::equal_to<>> _answers;
+  // What the index was last made or refreshed for: registry generation (none yet while
+  // _indexed is false), loader changes and destroyed assets.
+  bool _indexed = false;
+  uint64_t _indexGeneration = 0;
+  uint64_t _indexRawChanges = 0;
+  uint64_t _indexAssetsDestroyed = 0;
+  FullPathIndex _index;
 };
 
 }  // namespace qv

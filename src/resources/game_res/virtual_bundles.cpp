@@ -128,8 +128,4 @@ void VariantBundle::LoadAssetRelativeAsync(std::string_view relativePath, const 
   LoadAssetAsync(Joined(relativePath), type, std::move(callback));
 }
 
-const AssetBundleLoader* VariantBundle::ConsultedLoader(std::string_view path) const {
-  return UnderSource(path) ? _loader.get() : nullptr;
-}
-
 }  // namespace qv

@@ -33,8 +33,11 @@ class CrossAssetBundleGroup::IVirtualBundle {
                                       AssetCallback callback) = 0;
   virtual void LoadAssetAsync(std::string_view path, const engine::AssetType& type, AssetCallback callback) = 0;
 
-  // The loader that ContainsAsset(path) asks, or null when it answers without asking one.
-  virtual const AssetBundleLoader* ConsultedLoader(std::string_view path) const = 0;
+  // For the full-path index: the loader whose bundle ContainsAsset asks, and the source folder
+  // that must begin a path (backslashes read as "/") before the loader is asked at all; null
+  // for a bundle that asks its loader about every path as it is.
+  virtual const AssetBundleLoader& IndexedLoader() const = 0;
+  virtual const std::string* SourceFolder() const = 0;
 };
 
 class CrossAssetBundleGroup::BasicBundle : public IVirtualBundle {
@@ -64,7 +67,8 @@ class CrossAssetBundleGroup::BasicBundle : public IVirtualBundle {
     _loader->LoadAssetAsync(path, type, std::move(callback));
   }
 
-  const AssetBundleLoader* ConsultedLoader(std::string_view) const override { return _loader.get(); }
+  const AssetBundleLoader& IndexedLoader() const final { return *_loader; }
+  const std::string* SourceFolder() const override { return nullptr; }
 
  protected:
   LoaderPtr _loader;
@@ -89,7 +93,7 @@ class CrossAssetBundleGroup::VariantBundle final : public BasicBundle {
                               AssetCallback callback) override;
   void LoadAssetAsync(std::string_view path, const engine::AssetType& type, AssetCallback callback) override;
 
-  const AssetBundleLoader* ConsultedLoader(std::string_view path) const override;
+  const std::string* SourceFolder() const override { return &_config.srcPath; }
 
  private:
   // The config's srcPath is a prefix of `path` with backslashes read as "/".

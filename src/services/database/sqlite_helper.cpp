@@ -73,10 +73,32 @@ void SQliteHelper::TryOpen(const std::string& databaseFile) {
     if (rc == SQLITE_OK) {
       while ((rc = sqlite3_step(statement)) == SQLITE_ROW) tableNames_.emplace(ColumnText(statement, 0));
     }
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+      UseWriteAheadLog();
+      return;
+    }
   }
   QVDebug::LogError(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
   TryClose();
+}
+
+void SQliteHelper::UseWriteAheadLog() {
+  // With a write-ahead log a commit is one append to the log, synced only when the log is
+  // checkpointed into the file: a killed process loses no committed write (the log is in the
+  // system's cache), a power cut may lose the last commits but never damages the file. Normal
+  // sync is only that safe with the log, so it is set only when the log took effect.
+  sqlite3_stmt* statement = nullptr;
+  std::string mode;
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW)
+    mode = ColumnText(statement, 0);
+  sqlite3_finalize(statement);
+  if (mode != "wal") {
+    QVDebug::LogWarning("gamedata: no write-ahead log (" + (mode.empty() ? std::string(sqlite3_errmsg(db_)) : mode) +
+                        "), every commit syncs the file");
+    return;
+  }
+  sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 void SQliteHelper::TryClose() {

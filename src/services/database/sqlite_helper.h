@@ -80,6 +80,8 @@ class SQliteHelper {
   // Runs `sql` statement by statement; false on an error (logged).
   bool RunAll(std::string_view sql, std::span<const Param> params);
   void LogLastError();
+  // Switches the open file to write-ahead logging with normal sync (logged when it cannot).
+  void UseWriteAheadLog();
 
   sqlite3* db_ = nullptr;
   NameSet tableNames_;

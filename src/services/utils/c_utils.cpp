@@ -139,7 +139,10 @@ engine::Color CUtils::GetColor(std::string_view strColor) {
   return {channel(16), channel(8), channel(0), channel(24)};
 }
 
-void CUtils::SystemGC() { malloc_trim(0); }
+void CUtils::SystemGC() {
+  if (scriptCollector_ != nullptr) scriptCollector_();
+  malloc_trim(0);
+}
 
 bool CUtils::IsCNVersion() {
   const std::string language = GameLocalDB::INSTANCE()->GetValue("Language");

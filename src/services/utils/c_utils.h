@@ -68,8 +68,13 @@ class CUtils {
   // hexadecimal AARRGGBB (so six digits give alpha 0). Raises std::invalid_argument for text
   // that is not hexadecimal or longer than eight digits.
   static engine::Color GetColor(std::string_view strColor);
-  // Hands memory the allocator holds free back to the system (native code has no collector).
+  // A full collection at once: the script runtime's garbage (through the collector the Lua host
+  // installs), then the memory the allocator holds free goes back to the system.
   static void SystemGC();
+  // Where SystemGC collects the scripts' garbage: installed by the Lua host when the program
+  // sets up its types (this layer sits below it); without one only the allocator is trimmed.
+  using ScriptCollector = void (*)();
+  static void SetScriptCollector(ScriptCollector collector) { scriptCollector_ = collector; }
   // The stored "Language" is "2"; with none stored, a Chinese or simplified Chinese system.
   static bool IsCNVersion();
   // The cached id, else the stored "DeviceID", else the platform SDK's; caches what it finds.
@@ -106,6 +111,7 @@ class CUtils {
  private:
   // Program wiring, the same for every engine.
   static inline DeviceIdSource deviceIdSource_ = nullptr;
+  static inline ScriptCollector scriptCollector_ = nullptr;
 };
 
 }  // namespace qv

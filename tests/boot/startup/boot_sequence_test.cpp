@@ -9,14 +9,20 @@
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
 #include "engine/core/build_scene_list.h"
+#include "engine/android/android_simulator.h"
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
+#include "engine/assets/screen_capture.h"
+#include "engine/assets/screen_frame.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
+#include "platform/attribution_sdk.h"
 #include "resources/game_res_loader.h"
 #include "services/database/game_local_db.h"
 #include "services/perf/game_perf.h"
 #include "support/engine_test.h"
 #include "tools/package/content_package.h"
+#include "ui/framework/ui_assembly_cache.h"
 
 namespace {
 
@@ -78,6 +84,12 @@ TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheB
   EXPECT_EQ(engine().FindObjectOfType<qv::PreLoader>(true), nullptr) << "the scripts ended the start-up";
   EXPECT_TRUE(log_.Contains("start-up ended"));
   EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("DemoLaunches"), "1") << "the boot plugin reached the bound classes";
+  EXPECT_TRUE(log_.Contains("demo canvas up: DemoCanvas(Clone), progress 0.7"));
+  EXPECT_FALSE(log_.Contains("No loaded bundle holds")) << "every sprite of the demo canvas was found";
+  // The screen shows the canvas: its backdrop is not the cleared black.
+  std::unique_ptr<engine::Texture2D> screen = engine::ReadScreenPixels();
+  const auto& px = screen->pixels();
+  EXPECT_GT(static_cast<int>(px[2]), 20) << "blue of the top-left pixel";
   for (const char* stage : {"BOOT_PreUnload", "BOOT_LuaSetup", "BOOT_VersionCheck", "BOOT_MANIFEST", "BOOT_Lua"}) {
     auto stats = qv::GamePerf::GetPerfList(stage);
     auto it = std::find_if(stats.begin(), stats.end(), [&](const auto& st) { return st.key == stage; });
@@ -85,6 +97,34 @@ TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheB
     EXPECT_EQ(it->realKey, std::string("BOOT_") + stage) << "timed inside BOOT";
     EXPECT_EQ(it->totalTimes, 1);
   }
+}
+
+TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembliesToCustomLoading) {
+  auto content = nlohmann::json::parse(qvtest::ReadFile(temp_ / "source" / "content.json"));
+  content["buildSetting"]["attributionDevKey"] = "dev-key-of-the-build";
+  content["buildSetting"]["attributionProjectId"] = "project-7";
+  qvtest::WriteFile(temp_ / "source" / "content.json", content.dump());
+  Boot();
+  engine::AndroidSimulator& sdk = engine::AndroidSimulator::Current();
+  sdk.SetStaticResult(qv::AttributionSdk::ANDROID_CLASS_NAME, "init",
+                      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", engine::JavaValue());
+  sdk.SetStaticResult(qv::AttributionSdk::ANDROID_CLASS_NAME, "start", "()V", engine::JavaValue());
+  EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Direct);
+
+  ASSERT_TRUE(FramesUntil([&] { return Launched(); }));
+  std::vector<std::string> methods;
+  for (const auto& call : sdk.calls()) methods.push_back(call.className + "." + call.method);
+  const std::string sdkClass = qv::AttributionSdk::ANDROID_CLASS_NAME;
+  ASSERT_EQ(methods, (std::vector<std::string>{sdkClass + ".init", sdkClass + ".start"})) << "started once";
+  EXPECT_EQ(sdk.calls()[0].args, (std::vector<engine::JavaValue>{"dev-key-of-the-build",
+                                                                  engine::Application::identifier(), "GameSDK"}));
+  EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Custom);
+}
+
+TEST_F(BootSequenceTest, TheStartUpComponentClearsTheScreenWhenItIsCreated) {
+  engine::GL::Clear(true, true, {1, 0, 0, 1});
+  engine().CreateGameObject("Start")->AddComponent<qv::PreLoader>();
+  EXPECT_EQ(engine::ScreenClearColor(), (engine::Color{0, 0, 0, 1}));
 }
 
 TEST_F(BootSequenceTest, SameVersionReadsThePackageOrGoesOnWithout) {

@@ -120,15 +120,22 @@ TEST_F(LuaBehaviourTest, FunctionsAreFoundThroughMetatablesAndARaisingIndexIsRep
   engine::GameObject* object = engine().CreateGameObject("Host");
   MakeBehaviour(object);
   ASSERT_TRUE(RunLua(R"(
-    local Class = { OnBecameVisible = function(self) record("class method") end }
+    local Base = { OnBecameVisible = function(self) record("base method") end }
+    Class = setmetatable({}, { __index = Base })
     instance = setmetatable({}, { __index = Class })
     comp:__BindLuaTable(instance)
   )"));
   engine().RaiseBecameVisible(*object, true);
+  // Every event looks again: a method given later is found at once.
+  ASSERT_TRUE(RunLua("function Class.OnBecameVisible(self) record('class method') end"));
+  engine().RaiseBecameVisible(*object, true);
+  ASSERT_TRUE(RunLua(
+      "setmetatable(instance, { __index = function(t, k) return function() record('index function ' .. k) end end })"));
+  engine().RaiseBecameVisible(*object, true);
   ASSERT_TRUE(RunLua("setmetatable(instance, { __index = function() error('index boom') end })"));
   engine().RaiseBecameVisible(*object, true);
   EXPECT_TRUE(log_.Contains("index boom"));
-  EXPECT_EQ(Events(), "class method");
+  EXPECT_EQ(Events(), "base method,class method,index function OnBecameVisible");
 }
 
 TEST_F(LuaBehaviourTest, DestroyedEnvironmentMakesTheNextEventForgetTheTable) {

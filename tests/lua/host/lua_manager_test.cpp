@@ -13,12 +13,14 @@
 #include "engine/core/facades.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_ref.h"
+#include "lua/lua_hooks.h"
 #include "lua/register_types.h"
 #include "lua_host_fixture.h"
 #include "resources/game_res_loader.h"
 #include "services/database/game_local_db.h"
 #include "services/game_state/game_state.h"
 #include "services/reports/game_reporter.h"
+#include "services/utils/c_utils.h"
 #include "support/loopback_server.h"
 
 namespace {
@@ -375,6 +377,19 @@ TEST_F(LuaManagerTest, AHostPlacedInASceneBootsByItselfWithItsFields) {
   EXPECT_EQ(host->mode, qv::LuaRunMode::AssetBundle);
   ASSERT_TRUE(FramesUntil([&] { return GlobalText("booted").has_value(); }));
   EXPECT_EQ(LuaManager::SearchPluginPath("gamemain"), "Assets/Scripts/gamemain");
+}
+
+TEST_F(LuaManagerTest, SystemGCCollectsTheLuaStateToo) {
+  qv::InstallLuaHooks();
+  qv::CUtils::SystemGC();
+  EXPECT_EQ(engine::GameObject::Find("LuaManager"), nullptr) << "without a host it makes none";
+
+  StartHost();
+  // Automatic collection stopped, so only a full collection finalizes the dropped table.
+  ASSERT_TRUE(RunLua("collectgarbage('stop')\n"
+                     "setmetatable({}, {__gc = function() collected = 'yes' end})"));
+  qv::CUtils::SystemGC();
+  EXPECT_EQ(GlobalText("collected"), "yes");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
+#include "boot/settings/game_build_setting.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "lua/signed_script.h"
@@ -82,19 +84,64 @@ TEST_F(ScriptLoaderTest, AFileThatIsNotOursIsRefusedSilently) {
   EXPECT_EQ(ErrorCount(log_), 0);
 }
 
-TEST_F(ScriptLoaderTest, OtherNamesReadBuiltInResourcesAndDeviceFiles) {
+TEST_F(ScriptLoaderTest, OtherNamesReadBuiltInResources) {
   engine::Resources::Register("ui/strings", "return 'strings'");
-  const std::string folder = temp_.str() + "/scripts";
-  qvtest::WriteFile(folder + "/boot.lua", "return 'from disk'");
   LuaManager* host = LuaManager::INSTANCE();
   EXPECT_EQ(host->LoadFile("ui.strings"), "return 'strings'");
   EXPECT_EQ(host->LoadFile("ui/strings.txt"), "return 'strings'");
   EXPECT_THAT(host->LoadFile("LuaEnv/plugin.txt").value_or(""), testing::HasSubstr("plugins"));
   EXPECT_EQ(host->LoadFile("no.such.resource"), std::nullopt);
-  EXPECT_EQ(host->LoadFile("file://" + folder + "/boot.lua"), "return 'from disk'");
-  EXPECT_EQ(host->LoadFile("file://" + temp_.str() + "/scripts.boot"), "return 'from disk'");
+}
+
+// Unsigned script files of the device, by path and by require, in both kinds of build.
+class DeviceScriptTest : public ScriptLoaderTest {
+ protected:
+  // The build settings of a package built as a development build or not.
+  void Package(bool development) {
+    engine::DestroyImmediate(qv::GameBuildSetting::INSTANCE());
+    engine::Resources::Register("buildSetting", nlohmann::json{{"luaKey", Keys().scriptKey},
+                                                               {"luaPublicKey", Keys().publicKey},
+                                                               {"development", development}}
+                                                    .dump());
+    qvtest::WriteFile(folder_ + "/boot.lua", "ranFromDisk = 'yes'\nreturn 'from disk'");
+    StartHost();
+  }
+  int Logged(engine::LogType type, const std::string& text) const {
+    int n = 0;
+    for (const auto& line : log_.lines()) n += line.type == type && line.condition.find(text) != std::string::npos;
+    return n;
+  }
+  const std::string folder_ = temp_.str() + "/scripts";
+  const std::string path_ = folder_ + "/boot.lua";
+};
+
+TEST_F(DeviceScriptTest, AReleaseBuildRefusesThemAndSaysWhy) {
+  Package(false);
+  LuaManager* host = LuaManager::INSTANCE();
+  EXPECT_EQ(host->LoadFile("file://" + path_), std::nullopt);
+  EXPECT_EQ(Logged(engine::LogType::Error, "unsigned script \"" + path_ + "\" refused"), 1);
+  EXPECT_FALSE(RunLua("value = require('file://" + folder_ + "/boot')"));
+  EXPECT_EQ(GlobalText("ranFromDisk"), std::nullopt) << "required, and refused too";
+  EXPECT_EQ(Logged(engine::LogType::Error, "refused"), 2);
+
+  qv::GameBuildSetting::set_development(true);  // as a script may, for the running application
+  EXPECT_EQ(host->LoadFile("file://" + path_), std::nullopt) << "only the package decides";
+}
+
+TEST_F(DeviceScriptTest, ADevelopmentBuildLoadsThemAndLogsEachLoad) {
+  Package(true);
+  LuaManager* host = LuaManager::INSTANCE();
+  const std::string loaded = "development build: unsigned script loaded from file \"" + path_ + "\"";
+  EXPECT_EQ(host->LoadFile("file://" + path_), "ranFromDisk = 'yes'\nreturn 'from disk'");
+  EXPECT_EQ(host->LoadFile("file://" + temp_.str() + "/scripts.boot"), "ranFromDisk = 'yes'\nreturn 'from disk'");
+  EXPECT_EQ(Logged(engine::LogType::Warning, loaded), 2);
+  ASSERT_TRUE(RunLua("value = require('file://" + folder_ + "/boot')"));
+  EXPECT_EQ(GlobalText("value"), "from disk");
+  EXPECT_EQ(GlobalText("ranFromDisk"), "yes");
+  EXPECT_EQ(Logged(engine::LogType::Warning, loaded), 3);
+
   log_.Clear();
-  EXPECT_EQ(host->LoadFile("file://" + folder + "/missing.lua"), std::nullopt);
+  EXPECT_EQ(host->LoadFile("file://" + folder_ + "/missing.lua"), std::nullopt);
   EXPECT_TRUE(log_.Contains("missing.lua"));
 }
 

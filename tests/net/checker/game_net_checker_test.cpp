@@ -79,7 +79,11 @@ class GameNetCheckerTest : public qvtest::NetEngineTest {
 
   // True once every session the check opened has closed and left the manager.
   bool SessionsClosed() {
-    return FramesUntil([&] { return manager->IpSessionMap().Count() == 0; });
+    return FramesUntil([&] { return manager->IdSessionMap().Count() == 0; });
+  }
+  // Runs frames until the check's set-up has made its records.
+  bool SetUpDone(size_t routes) {
+    return FramesUntil([&] { return checker->CheckNetList().size() == routes; });
   }
 
   SessionManager* manager = SessionManager::Instance();
@@ -212,19 +216,69 @@ TEST_F(GameNetCheckerTest, WithoutPingsTheScoreIsTheConnectTime) {
   EXPECT_TRUE(SessionsClosed()) << "closed as soon as it connected";
 }
 
-TEST_F(GameNetCheckerTest, AnAddressWithASessionFinishesInsideTheSetUp) {
+TEST_F(GameNetCheckerTest, TheGamesOwnSessionIsNeitherPingedNorClosed) {
   GameServer known, other;
-  std::shared_ptr<Session> existing;
-  ASSERT_TRUE(manager->TryConnect("127.0.0.1", known.port(), existing));
+  std::shared_ptr<Session> game;
+  ASSERT_TRUE(manager->TryConnect("127.0.0.1", known.port(), game));
   std::vector<Report> reports;
-  Check({known.port(), other.port()}, 0, 2000, 1000, reports);
-  Frames(2);  // the idle step, then the set-up
-  ASSERT_EQ(reports.size(), 1u) << "reported before the second route existed";
-  EXPECT_EQ(reports.front().index, 0);
-  EXPECT_EQ(reports.front().records.size(), 1u);
-  EXPECT_TRUE(FramesUntil([&] { return !existing->Active(); })) << "the reused session closes too";
-  EXPECT_TRUE(FramesUntil([&] { return checker->CheckNetList().back()->IsCheckOver; }));
-  EXPECT_EQ(reports.size(), 1u);
+  Check({known.port(), other.port()}, 2, 2000, 2000, reports);
+  ASSERT_TRUE(Reported(reports));
+  EXPECT_EQ(reports.front().records.size(), 2u);
+  ASSERT_TRUE(known.WaitUntil([&] { return known.ClosedByClient() == 1; })) << "the check's own session closed";
+
+  EXPECT_EQ(known.Accepted(), 2) << "the check connected on its own";
+  EXPECT_EQ(PingsSeen(known), 2u);
+  for (const ClientFrame& frame : known.Received()) EXPECT_EQ(frame.peer, 1) << "every ping went over the check's";
+  EXPECT_TRUE(FramesUntil([&] { return manager->IdSessionMap().Count() == 1; })) << "the game's is left";
+  EXPECT_EQ(manager->IpSessionMap().TryGet(SessionManager::ToKey("127.0.0.1", known.port())), game);
+
+  bool answered = false;
+  game->Request(5, {7}, 0, [&](int, const qv::Assets::Network::Bytes&) { answered = true; }, nullptr);
+  EXPECT_TRUE(FramesUntil([&] { return answered; })) << "the game's session still works";
+  EXPECT_TRUE(game->Active());
+}
+
+TEST_F(GameNetCheckerTest, TheGameIsNeverHandedASessionOfTheCheck) {
+  GameServer server;
+  PongAfter(server, milliseconds(50));
+  std::vector<Report> reports;
+  Check({server.port()}, 3, 2000, 2000, reports);
+  ASSERT_TRUE(FramesUntil([&] { return PingsSeen(server) > 0; }));
+  std::shared_ptr<Session> game;
+  ASSERT_TRUE(manager->TryConnect("127.0.0.1", server.port(), game));
+  EXPECT_TRUE(server.WaitUntil([&] { return server.Accepted() == 2; })) << "a connection of its own, not the check's";
+  ASSERT_TRUE(Reported(reports));
+  ASSERT_TRUE(server.WaitUntil([&] { return server.ClosedByClient() == 1; }));
+  Frames(10);
+  EXPECT_TRUE(game->Active()) << "the check closed only its own";
+  EXPECT_EQ(manager->IpSessionMap().TryGet(SessionManager::ToKey("127.0.0.1", server.port())), game);
+}
+
+TEST_F(GameNetCheckerTest, ClearClosesTheSessionsOfItsRoutesAlsoThoseStillConnecting) {
+  GameServer connecting, pinging;
+  NeverPong(pinging);
+  std::vector<Report> reports;
+
+  // Cleared between the start of the connect and its arrival on the main thread.
+  Check({connecting.port()}, 1, 2000, 5000, reports);
+  ASSERT_TRUE(SetUpDone(1));
+  const GameNetChecker::NetCheckerPtr early = checker->CheckNetList().front();
+  ASSERT_EQ(early->Session, nullptr) << "still connecting";
+  ASSERT_FALSE(early->IsCheckOver);
+  checker->Clear();
+  ASSERT_TRUE(connecting.WaitUntil([&] { return connecting.Accepted() == 1; }));
+  EXPECT_TRUE(FramesUntil([&] { return connecting.ClosedByClient() == 1; })) << "closed once connected";
+  EXPECT_EQ(PingsSeen(connecting), 0u);
+
+  // Cleared while a ping waits for its answer: the session closes at once, not at the time-out.
+  Check({pinging.port()}, 2, 2000, 5000, reports);
+  ASSERT_TRUE(FramesUntil([&] { return PingsSeen(pinging) == 1; }));
+  checker->Clear();
+  EXPECT_TRUE(pinging.WaitUntil([&] { return pinging.ClosedByClient() == 1; }, milliseconds(2000)));
+  EXPECT_TRUE(SessionsClosed());
+  Frames(1000, 0.01);  // past every timer of both checks
+  EXPECT_TRUE(reports.empty());
+  EXPECT_EQ(PingsSeen(pinging), 1u);
 }
 
 TEST_F(GameNetCheckerTest, ForcedEndSkipsUnfinishedRoutesAndCallsBackOnce) {
@@ -265,10 +319,10 @@ TEST_F(GameNetCheckerTest, ANewCheckSilencesTheOneItReplaces) {
 
   Check({second.port()}, 1, 2000, 2000, later);
   EXPECT_TRUE(abandoned->IsCheckStop);
+  EXPECT_TRUE(first.WaitUntil([&] { return first.ClosedByClient() == 1; })) << "its session closed";
   ASSERT_TRUE(Reported(later));
   EXPECT_EQ(later.front().records.size(), 1u);
-  Frames(500, 0.01);
-  FramesUntil([] { return false; }, milliseconds(300));  // the abandoned pong arrives meanwhile
+  Frames(500, 0.01);  // past the abandoned ping's timer
   EXPECT_TRUE(earlier.empty());
   EXPECT_EQ(abandoned->PingTimeList.size(), 1u);
   EXPECT_EQ(PingsSeen(first), 1u) << "a stopped route sends no further ping";

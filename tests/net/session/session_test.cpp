@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "net/constants.h"
 #include "net/session_manager.h"
 #include "net/support/game_server.h"
@@ -194,6 +196,46 @@ TEST_F(SessionTest, AfterADisconnectTheSessionIsFinished) {
 
   auto again = Connect();
   EXPECT_NE(again, session);
+}
+
+TEST_F(SessionTest, RequestsWaitingOnADestroyedSessionFailWithTheCloseCode) {
+  // No session reports the drop of a destroyed session's connection, so the requests waiting
+  // on it end with the drop's code, 1 for a close, instead of waiting for ever.
+  server.On(9, [](Peer&, const ClientFrame&) {});  // never answered
+  struct Case {
+    const char* name;
+    std::function<void(const std::shared_ptr<Session>&)> destroy;  // before the request
+    std::function<void(const std::shared_ptr<Session>&)> end;      // while it waits
+  };
+  const Case cases[] = {
+      {"the session destroyed, then closed", [&](const auto& s) { manager->Destroy(s); },
+       [](const auto& s) { SessionManager::TryDisConnect(s); }},
+      {"the session manager destroyed", [](const auto&) {},
+       [&](const auto&) { engine::DestroyImmediate(manager->gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    manager = SessionManager::Instance();
+    auto session = Connect();
+    c.destroy(session);
+    std::vector<int> failed;
+    int answered = 0;
+    const int sent = server.ReceivedCount(9);
+    session->Request(9, {}, 0, [&](int, const Bytes&) { ++answered; }, [&](int, int code) { failed.push_back(code); });
+    ASSERT_TRUE(server.WaitUntil([&] { return server.ReceivedCount(9) > sent; })) << "sent, and waiting";
+    c.end(session);
+    EXPECT_TRUE(failed.empty()) << "reported on the main thread, at a drain";
+    ASSERT_TRUE(FramesUntil([&] { return !failed.empty(); }));
+    EXPECT_EQ(failed, std::vector<int>{Constants::ErrorCode_01});
+    Frames(100, 0.1);  // past the request time-out
+    EXPECT_EQ(failed.size(), 1u) << "one end only";
+    EXPECT_EQ(answered, 0);
+
+    failed.clear();
+    session->Request(9, {}, 0, nullptr, [&](int, int code) { failed.push_back(code); });
+    ASSERT_TRUE(FramesUntil([&] { return !failed.empty(); }));
+    EXPECT_EQ(failed, std::vector<int>{Constants::ErrorCode_14}) << "a later request is refused";
+  }
 }
 
 TEST_F(SessionTest, AHandlerThatConnectsAgainGetsANewSession) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <asio/error.hpp>
 #include <asio/post.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
@@ -79,6 +80,7 @@ void Peer::Reset() {
 
 void Peer::ReadMore() {
   socket_.async_read_some(asio::buffer(readBuffer_), [self = shared_from_this()](const std::error_code& ec, size_t n) {
+    if (ec == asio::error::eof) self->server_.PeerClosed();
     if (ec) return;
     self->inbox_.insert(self->inbox_.end(), self->readBuffer_, self->readBuffer_ + n);
     self->Consume();
@@ -249,6 +251,18 @@ int GameServer::ReceivedCount(int32_t commandId) const {
 int GameServer::Accepted() const {
   std::lock_guard lock(mutex_);
   return static_cast<int>(peers_.size());
+}
+
+int GameServer::ClosedByClient() const {
+  std::lock_guard lock(mutex_);
+  return closedByClient_;
+}
+
+void GameServer::PeerClosed() {
+  std::lock_guard lock(mutex_);
+  ++closedByClient_;
+  ++version_;
+  changed_.notify_all();
 }
 
 std::shared_ptr<Peer> GameServer::PeerAt(int index) const {

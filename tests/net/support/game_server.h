@@ -101,6 +101,8 @@ class GameServer {
   std::vector<ClientFrame> Received() const;
   int ReceivedCount(int32_t commandId) const;
   int Accepted() const;
+  // Connections the client ended (their read reached the end of the stream).
+  int ClosedByClient() const;
   // The peer with `index`, once accepted (null before).
   std::shared_ptr<Peer> PeerAt(int index) const;
   // Waits until `predicate` holds, looking again whenever the server accepts or receives
@@ -118,6 +120,7 @@ class GameServer {
   friend class Peer;
   void Accept();
   void Dispatch(Peer& peer, ClientFrame frame);
+  void PeerClosed();
 
   asio::io_context context_;
   asio::ip::tcp::acceptor acceptor_;
@@ -130,7 +133,8 @@ class GameServer {
   std::map<int32_t, Handler> handlers_;
   Handler pingHandler_;
   size_t writeChunk_ = 0;  // 0: whole
-  uint64_t version_ = 0;   // counts accepts and received frames, for WaitUntil
+  uint64_t version_ = 0;   // counts accepts, received frames and closes, for WaitUntil
+  int closedByClient_ = 0;
   std::vector<ClientFrame> received_;
   std::vector<std::shared_ptr<Peer>> peers_;
 };

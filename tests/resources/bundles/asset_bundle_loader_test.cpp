@@ -140,12 +140,18 @@ TEST_F(AssetBundleLoaderTest, AStalledDownloadIsAbandonedCancelledAndTheNextUrlT
   LoaderPtr loader = HashLoader(big, {Url("/trickle/", "big"), Url("/cdn/", "big")});
   trickle_allowed_ = 2;  // two pieces, then the server stops sending
   std::shared_ptr<Request> request = loader->LoadAsync();
-  ASSERT_TRUE(RunUntil([&] { return trickle_sent_ == 2 && request->progress > 0; }, 0.0));
-  const double stalledAt = engine().unscaledTime();
-  ASSERT_TRUE(RunUntilDone(request, 0.25));
+  // Frames of no time until both pieces are in: only the steps below count towards the time-out,
+  // however slowly the server answers.
+  const float twoPieces = static_cast<float>(2.0 * kTricklePiece / static_cast<double>(big.bytes.size()));
+  ASSERT_LT(twoPieces, 1.f);
+  ASSERT_TRUE(RunUntil([&] { return request->progress == twoPieces; }, 0.0));
+  const std::string abandoned = " " + Url("/trickle/", "big");  // the warning: no error text, the URL
+  Frames(1, 1.9);
+  EXPECT_EQ(Warnings(abandoned), 0) << "1.9 s without progress is within the time-out";
+  Frames(1, 0.2);
+  EXPECT_EQ(Warnings(abandoned), 1) << "an abandoned URL is warned with an empty error text";
+  ASSERT_TRUE(RunUntilDone(request, 0.0));
   EXPECT_TRUE(request->success);
-  EXPECT_GE(engine().unscaledTime() - stalledAt, 2.0);
-  EXPECT_TRUE(log_.Contains(" " + Url("/trickle/", "big"))) << "an abandoned URL is warned with an empty error text";
   const size_t live = LiveAssets();
 
   // Were the abandoned transfer still running, it would finish now and leave a second copy.
@@ -180,9 +186,9 @@ TEST_F(AssetBundleLoaderTest, EveryPieceInTimeRestartsTheStallClock) {
   // 2.5 seconds between pieces: slow, but never stalled for 3.
   while (!request->isDone && trickle_allowed_ < 1000) {
     ++trickle_allowed_;
-    const int sent = trickle_sent_;
-    ASSERT_TRUE(RunUntil([&] { return trickle_sent_ > sent || request->isDone; }, 0.0));
-    Frames(1, 0.0);
+    // Frames of no time until the client has the piece, so that a slow server costs no time.
+    const float before = request->progress;
+    ASSERT_TRUE(RunUntil([&] { return request->progress != before || request->isDone; }, 0.0));
     Frames(5, 0.5);
   }
   ASSERT_TRUE(RunUntilDone(request));
@@ -395,6 +401,23 @@ TEST_F(AssetBundleLoaderTest, ARequestCompletesOnceAndReleasesItsWaiters) {
   EXPECT_EQ(calls, 1);
   Frames(2);
   EXPECT_TRUE(waited);
+
+  // A second completion, as a script may call it, changes nothing and calls no one.
+  request->NotifyDone(engine().CreateGameObject("other"), false);
+  EXPECT_TRUE(request->success);
+  EXPECT_EQ(request->value(), marker);
+  EXPECT_EQ(calls, 1);
+  // Nor does one from within the callback.
+  auto nested = std::make_shared<Request>();
+  int nestedCalls = 0;
+  nested->onDone = [&](engine::Object*) {
+    ++nestedCalls;
+    nested->NotifyDone(nullptr, false);
+  };
+  nested->NotifyDone(marker, true);
+  EXPECT_EQ(nestedCalls, 1);
+  EXPECT_TRUE(nested->success);
+  EXPECT_EQ(nested->value(), marker);
 
   // Done already: the wait ends within its start.
   bool quick = false;

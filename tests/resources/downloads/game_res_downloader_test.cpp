@@ -101,20 +101,27 @@ TEST_F(DownloaderTest, ABodyThatStopsMidwayIsAbandonedAfterItsTimeOutEvenWhileTh
   Serve(ui_);
   trickle_allowed_ = 1;  // the first piece, then nothing
   std::vector<TaskReport> reports;
-  StartTask(ui_, {Url("/trickle/", "ui"), Url("/cdn/", "ui")}, reports, 2);
-  ASSERT_TRUE(RunUntil([&] { return reports.size() >= 2; })) << "the first piece moves the progress";
-  const float moved = reports.back().progress;
-  EXPECT_GT(moved, 0.f);
-  EXPECT_LT(moved, 1.f);
+  const std::string trickle = Url("/trickle/", "ui");
+  StartTask(ui_, {trickle, Url("/cdn/", "ui")}, reports, 2);
+  // Frames of no time while the server works: only the steps below count towards the time-out,
+  // however slowly the server answers.
+  const float firstPiece = static_cast<float>(static_cast<double>(kTricklePiece) / static_cast<double>(Size(ui_)));
+  ASSERT_LT(firstPiece, 1.f);
+  ASSERT_TRUE(RunUntil([&] { return !reports.empty() && reports.back().progress == firstPiece; }, 0.0))
+      << "the first piece moves the progress";
   EXPECT_EQ(Hits("ui"), 0);
 
   Frames(1, 1.5);
-  EXPECT_EQ(Hits("ui"), 0) << "1.5 s without progress is within the time-out";
-  ASSERT_TRUE(RunUntilEnded(reports, 0.25));
+  Frames(1, 0.4);
+  EXPECT_FALSE(log_.Contains("Failed To Download")) << "1.9 s without progress is within the time-out";
+  EXPECT_EQ(Hits("ui"), 0);
+  Frames(1, 0.2);
+  EXPECT_TRUE(log_.Contains("Failed To Download ui From " + trickle + " Error[]"))
+      << "abandoned once 2 s of unscaled time passed without progress; a stall has no error text";
+  EXPECT_TRUE(log_.Contains("Download Result ui From " + trickle + " Error[] False"));
+  ASSERT_TRUE(RunUntilEnded(reports, 0.0));
   EXPECT_EQ(reports.back().state, kSuccess) << "the next URL served it";
-  EXPECT_TRUE(log_.Contains("Failed To Download ui From " + Url("/trickle/", "ui") + " Error[]"))
-      << "a stall has no error text";
-  EXPECT_TRUE(log_.Contains("Download Result ui From " + Url("/trickle/", "ui") + " Error[] False"));
+  EXPECT_EQ(Hits("ui"), 1);
 }
 
 TEST_F(DownloaderTest, WithoutATimeOutAStalledBodyIsWaitedForUntilItMovesAgain) {

@@ -159,6 +159,10 @@ TEST_F(GameResFacadeTest, AnswersFollowTheLoadersOfTheGroups) {
   bLoader->UpdateHash(engine::Hash128::Parse(b2.hash));
   ASSERT_TRUE(RunUntilDone(bLoader->LoadAsync()));
   EXPECT_EQ(TextOf(GameRes::Load("S/later.txt", Text())), "later");
+
+  // The bundle itself unloaded, past its loader: the search asks the loader again, which throws.
+  bLoader->raw()->Unload(true);
+  EXPECT_EQ(ErrorOf([] { GameRes::Load("S/later.txt", Text()); }), "bundle should be loaded first :b");
 }
 
 TEST_F(GameResFacadeTest, VariantGroupsAnswerOnlyForTheirSourceFolder) {

@@ -86,7 +86,8 @@ TEST_F(VariantBundleTest, AVariantTheConfigDoesNotListCannotResolvePaths) {
     EXPECT_THAT(ErrorOf([&] { bundle.ContainsAsset("Assets/Game/UI/a.txt"); }), HasSubstr("is not listed"));
     // Outside its folder the bundle answers without resolving anything.
     EXPECT_FALSE(bundle.ContainsAsset("Assets/Game/Maps/a.txt"));
-    EXPECT_EQ(bundle.ConsultedLoader("Assets/Game/Maps/a.txt"), nullptr);
+    ASSERT_NE(bundle.SourceFolder(), nullptr);
+    EXPECT_EQ(*bundle.SourceFolder(), "Assets/Game/UI") << "what the full-path index files it under";
   }
 }
 
@@ -107,7 +108,7 @@ TEST_F(VariantBundleTest, QueriesGoToTheVariantFolderOfTheLoadedBundle) {
   // Backslashes are found by ContainsAsset, while LoadAsset takes the path as it is.
   EXPECT_TRUE(bundle.ContainsAsset("Assets\\Game\\UI\\icon.txt"));
   EXPECT_EQ(TextOf(bundle.LoadAsset("Assets\\Game\\UI\\icon.txt", Text())), "<none>");
-  EXPECT_EQ(bundle.ConsultedLoader("Assets\\Game\\UI\\icon.txt"), bundle.loader().get());
+  EXPECT_EQ(&bundle.IndexedLoader(), bundle.loader().get());
 
   std::string later;
   bundle.LoadAssetRelativeAsync("icon.txt", Text(), [&](engine::Object* a) { later = TextOf(a); });
@@ -135,7 +136,8 @@ TEST_F(VariantBundleTest, APlainBundleForwardsToItsLoader) {
   // A relative path of a plain bundle is a full path.
   EXPECT_EQ(TextOf(bundle.LoadAssetRelative("Assets/Game/Maps/m.txt", Text())), "map");
   EXPECT_EQ(TextOf(bundle.LoadAsset("Assets/Game/Maps/m.txt", Text())), "map");
-  EXPECT_EQ(bundle.ConsultedLoader("anything"), bundle.loader().get());
+  EXPECT_EQ(&bundle.IndexedLoader(), bundle.loader().get());
+  EXPECT_EQ(bundle.SourceFolder(), nullptr) << "asked about every path";
   bundle.LoadAllAssets();
   bundle.Unload(false);
   EXPECT_FALSE(bundle.loader()->isLoaded());

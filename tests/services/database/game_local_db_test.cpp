@@ -337,6 +337,9 @@ TEST_F(GameLocalDBTest, ACorruptFileGivesDefaultsAndLogsWithoutThrowing) {
 
 TEST_F(GameLocalDBTest, AFileLockedByAnotherWriterGivesDefaultsAndLogs) {
   engine::DestroyImmediate(GameLocalDB::INSTANCE()->gameObject());
+  // A file another program made, still in its rollback-journal mode: its exclusive lock keeps
+  // readers out too.
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(File().string() + suffix);
   RawDb other(File());
   other.Exec("CREATE TABLE common(userId int, key char(32), value text)");
   other.Exec("BEGIN EXCLUSIVE");
@@ -350,14 +353,16 @@ TEST_F(GameLocalDBTest, AFileLockedByAnotherWriterGivesDefaultsAndLogs) {
   EXPECT_EQ(Db().GetValue("k"), "v");
 }
 
-TEST_F(GameLocalDBTest, ALockTakenAfterOpeningFailsWritesAndReadsWithoutLosingData) {
+TEST_F(GameLocalDBTest, ALockTakenAfterOpeningFailsWritesWithoutLosingDataWhileReadsGoOn) {
   Db().SetValue("k", "v");
   RawDb other(File());
   other.Exec("BEGIN EXCLUSIVE");
+  other.Exec("UPDATE common SET value = 'uncommitted'");
   log_.Clear();
   Db().SetValue("k", "new");
   EXPECT_TRUE(log_.Contains("database is locked"));
-  EXPECT_EQ(Db().GetValue("k", "d"), "d");
+  // With the write-ahead log a writer does not keep readers out: they see what was committed.
+  EXPECT_EQ(Db().GetValue("k", "d"), "v");
   other.Exec("ROLLBACK");
   EXPECT_EQ(Db().GetValue("k"), "v");
   Db().SetValue("k", "new");

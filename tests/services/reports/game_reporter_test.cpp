@@ -1,8 +1,13 @@
 #include "services/reports/game_reporter.h"
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>  // the test build's leak checker, asked mid-run
+#endif
 
 #include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
@@ -30,6 +35,7 @@ class ReportServer {
       forms_.push_back(req.params);
     });
     server_.routes().Post("/stall", [this](const httplib::Request&, httplib::Response&) {
+      stalled_ += 1;
       server_.StallUntilReleased();
     });
     server_.Start();
@@ -47,6 +53,8 @@ class ReportServer {
     std::lock_guard lock(mutex_);
     return other_;
   }
+  // Posts the server holds without an answer.
+  int stalled() const { return stalled_; }
 
  private:
   qvtest::LoopbackServer server_;
@@ -54,6 +62,7 @@ class ReportServer {
   std::vector<httplib::Params> forms_;
   int status_ = 200;
   int other_ = 0;
+  std::atomic<int> stalled_{0};
 };
 
 class GameReporterTest : public qvtest::EngineTest {
@@ -161,11 +170,15 @@ TEST_F(GameReporterTest, FreeReportsSendTheirPairsAndNothingForNone) {
 
 TEST_F(GameReporterTest, AReportStillUnderWayWhenTheEngineGoesLeaksNothing) {
   GameReporter::INSTANCE()->ReportHttp("never answered", "d", server.Url("/stall"), true);
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 3000 && server.stalled() == 0; ++i) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  engine_.reset();  // the leak checker of the test build tells if the post outlives it
+  ASSERT_EQ(server.stalled(), 1) << "the post is under way: the server holds it unanswered";
+  engine_.reset();
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "nothing of the post outlives the engine";
+#endif
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "engine_bindings_fixture.h"
 
-#include "lua/bindings/bind_lists.h"
-
 namespace enginebindings {
 
-EngineBindingsTest::EngineBindingsTest() {
+EngineBindingsTest::EngineBindingsTest(const qv::BindList& registrars) {
   engine::LuaEnvironment::SetErrorHandler([this](const std::string& message) { reportedErrors_.push_back(message); });
   env_ = std::make_unique<engine::LuaEnvironment>();
   engine::LuaEnvironmentOptions options;
-  options.registrars = qv::BindEngine::GetBindList();
+  options.registrars = registrars;
   env_->Init(nullptr, nullptr, std::move(options));
   for (int i = 0; i < 10 && !env_->inited(); ++i) Frames(1);
   EXPECT_TRUE(env_->inited());

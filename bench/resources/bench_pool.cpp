@@ -1,10 +1,9 @@
 // Pooling against instantiating: one use of a 20-object template is either a pool Request and
-// Release, or an Instantiate and a DestroyImmediate of the same template. Pooling should be at
-// least ten times cheaper per use.
+// Release, or an Instantiate and a DestroyImmediate of the same template, the two in turns.
+// Pooling should be at least ten times cheaper per use ("ratio": instantiating over pooling).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "resources/game_res_loader.h"
 #include "resources/pools/game_object_pool.h"
 #include "services/game_state/game_state.h"
+#include "support/alternating.h"
 #include "tools/content/asset_sources.h"
 #include "tools/content/content_builder.h"
 
@@ -30,8 +30,8 @@ constexpr const char* kTemplatePath = "ui/other/prefabs/cell20.prefab";
 std::string CellTemplate() {
   nlohmann::json root = {{"name", "Cell"}, {"children", nlohmann::json::array()}};
   for (int row = 0; row < 4; ++row) {
-    nlohmann::json group = {{"name", "row" + std::to_string(row)}, {"position", {0, row * 40, 0}},
-                            {"children", nlohmann::json::array()}};
+    nlohmann::json group = {
+        {"name", "row" + std::to_string(row)}, {"position", {0, row * 40, 0}}, {"children", nlohmann::json::array()}};
     for (int item = 0; item < 4; ++item)
       group["children"].push_back({{"name", "item" + std::to_string(item)}, {"scale", {1, 1, 1}}});
     root["children"].push_back(std::move(group));
@@ -72,48 +72,30 @@ class PooledCells {
   std::unique_ptr<engine::Engine> engine_;
 };
 
-double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
-
-void BM_PoolRequestRelease(benchmark::State& state) {
+// One use of the template each way, the two in turns.
+void BM_PoolAgainstInstantiate(benchmark::State& state) {
   PooledCells cells;
   qv::GameObjectPool* pool = qv::GameObjectPool::INSTANCE();
   const std::string name = "cell20";
   qv::PoolGameObject* first = pool->Request(name, true);
-  if (first == nullptr) return state.SkipWithError("the template did not load");
-  pool->Release(first->gameObject());
-  for (auto _ : state) {
-    qv::PoolGameObject* instance = pool->Request(name);
-    pool->Release(instance->gameObject());
-  }
-}
-BENCHMARK(BM_PoolRequestRelease)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kNanosecond);
-
-void BM_InstantiateDestroy(benchmark::State& state) {
-  PooledCells cells;
   const auto* templ = qv::GameResLoader::INSTANCE()->LoadRes<engine::Template>(kTemplatePath);
-  if (templ == nullptr) return state.SkipWithError("the template did not load");
+  if (first == nullptr || templ == nullptr) return state.SkipWithError("the template did not load");
+  pool->Release(first->gameObject());
   engine::Engine& engine = engine::Engine::Current();
-  int uses = 0;
-  for (auto _ : state) {
-    engine::GameObject* instance = engine.Instantiate(*templ);
-    engine.DestroyImmediate(instance);
-    // Destroyed objects are freed at the end of a frame: run one now and then, off the clock.
-    if (++uses % 256 == 0) {
-      state.PauseTiming();
-      engine.Step();
-      state.ResumeTiming();
-    }
-  }
+  qvbench::Alternate(state,
+                     {{"instantiate",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) engine.DestroyImmediate(engine.Instantiate(*templ));
+                       },
+                       // Destroyed objects are freed at the end of a frame.
+                       [&] { engine.Step(); }},
+                      {"pool",
+                       [&](int64_t n) {
+                         for (int64_t i = 0; i < n; ++i) pool->Release(pool->Request(name)->gameObject());
+                       }}},
+                     256);
 }
-BENCHMARK(BM_InstantiateDestroy)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_PoolAgainstInstantiate)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
