@@ -133,7 +133,8 @@ lua_State* LuaManager::L() {
 
 void LuaManager::AddBindings(engine::LuaRegistrar registrar) {
   auto& lists = GameState::Current().bindingLists;
-  if (registrar != nullptr && std::find(lists.begin(), lists.end(), registrar) == lists.end()) lists.push_back(registrar);
+  if (registrar != nullptr && std::find(lists.begin(), lists.end(), registrar) == lists.end())
+    lists.push_back(registrar);
 }
 
 engine::LuaEnvironmentOptions LuaManager::EnvironmentOptions() {
@@ -152,9 +153,8 @@ engine::Routine LuaManager::Setup() {
 
 engine::Routine LuaManager::_Setup() {
   if (isInited_) co_return;
-  engine::LuaEnvironment::SetLoader([host = engine::Ref<LuaManager>(this)](std::string& name) {
-    return host ? host->LoadFile(name) : std::nullopt;
-  });
+  engine::LuaEnvironment::SetLoader(
+      [host = engine::Ref<LuaManager>(this)](std::string& name) { return host ? host->LoadFile(name) : std::nullopt; });
   // A second Setup while the first environment is still being created waits for that one:
   // replacing it would drop the creation half-way and never complete.
   if (!luaSvr_) {

@@ -114,8 +114,8 @@ class LuaManager : public engine::Behaviour {
                           LoadDoneCallback onLoadDone);
   // Loads the named script bundles one after another, taking each off the front of the list;
   // the first failure ends the chain with false.
-  static void LoadLuaBundles(BundleList bundleList, std::optional<ResUrls> resUrls,
-                             std::optional<ResHashes> resHashes, LoadDoneCallback onLoadDone);
+  static void LoadLuaBundles(BundleList bundleList, std::optional<ResUrls> resUrls, std::optional<ResHashes> resHashes,
+                             LoadDoneCallback onLoadDone);
 
   // --- bindings ---------------------------------------------------------------------------
   // Adds a binding list that every environment of this engine created from now on registers,

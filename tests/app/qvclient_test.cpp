@@ -51,17 +51,24 @@ TEST_F(QvclientTest, AFailedBootExitsWithOneAndSaysWhyOnStandardError) {
     int frames;
     std::vector<std::string> said;
   } cases[] = {
-      {"an error logged", "plugin.register('gamemain')\nfunction main() Debug.LogError('broken on purpose')\n"
-                          "PreLoader.EndPreLoad(nil) end",
+      {"an error logged",
+       "plugin.register('gamemain')\nfunction main() Debug.LogError('broken on purpose')\n"
+       "PreLoader.EndPreLoad(nil) end",
        120,
        {"Error: broken on purpose\n", "qvclient: the run logged 1 error(s) or exception(s), shown above\n"}},
-      {"no main", "plugin.register('gamemain')", 120,
+      {"no main",
+       "plugin.register('gamemain')",
+       120,
        {"qvclient: the boot plugin \"gamemain\" has no function main\n",
         "qvclient: the start-up did not end within 120 frames (the scripts did not call PreLoader.EndPreLoad)\n"}},
-      {"start-up not ended", "plugin.register('gamemain')\nfunction main() end", 120,
+      {"start-up not ended",
+       "plugin.register('gamemain')\nfunction main() end",
+       120,
        {"qvclient: the start-up did not end within 120 frames (the scripts did not call PreLoader.EndPreLoad)\n"}},
       {"not launched in time", "", 2, {"qvclient: the boot did not launch its plugin within 2 frames\n"}},
-      {"launch that always fails", "error('the main script cannot start')", 600,
+      {"launch that always fails",
+       "error('the main script cannot start')",
+       600,
        {"Error: LaunchPlugin failed: gamemain, 3 failed launches in a row; the boot is not restarted again\n",
         "qvclient: the boot plugin \"gamemain\" failed to launch 3 times in a row; the boot stopped\n"}},
   };

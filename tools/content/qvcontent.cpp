@@ -51,7 +51,8 @@ void AddBundlesCommand(CLI::App& app, BundlesArguments& args) {
       ->check(CLI::ExistingDirectory);
   bundles->add_option("--out", args.plan.outputDir, "folder for the bundle files")->required();
   bundles->add_option("--manifest", args.plan.manifestName, "also write the manifest bundle NAME");
-  bundles->add_flag_callback("--store", [&args] { args.plan.compress = false; }, "keep payloads uncompressed");
+  bundles->add_flag_callback(
+      "--store", [&args] { args.plan.compress = false; }, "keep payloads uncompressed");
   // One pair an occurrence: the bundle list that follows is no dependency.
   bundles->add_option("--depends", args.depends, "dependencies of a bundle, BUNDLE=DEP[,DEP...]")
       ->allow_extra_args(false);

@@ -54,8 +54,8 @@ void CheckOutput(const fs::path& source, const fs::path& out) {
     throw std::runtime_error("the packaged folder " + out.string() + " and the source folder " + source.string() +
                              " must not contain each other");
   if (fs::exists(out) && !fs::is_empty(out) && !fs::exists(out / kSceneList))
-    throw std::runtime_error(out.string() + " is neither empty nor a packaged content folder (it has no " +
-                             kSceneList + "); it is not replaced");
+    throw std::runtime_error(out.string() + " is neither empty nor a packaged content folder (it has no " + kSceneList +
+                             "); it is not replaced");
 }
 
 class Packager {
@@ -99,7 +99,8 @@ class Packager {
     if (!sceneList.is_array()) throw std::runtime_error("content.json: \"scenes\" is not a list of scene files");
     json scenes = json::array();
     for (const auto& entry : sceneList) {
-      if (!entry.is_string()) throw std::runtime_error("content.json: \"scenes\" holds " + entry.dump() + ", not a file");
+      if (!entry.is_string())
+        throw std::runtime_error("content.json: \"scenes\" holds " + entry.dump() + ", not a file");
       const fs::path from = source_ / entry.get<std::string>();
       if (!fs::is_regular_file(from))
         throw std::runtime_error("content.json lists the scene " + entry.get<std::string>() + ", but " + from.string() +
@@ -155,7 +156,8 @@ PackageResult PackageContent(const fs::path& sourceDir, const fs::path& outDir, 
     const json manifests = content.value("manifests", json::object());
     for (const auto& [manifest, bundles] : manifests.items()) {
       qvcontent::BuildPlan plan{source, building, manifest, {}, true, {}};
-      for (const auto& [bundle, folder] : bundles.items()) plan.bundles.push_back({bundle, folder.get<std::string>(), {}});
+      for (const auto& [bundle, folder] : bundles.items())
+        plan.bundles.push_back({bundle, folder.get<std::string>(), {}});
       packager.Build(std::move(plan));
     }
 

@@ -97,8 +97,7 @@ GameBoot::VersionPackage GameBoot::CheckVersion() {
 engine::Routine GameBoot::Boot() {
   GamePerf::Begin("BOOT");
   GamePerf::Begin("BOOT_PreUnload");
-  if (engine::GameObject* loading = engine::GameObject::FindWithTag("BootLoading"))
-    engine::DestroyImmediate(loading);
+  if (engine::GameObject* loading = engine::GameObject::FindWithTag("BootLoading")) engine::DestroyImmediate(loading);
   engine::Routine unload = StartCoroutine(UnloadAllScenesExceptMainAndPreloading());
   co_await unload;
   LuaManager::Reset();
@@ -132,8 +131,9 @@ engine::Routine GameBoot::Boot() {
   Action onLoaded = [self] {
     if (GameBoot* boot = self.get()) boot->OnBootDone();
   };
-  engine::Routine scripts = LuaManager::LoadBundles(package.GetManifestUrls(lua), package.GetManifestHash(lua).value_or(""),
-                                                    package.GetResUrls(lua), package.GetResHashes(lua), onLoaded);
+  engine::Routine scripts =
+      LuaManager::LoadBundles(package.GetManifestUrls(lua), package.GetManifestHash(lua).value_or(""),
+                              package.GetResUrls(lua), package.GetResHashes(lua), onLoaded);
   co_await scripts;
 }
 

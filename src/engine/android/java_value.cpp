@@ -4,12 +4,18 @@ namespace engine {
 
 std::string_view JavaTypeCode(JavaType type) {
   switch (type) {
-    case JavaType::Void: return "V";
-    case JavaType::Boolean: return "Z";
-    case JavaType::Int: return "I";
-    case JavaType::Long: return "J";
-    case JavaType::Double: return "D";
-    case JavaType::String: return "Ljava/lang/String;";
+    case JavaType::Void:
+      return "V";
+    case JavaType::Boolean:
+      return "Z";
+    case JavaType::Int:
+      return "I";
+    case JavaType::Long:
+      return "J";
+    case JavaType::Double:
+      return "D";
+    case JavaType::String:
+      return "Ljava/lang/String;";
   }
   return "V";
 }

@@ -37,8 +37,9 @@ libdeflate_decompressor& Decompressor() {
 // Files whose bytes are compressed already (images, sound, video, archives): deflating them
 // again saves next to nothing and costs an inflate at every load, so they are stored as they are.
 bool IsAlreadyCompressed(std::string_view path) {
-  static constexpr std::array<std::string_view, 14> kExtensions = {
-      ".png", ".jpg", ".jpeg", ".webp", ".ogg", ".mp3", ".m4a", ".aac", ".opus", ".mp4", ".webm", ".zip", ".gz", ".zst"};
+  static constexpr std::array<std::string_view, 14> kExtensions = {".png",  ".jpg", ".jpeg", ".webp", ".ogg",
+                                                                   ".mp3",  ".m4a", ".aac",  ".opus", ".mp4",
+                                                                   ".webm", ".zip", ".gz",   ".zst"};
   const std::string key = AssetPathKey(path);
   return std::any_of(kExtensions.begin(), kExtensions.end(), [&](std::string_view ext) {
     return key.size() > ext.size() && key.compare(key.size() - ext.size(), ext.size(), ext) == 0;
@@ -184,8 +185,8 @@ std::string CheckEntry(const BundleEntry& e, uint64_t codec, uint64_t next, uint
   }
   if (e.offset != next) return what + "does not start where the previous payload ends";
   if (e.storedSize > payloadSize - next) return what + "runs past the end of the payloads";
-  const std::string sizes = " (raw size " + std::to_string(e.rawSize) + ", stored size " +
-                            std::to_string(e.storedSize) + ")";
+  const std::string sizes =
+      " (raw size " + std::to_string(e.rawSize) + ", stored size " + std::to_string(e.storedSize) + ")";
   if (e.rawSize > BundleLimits::kMaxAssetBytes) {
     return what + "is larger than the limit of " + std::to_string(BundleLimits::kMaxAssetBytes) + " bytes" + sizes;
   }
@@ -382,7 +383,9 @@ std::vector<uint8_t> RecodeBundle(const BundleImage& image, bool compress, std::
 }
 
 BundleFileWriter::BundleFileWriter(std::filesystem::path file, std::string bundleName, bool compress)
-    : file_(std::move(file)), scratch_(file_.string() + ".payloads"), bundleName_(std::move(bundleName)),
+    : file_(std::move(file)),
+      scratch_(file_.string() + ".payloads"),
+      bundleName_(std::move(bundleName)),
       compress_(compress) {
   if (bundleName_.size() > BundleLimits::kMaxPathBytes) throw std::invalid_argument("bundle name too long");
   payloads_.open(scratch_, std::ios::binary | std::ios::trunc);
@@ -398,7 +401,8 @@ BundleFileWriter::~BundleFileWriter() {
 void BundleFileWriter::Add(const BundleAssetSource& asset) {
   CheckSource(asset);
   if (entries_.size() >= BundleLimits::kMaxEntries) throw std::invalid_argument("too many assets in one bundle");
-  if (!paths_.insert(AssetPathKey(asset.path)).second) throw std::invalid_argument("duplicate asset path: " + asset.path);
+  if (!paths_.insert(AssetPathKey(asset.path)).second)
+    throw std::invalid_argument("duplicate asset path: " + asset.path);
   const EncodedPayload p = EncodePayload(asset, compress_);
   const std::vector<uint8_t>& stored = p.codec == PayloadCodec::Stored ? asset.bytes : p.stored;
   payloads_.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));

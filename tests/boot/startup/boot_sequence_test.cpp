@@ -8,12 +8,12 @@
 
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
-#include "engine/core/build_scene_list.h"
 #include "engine/android/android_simulator.h"
-#include "engine/core/engine.h"
-#include "engine/core/facades.h"
 #include "engine/assets/screen_capture.h"
 #include "engine/assets/screen_frame.h"
+#include "engine/core/build_scene_list.h"
+#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
 #include "platform/attribution_sdk.h"
@@ -66,7 +66,8 @@ class BootSequenceTest : public qvtest::EngineTest {
   void BootPlugin(const std::string& plugin) {
     qvtest::WriteFile(temp_ / "content" / "Scenes" / "Main.json",
                       R"({"objects": [{"name": "GameBoot", "components": [{"type": "GameBoot",
-                         "fields": {"bootManifests": [], "bootLuaPlugin": ")" + plugin + R"("}}]}]})");
+                         "fields": {"bootManifests": [], "bootLuaPlugin": ")" +
+                          plugin + R"("}}]}]})");
   }
 };
 
@@ -116,8 +117,8 @@ TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembli
   for (const auto& call : sdk.calls()) methods.push_back(call.className + "." + call.method);
   const std::string sdkClass = qv::AttributionSdk::ANDROID_CLASS_NAME;
   ASSERT_EQ(methods, (std::vector<std::string>{sdkClass + ".init", sdkClass + ".start"})) << "started once";
-  EXPECT_EQ(sdk.calls()[0].args, (std::vector<engine::JavaValue>{"dev-key-of-the-build",
-                                                                  engine::Application::identifier(), "GameSDK"}));
+  EXPECT_EQ(sdk.calls()[0].args,
+            (std::vector<engine::JavaValue>{"dev-key-of-the-build", engine::Application::identifier(), "GameSDK"}));
   EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Custom);
 }
 

@@ -36,11 +36,16 @@ class LuaManagerTest : public LuaHostTest {
   // A plugin whose main script counts its runs in `launches`, registers itself and, when
   // unloaded, appends its name to a file that outlives the Lua state.
   luahost::ScriptBundle CountingPlugin(const std::string& name) {
-    return Plugin(name, "launches = (launches or 0) + 1\n"
-                        "plugins['" + name + "'] = { __unload = function()\n"
-                        "  local f = io.open('" + UnloadLogPath() + "', 'a'); f:write('" + name + ";'); f:close()\n"
-                        "end }\n"
-                        "function main() mainRuns = (mainRuns or 0) + 1 end\n");
+    return Plugin(name,
+                  "launches = (launches or 0) + 1\n"
+                  "plugins['" +
+                      name +
+                      "'] = { __unload = function()\n"
+                      "  local f = io.open('" +
+                      UnloadLogPath() + "', 'a'); f:write('" + name +
+                      ";'); f:close()\n"
+                      "end }\n"
+                      "function main() mainRuns = (mainRuns or 0) + 1 end\n");
   }
   std::string UnloadLogPath() const { return (temp_ / "unloaded.txt").string(); }
   std::string UnloadLog() const { return qvtest::ReadFile(UnloadLogPath()); }
@@ -258,10 +263,11 @@ TEST_F(LuaManagerTest, DestroyLuaSvrKeepsCallbacksAndDestroyForgetsThem) {
 TEST_F(LuaManagerTest, UnloadRemovesTableEntriesOnlyAndUnloadAllPassesOverOtherKeys) {
   StartHost();
   LuaManager::LoadPluginEnv();
-  ASSERT_TRUE(RunLua("plugins.plain = {}\n"
-                     "plugins.flag = true\n"
-                     "plugins[1] = { __unload = function() numbered = 'unloaded' end }\n"
-                     "plugins.noisy = { __unload = function() error('unload failed') end }\n"));
+  ASSERT_TRUE(
+      RunLua("plugins.plain = {}\n"
+             "plugins.flag = true\n"
+             "plugins[1] = { __unload = function() numbered = 'unloaded' end }\n"
+             "plugins.noisy = { __unload = function() error('unload failed') end }\n"));
   LuaManager* host = LuaManager::INSTANCE();
   LuaManager::Unload("plain");
   LuaManager::Unload("flag");
@@ -291,8 +297,9 @@ TEST_F(LuaManagerTest, PluginEnvWithoutRegistryTableRunsAgainAndLaunchesAlwaysRu
 }
 
 TEST_F(LuaManagerTest, FindLuaVarGivesReferenceValuesAndUseFileCallsUse) {
-  StartWithPlugins({Plugin("gamemain", "plugins.gamemain = { Login = {}, count = 3, title = 'x',\n"
-                                       "  use = function(path) used = path end }\n")});
+  StartWithPlugins({Plugin("gamemain",
+                           "plugins.gamemain = { Login = {}, count = 3, title = 'x',\n"
+                           "  use = function(path) used = path end }\n")});
   ASSERT_TRUE(LuaManager::LaunchPlugin("gamemain"));
   EXPECT_TRUE(LuaManager::FindLuaVar("gamemain", "Login"));
   EXPECT_TRUE(LuaManager::FindLuaVar("gamemain", "use"));
@@ -336,7 +343,8 @@ TEST_F(LuaManagerTest, ExtractFullpathWalksUpToAPluginDirectory) {
 TEST_F(LuaManagerTest, PluginListLeavesOutTheReferenceBundleAndTheBundleExtension) {
   StartWithPlugins({CountingPlugin("gamemain"),
                     {"refcache", "Assets/RefCache", {}, {{"Assets/RefCache/refCache.json", "{}"}}},
-                    CountingPlugin("battle"), CountingPlugin("extra.bundle")});
+                    CountingPlugin("battle"),
+                    CountingPlugin("extra.bundle")});
   EXPECT_EQ(LuaManager::INSTANCE()->GetPluginList(false), (std::vector<std::string>{"gamemain", "battle", "extra"}));
   EXPECT_EQ(LuaManager::INSTANCE()->GetPluginList(true), LuaManager::INSTANCE()->GetPluginList(false));
 
@@ -386,8 +394,9 @@ TEST_F(LuaManagerTest, SystemGCCollectsTheLuaStateToo) {
 
   StartHost();
   // Automatic collection stopped, so only a full collection finalizes the dropped table.
-  ASSERT_TRUE(RunLua("collectgarbage('stop')\n"
-                     "setmetatable({}, {__gc = function() collected = 'yes' end})"));
+  ASSERT_TRUE(
+      RunLua("collectgarbage('stop')\n"
+             "setmetatable({}, {__gc = function() collected = 'yes' end})"));
   qv::CUtils::SystemGC();
   EXPECT_EQ(GlobalText("collected"), "yes");
 }

@@ -42,8 +42,10 @@ TEST_F(PackageTest, TheDemoSourceBecomesABootableContentFolder) {
 
   json bundles = Json("Resources/bundleSetting.json")["bundles"];
   std::vector<std::string> names;
-  for (const auto& b : bundles) names.push_back(b["manifestName"].get<std::string>() + "/" + b["bundleName"].get<std::string>());
-  EXPECT_EQ(names, (std::vector<std::string>{"LuaPlugins/gamemain", "LuaPlugins/LuaPlugins", "GameRes/ui", "GameRes/GameRes"}));
+  for (const auto& b : bundles)
+    names.push_back(b["manifestName"].get<std::string>() + "/" + b["bundleName"].get<std::string>());
+  EXPECT_EQ(names, (std::vector<std::string>{"LuaPlugins/gamemain", "LuaPlugins/LuaPlugins", "GameRes/ui",
+                                             "GameRes/GameRes"}));
   EXPECT_TRUE(std::filesystem::exists(temp_ / "out" / "Resources" / "LuaEnv" / "plugin.txt"));
 
   engine::AssetBundle* plugin = engine::AssetBundle::LoadFromFile((temp_ / "out" / "gamemain").string());
@@ -89,12 +91,16 @@ TEST_F(PackageTest, ASourceWithAFaultIsRefusedWithItsFileNamed) {
        [&] { fs::remove(source / "Resources/LuaEnv/plugin.txt"); },
        {"the plugin environment script ", "Resources/LuaEnv/plugin.txt does not exist"}},
       {"a component type that is not registered",
-       [&] { qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": "x", "children": [
-                 {"name": "y", "components": [{"type": "GameBot"}]}]}]})"); },
+       [&] {
+         qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": "x", "children": [
+                 {"name": "y", "components": [{"type": "GameBot"}]}]}]})");
+       },
        {"scenes/Main.json: component type \"GameBot\" is not registered"}},
       {"a boot plugin without a main script",
-       [&] { qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": "b", "components": [
-                 {"type": "GameBoot", "fields": {"bootLuaPlugin": "gamemian"}}]}]})"); },
+       [&] {
+         qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": "b", "components": [
+                 {"type": "GameBoot", "fields": {"bootLuaPlugin": "gamemian"}}]}]})");
+       },
        {"scenes/Main.json: the boot plugin \"gamemian\" has no main script"}},
       {"a scene document of the wrong shape",
        [&] { qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": 7}]})"); },
