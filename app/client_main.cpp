@@ -1,7 +1,7 @@
 // The client program: boots the packaged content.
 //
 //   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
-//            [--screenshot FILE [--screenshot-frame N]]
+//            [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
 // folder (made when missing). The program loads scene 0 and runs frames on the real clock, 60 a
@@ -9,7 +9,9 @@
 // then judges the boot. Errors, failed assertions and exceptions of the log go to standard
 // error, the other lines to standard output. --perf-log writes a "PERF" line for every timing
 // probe that closes (the boot stages among them). --screenshot writes the frame as a PNG after
-// frame N (by default the last of --frames, else frame 60).
+// frame N (by default the last of --frames, else frame 60). --android-sdk scripts the simulated
+// Android SDK that the platform bridge calls (see engine/android/simulated_sdk_script.h); without
+// it the device has none.
 //
 // Exit status: 0 when the run went well; 1 when the program could not start (no scene list, a
 // data folder it cannot write), when the Lua host stopped restarting a boot whose plugin never
@@ -23,12 +25,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "boot/startup/boot_outcome.h"
 #include "boot/startup/register_types.h"
+#include "engine/android/simulated_sdk_script.h"
 #include "engine/assets/file_io.h"
 #include "engine/assets/screen_capture.h"
 #include "engine/core/build_scene_list.h"
@@ -50,6 +56,7 @@ struct Arguments {
   bool perfLog = false;
   std::string screenshot;   // PNG written after screenshotFrame; empty: none
   int screenshotFrame = 0;  // 0: the last of --frames, else 60
+  std::string androidSdk;   // script of the simulated Android SDK; empty: none
 };
 
 // Makes the data folder and its cache folder and proves that a file can be written there;
@@ -97,6 +104,23 @@ bool WriteScreenshot(const std::string& path) {
 }
 
 void Fail(const std::string& reason) { std::fprintf(stderr, "qvclient: %s\n", reason.c_str()); }
+
+// Scripts the simulated Android SDK from a JSON file; false (said on standard error) when it cannot.
+bool LoadAndroidSdk(const std::string& path) {
+  std::ifstream in(path);
+  const nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
+  if (!in || script.is_discarded()) {
+    Fail(path + " is no readable JSON file");
+    return false;
+  }
+  try {
+    engine::LoadSimulatedSdk(engine::AndroidSimulator::Current(), script);
+  } catch (const std::invalid_argument& e) {
+    Fail(e.what());
+    return false;
+  }
+  return true;
+}
 
 // The message of a boot that gave up.
 std::string GaveUp(const qv::BootOutcome& outcome) {
@@ -149,6 +173,8 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot-frame", args.screenshotFrame, "the frame after which the screenshot is taken")
       ->check(qvcli::kPositiveWholeNumber)
       ->needs(screenshot);
+  app.add_option("--android-sdk", args.androidSdk, "script the simulated Android SDK from the JSON file FILE")
+      ->check(CLI::ExistingFile);
   if (const std::optional<int> status = qvcli::Parse(app, argc, argv)) return *status;
   if (args.screenshotFrame == 0) args.screenshotFrame = args.frames > 0 ? args.frames : 60;
 
@@ -176,6 +202,7 @@ int main(int argc, char** argv) {
   }
   const FailureCounter failures;
   engine::Engine engine(std::move(options));
+  if (!args.androidSdk.empty() && !LoadAndroidSdk(args.androidSdk)) return 1;
   qv::InstallBindLists();
   engine.LoadScene(0);
 

@@ -128,13 +128,14 @@ TEST_F(GameBuildSettingTest, ReleasePwStartsAsTheConfiguredPasswordInEveryEngine
 TEST_F(GameBuildSettingTest, SavingWritesEveryFieldUnderItsName) {
   engine::Resources::Register("buildSetting", R"({"defineSymbols": "A;B"})");
   nlohmann::json saved = GameBuildSetting::INSTANCE()->ToJson();
-  for (const char* key : {"mode", "channelList", "channel", "development", "connectProfiler", "appVersion",
-                          "assetOutputPath", "isAuditVersion", "releasePassword", "defineSymbols", "isResAsyncEnable",
-                          "isResUnCompressEnable", "luaKey", "luaPublicKey", "errorStatisticsHost"}) {
+  for (const char* key :
+       {"mode", "channelList", "channel", "development", "connectProfiler", "appVersion", "assetOutputPath",
+        "isAuditVersion", "releasePassword", "defineSymbols", "isResAsyncEnable", "isResUnCompressEnable", "luaKey",
+        "luaPublicKey", "errorStatisticsHost", "chatGroupKey", "chatGroupHost"}) {
     EXPECT_TRUE(saved.contains(key)) << key;
   }
   EXPECT_EQ(saved["defineSymbols"], "A;B");
-  EXPECT_EQ(saved.size(), 17u) << "the symbol set is derived, not saved";
+  EXPECT_EQ(saved.size(), 19u) << "the symbol set is derived, not saved";
 }
 
 }  // namespace
