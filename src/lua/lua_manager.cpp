@@ -9,6 +9,7 @@
 #include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_singleton.h"
 #include "engine/luart/lua_environment.h"
 #include "engine/luart/lua_protected.h"
@@ -30,6 +31,13 @@ constexpr std::string_view kUnloadFunction = "__unload";
 constexpr std::string_view kUseFunction = "use";
 constexpr std::string_view kVersionPackageFile = "/AssetBundles.json";
 constexpr std::string_view kPreLoadVersionKey = "PreLoadVersion";
+
+// The failed launches in a row of one engine; hosts come and go with each boot restart.
+struct LaunchFailures {
+  explicit LaunchFailures(engine::Engine&) {}
+  int inARow = 0;
+  bool restartsExhausted = false;
+};
 
 // The script error reporter: every script error, with its traceback, goes to the collection
 // server once per distinct text. A plain function, so that every Setup installs the same one.
@@ -126,7 +134,8 @@ lua_State* LuaManager::L() {
 
 void LuaManager::AddBindings(engine::LuaRegistrar registrar) {
   auto& lists = GameState::Current().bindingLists;
-  if (registrar != nullptr && std::find(lists.begin(), lists.end(), registrar) == lists.end()) lists.push_back(registrar);
+  if (registrar != nullptr && std::find(lists.begin(), lists.end(), registrar) == lists.end())
+    lists.push_back(registrar);
 }
 
 engine::LuaEnvironmentOptions LuaManager::EnvironmentOptions() {
@@ -145,9 +154,8 @@ engine::Routine LuaManager::Setup() {
 
 engine::Routine LuaManager::_Setup() {
   if (isInited_) co_return;
-  engine::LuaEnvironment::SetLoader([host = engine::Ref<LuaManager>(this)](std::string& name) {
-    return host ? host->LoadFile(name) : std::nullopt;
-  });
+  engine::LuaEnvironment::SetLoader(
+      [host = engine::Ref<LuaManager>(this)](std::string& name) { return host ? host->LoadFile(name) : std::nullopt; });
   // A second Setup while the first environment is still being created waits for that one:
   // replacing it would drop the creation half-way and never complete.
   if (!luaSvr_) {
@@ -214,20 +222,41 @@ bool LuaManager::LaunchPlugin(const std::string& pluginName) {
   LuaManager* host = INSTANCE();
   if (host->IsPluginLoaded(pluginName)) return true;
   const engine::LuaRunResult result = host->RunFile("plug://" + pluginName + "/main.lua");
-  if (result == engine::LuaRunResult::Ok) return true;
+  LaunchFailures& failures = engine::Engine::Current().Module<LaunchFailures>();
+  if (result == engine::LuaRunResult::Ok) {
+    failures.inARow = 0;
+    return true;
+  }
   // Whatever kept the main script from running, compile errors included, the boot starts over:
-  // otherwise a broken download would leave the boot waiting for a plugin that never runs.
-  QVDebug::LogError("LaunchPlugin failed: " + pluginName + ", restarting the boot");
-  BootRestart();
+  // otherwise a broken download would leave the boot waiting for a plugin that never runs. A
+  // few times only: scripts that are broken in the package itself never run, however often.
+  if (++failures.inARow < kMaxFailedLaunches) {
+    QVDebug::LogError("LaunchPlugin failed: " + pluginName + ", restarting the boot");
+    BootRestart();
+    return false;
+  }
+  failures.restartsExhausted = true;
+  engine::Debug::LogError("LaunchPlugin failed: " + pluginName + ", " + std::to_string(failures.inARow) +
+                          " failed launches in a row; the boot is not restarted again");
+  // The next start of the application still begins from fresh version data.
+  DiscardScriptState();
   return false;
 }
 
-void LuaManager::BootRestart() {
+bool LuaManager::BootRestartsExhausted() {
+  return engine::Engine::Current().Module<LaunchFailures>().restartsExhausted;
+}
+
+void LuaManager::DiscardScriptState() {
   std::error_code ignored;  // a package that is not there is no error
   std::filesystem::remove(VersionPackageFolder() + std::string(kVersionPackageFile), ignored);
   GameLocalDB::INSTANCE()->SetValue(kPreLoadVersionKey, "");
   UnloadAll();
   GameResLoader::INSTANCE()->UnLoadAssetBundleGroup(LUA_MANIFEST);
+}
+
+void LuaManager::BootRestart() {
+  DiscardScriptState();
   engine::Engine::Current().LoadScene(0, engine::LoadSceneMode::Single);
 }
 

@@ -247,7 +247,8 @@ class LuaFunction : public LuaRef {
   // one (`index` is above the top when there is none: the function returned nothing or failed).
   // Empty when the call was refused. `read` may throw; the stack is restored either way.
   template <class Reader, class... A>
-  auto CallReading(Reader&& read, const A&... args) const -> std::optional<std::invoke_result_t<Reader&, lua_State*, int>> {
+  auto CallReading(Reader&& read, const A&... args) const
+      -> std::optional<std::invoke_result_t<Reader&, lua_State*, int>> {
     lua_State* L = Enter();
     if (L == nullptr) return std::nullopt;
     const int top = lua_gettop(L);

@@ -203,8 +203,8 @@ TEST_F(NativeModulesTest, TheReferenceExamples) {
       /* 26 */ {"bpack.bpack('x', 1)", "error: bad argument #0 to 'bpack' (Invalid format code.)"},
       /* 27 */ {"bpack.bpack('ii', 1)", "error: bad argument #0 to 'bpack' (Format code must be one character.)"},
       /* 28 */ {"bpack.bunpack('c', '\\xFF'), bpack.bunpack('C', '\\xFF')", "-1.0, 255.0"},
-      /* 29 */ {"bpack.bunpack('i', '\\x80\\0\\0\\0'), bpack.bunpack('I', '\\x80\\0\\0\\0')",
-                "-2147483648.0, 2147483648.0"},
+      /* 29 */
+      {"bpack.bunpack('i', '\\x80\\0\\0\\0'), bpack.bunpack('I', '\\x80\\0\\0\\0')", "-2147483648.0, 2147483648.0"},
       /* 30 */ {"bpack.bunpack('l', '\\1\\2\\3\\4\\5\\6\\7\\8')", "LN(72623859790382856)"},
       /* 31 */ {"bpack.bunpack('i', 'abc')", "error: bad argument #1 to 'bunpack' (Invalid input string size.)"},
       /* 32 */ {"bpack.bunpack('c', 5)", "53.0"},
@@ -275,8 +275,9 @@ TEST_F(NativeModulesTest, TheReferenceRules) {
       {"bpack.fromVarint64(0x81, 64, 2)", "1.0, LN(3)"},
       {"bytes(bpack.toVarint32(0), bpack.toVarint64(0))", "00, 00"},
       // Long numbers: new() reads numbers through a double, hex after exactly "0x", decimal else.
-      {"long.new(5.9), long.new(2^53 + 1), long.new(math.maxinteger)", "LN(5), LN(9007199254740992), "
-                                                                     "LN(-9223372036854775808)"},
+      {"long.new(5.9), long.new(2^53 + 1), long.new(math.maxinteger)",
+       "LN(5), LN(9007199254740992), "
+       "LN(-9223372036854775808)"},
       {"long.new('0x8000000000000000'), long.new('0x12zz'), long.new('0x'), long.new('0x1FFFFFFFFFFFFFFFF')",
        "LN(-9223372036854775808), LN(18), LN(0), LN(-1)"},
       {"long.new('12.9'), long.new('abc'), long.new(''), long.new(' 0x10'), long.new('-9999999999999999999')",
@@ -340,10 +341,8 @@ TEST_F(NativeModulesTest, VarintsOfZigzagValuesRoundTrip) {
       {"decode64(bpack.toVarint64(bpack.i64ToZigzag(1)))", "LN(1)"},
       {"decode64(bpack.toVarint64(bpack.i64ToZigzag(-1)))", "LN(-1)"},
       {"decode64(bpack.toVarint64(bpack.i64ToZigzag(-300)))", "LN(-300)"},
-      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('9223372036854775807'))))",
-       "LN(9223372036854775807)"},
-      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('-9223372036854775808'))))",
-       "LN(-9223372036854775808)"},
+      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('9223372036854775807'))))", "LN(9223372036854775807)"},
+      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('-9223372036854775808'))))", "LN(-9223372036854775808)"},
       {"#bpack.toVarint64(bpack.i64ToZigzag(long.new('9223372036854775807'))), "
        "#bpack.toVarint64(bpack.i64ToZigzag(long.new('-9223372036854775808')))",
        "10, 10"},

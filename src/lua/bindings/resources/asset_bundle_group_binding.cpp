@@ -50,14 +50,17 @@ std::tuple<bool, std::string> Contains(Group& self, const std::string& filepath)
   const bool found = self.Contains(filepath, bundleName);
   return {found, bundleName};
 }
-void UnloadBundle(Group& self, const std::string& bundleName, bool unloadAll) { self.UnloadBundle(bundleName, unloadAll); }
+void UnloadBundle(Group& self, const std::string& bundleName, bool unloadAll) {
+  self.UnloadBundle(bundleName, unloadAll);
+}
 void RemoveBundleLoader(Group& self, std::optional<LoaderPtr> loader) {
   if (loader) self.RemoveBundleLoader(*loader);
 }
 RequestPtr LoadManifestByVersion(Group& self, std::optional<Texts> variants, int32_t version) {
   return self.LoadManifest(ItemsOf(std::move(variants)), version);
 }
-RequestPtr LoadManifestByHash(Group& self, std::optional<Texts> variants, int32_t version, const std::string& hashCode) {
+RequestPtr LoadManifestByHash(Group& self, std::optional<Texts> variants, int32_t version,
+                              const std::string& hashCode) {
   return self.LoadManifest(ItemsOf(std::move(variants)), version, hashCode);
 }
 Loaders GetUncachedLoaders(Group& self) { return {self.GetUncachedLoaders()}; }

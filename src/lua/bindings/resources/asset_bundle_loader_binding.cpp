@@ -31,7 +31,8 @@ using bundle_values::VersionOrHash;
 std::vector<std::string> UrlsOf(Urls urls) { return urls ? std::move(urls->items) : std::vector<std::string>(); }
 
 LoaderPtr New(std::string bundleName, VersionOrHash versionOrHash, Urls urls) {
-  if (versionOrHash.hash) return std::make_shared<Loader>(std::move(bundleName), *versionOrHash.hash, UrlsOf(std::move(urls)));
+  if (versionOrHash.hash)
+    return std::make_shared<Loader>(std::move(bundleName), *versionOrHash.hash, UrlsOf(std::move(urls)));
   return std::make_shared<Loader>(std::move(bundleName), versionOrHash.version, UrlsOf(std::move(urls)));
 }
 
