@@ -87,6 +87,7 @@ void LuaEnvironment::Init(std::function<void(int)> onProgress, std::function<voi
     context_->link->mainThread = CurrentThreadId();
   }
   options_ = std::move(options);
+  context_->api = options_.apiDescription;
   on_progress_ = std::move(onProgress);
   on_complete_ = std::move(onComplete);
 

@@ -75,4 +75,17 @@ void Lua_Color::reg(lua_State* L) {
       .Field<&Color::a>("a");
 }
 
+// Colour bytes, as meshes store them; From and ToColor convert to and from float colours.
+void Lua_Color32::reg(lua_State* L) {
+  using engine::Color32;
+  engine::LuaClass<Color32>(L, "Color32")
+      .Constructor<&engine::LuaConstruct<Color32, uint8_t, uint8_t, uint8_t, uint8_t>>()
+      .Static<&Color32::From>("From")
+      .Method<&Color32::ToColor>("ToColor")
+      .Field<&Color32::r>("r")
+      .Field<&Color32::g>("g")
+      .Field<&Color32::b>("b")
+      .Field<&Color32::a>("a");
+}
+
 }  // namespace qv

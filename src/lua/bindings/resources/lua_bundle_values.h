@@ -16,6 +16,7 @@
 #include "engine/assets/texture2d.h"
 #include "engine/core/template.h"
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/luart/script_error.h"
@@ -73,6 +74,12 @@ struct LuaType<qv::bundle_values::AssetTypeArg> {
     if (IsClassTable<Sprite>(L, index)) return {&AssetType::Of<Sprite>()};
     throw LuaScriptError("bad argument #" + std::to_string(i) + " (asset type expected)");
   }
+};
+
+// Scripts pass the class table of a bound asset type, or nil for any asset.
+template <>
+struct LuaDocType<qv::bundle_values::AssetTypeArg> {
+  static std::string Name(LuaDocContext&) { return "table|nil"; }
 };
 
 }  // namespace engine
