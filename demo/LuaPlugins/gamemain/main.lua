@@ -1,5 +1,6 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle, asks the (simulated) platform SDK
+-- a seeded number, puts up the demo canvas from the UI bundle and shows a picture and a text of
+-- that bundle on it, asks the (simulated) platform SDK
 -- about the device, its store and the network, starts a timer on a scene object of its own and ends
 -- the start-up when the timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
@@ -27,6 +28,12 @@ function main()
     local progress = canvas.transform:Find("Panel/Progress").gameObject:GetComponent("Image")
     progress.fillAmount = 0.7
     log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))
+
+    -- Assets of the plugin's own bundle "ui", loaded by path: a sprite for the portrait and a text.
+    local picture = canvas.transform:Find("Panel/Portrait/Picture").gameObject:GetComponent("Image")
+    picture.sprite = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/stripes.png", Sprite)
+    local note = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/hello.txt", TextAsset)
+    log("portrait shows " .. picture.sprite.name .. "; the bundle says: " .. note.text)
   end
 
   local sdk = GameSDK.INSTANCE
