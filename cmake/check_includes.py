@@ -41,7 +41,8 @@ SYSTEM = {
     'sqlite3.h': 'SQLite::SQLite3',
     'lua.h': 'PkgConfig::LUA', 'lauxlib.h': 'PkgConfig::LUA', 'lualib.h': 'PkgConfig::LUA',
     'lua.hpp': 'PkgConfig::LUA',
-    'curl': 'CURL::libcurl',
+    'curl': 'CURL::headers',
+    'dlfcn.h': '${CMAKE_DL_LIBS}',
     'nlohmann': 'nlohmann_json::nlohmann_json',
     'fmt': 'fmt::fmt',
 }
