@@ -44,7 +44,7 @@ SYSTEM = {
     'curl': 'CURL::headers',
     'dlfcn.h': '${CMAKE_DL_LIBS}',
     'nlohmann': 'nlohmann_json::nlohmann_json',
-    'fmt': 'fmt::fmt',
+    'fmt': 'fmt::fmt-header-only',
 }
 # Declared for what no include line shows (threads, compile definitions).
 UNCHECKED = {'Threads::Threads'}
