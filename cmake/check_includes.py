@@ -38,6 +38,7 @@ SYSTEM = {
     'zlib.h': 'ZLIB::ZLIB',
     'libdeflate.h': 'PkgConfig::LIBDEFLATE',
     'openssl': 'OpenSSL::Crypto',
+    'nettle': 'PkgConfig::NETTLE', 'gmp.h': 'PkgConfig::NETTLE',
     'sqlite3.h': 'SQLite::SQLite3',
     'lua.h': 'PkgConfig::LUA', 'lauxlib.h': 'PkgConfig::LUA', 'lualib.h': 'PkgConfig::LUA',
     'lua.hpp': 'PkgConfig::LUA',
