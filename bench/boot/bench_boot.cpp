@@ -1,8 +1,9 @@
 // The client's boot as a player meets it: from process start to the demo's "start-up ended"
 // line (qvclient on the demo content, packaged afresh), against the plain C floor of
-// boot_baseline.c (Lua started, the same scripts compiled, the same SQLite work, then exit), in
-// turns (target: within 1.5x). "process" is the start and exit of /bin/true, the floor of any
-// program on this machine.
+// boot_baseline.c (Lua started, the same scripts compiled, the same SQLite work, then exit;
+// linked against the shared Lua and SQLite), in turns (target: within 1.5x). "floor_static" is
+// that floor with Lua and SQLite linked in, as the client links its libraries; "process" is the
+// start and exit of /bin/true, the floor of any program on this machine.
 //
 // Data folders live on /dev/shm when it exists: both sides make the same database writes, but a
 // disk's syncs at close would time the disk (the client closes its database after the line).
@@ -102,6 +103,8 @@ void BM_Boot(benchmark::State& state) {
   for (const char* script : {"LuaPlugins/gamemain/main.lua", "LuaPlugins/gamemain/greeting.lua",
                              "Resources/LuaEnv/plugin.txt"})
     floor.push_back((fs::path(QV_DEMO_SOURCE) / script).string());
+  std::vector<std::string> floorStatic = floor;
+  floorStatic[0] = QV_BOOT_BASELINE_STATIC;
   const std::vector<std::string> process = {"/bin/true"};
 
   // The first runs make the databases, which later boots only open.
@@ -124,6 +127,8 @@ void BM_Boot(benchmark::State& state) {
                        },
                        [&] { failed |= !Finish(running); }},
                       {"floor", [&](int64_t) { running = Spawn(floor, false), failed |= !Finish(running); }},
+                      {"floor_static",
+                       [&](int64_t) { running = Spawn(floorStatic, false), failed |= !Finish(running); }},
                       {"process", [&](int64_t) { running = Spawn(process, false), failed |= !Finish(running); }}},
                      1);
   fs::remove_all(root);
