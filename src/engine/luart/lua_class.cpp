@@ -132,8 +132,8 @@ LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* k
   cls.staticGetters = NewTableRef(L);
   cls.staticSetters = NewTableRef(L);
 
-  // Instance metatable.
-  lua_newtable(L);
+  // Instance metatable, sized for its five fields.
+  lua_createtable(L, 0, 5);
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls.members);
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls.getters);
   PushClassName(L, cls);
@@ -153,7 +153,7 @@ LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* k
 
   // The class table and its metatable (static properties, construction).
   LuaGetOrMakeTable(L, scriptName);
-  lua_newtable(L);
+  lua_createtable(L, 0, 3);
   lua_rawgeti(L, LUA_REGISTRYINDEX, cls.staticGetters);
   PushClassName(L, cls);
   lua_pushcclosure(L, &StaticIndex, 2);
