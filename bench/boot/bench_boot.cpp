@@ -93,15 +93,14 @@ fs::path ScratchRoot() {
 void BM_Boot(benchmark::State& state) {
   const fs::path root = ScratchRoot();
   fs::remove_all(root);
-  const qvpackage::PackageResult packaged =
-      qvpackage::PackageContent(QV_DEMO_SOURCE, root / "content", root / "keys");
+  const qvpackage::PackageResult packaged = qvpackage::PackageContent(QV_DEMO_SOURCE, root / "content", root / "keys");
   if (!packaged.ok) return state.SkipWithError(("the demo content did not build: " + packaged.error).c_str());
   fs::create_directories(root / "floor-data");
-  const std::vector<std::string> client = {QV_CLIENT,  "--content", (root / "content").string(), "--data",
-                                           (root / "client-data").string(), "--frames", "30"};
+  const std::vector<std::string> client = {
+      QV_CLIENT, "--content", (root / "content").string(), "--data", (root / "client-data").string(), "--frames", "30"};
   std::vector<std::string> floor = {QV_BOOT_BASELINE, (root / "floor-data").string()};
-  for (const char* script : {"LuaPlugins/gamemain/main.lua", "LuaPlugins/gamemain/greeting.lua",
-                             "Resources/LuaEnv/plugin.txt"})
+  for (const char* script :
+       {"LuaPlugins/gamemain/main.lua", "LuaPlugins/gamemain/greeting.lua", "Resources/LuaEnv/plugin.txt"})
     floor.push_back((fs::path(QV_DEMO_SOURCE) / script).string());
   std::vector<std::string> floorStatic = floor;
   floorStatic[0] = QV_BOOT_BASELINE_STATIC;
@@ -119,18 +118,18 @@ void BM_Boot(benchmark::State& state) {
 
   bool failed = false;
   Child running;
-  qvbench::Alternate(state,
-                     {{"boot",
-                       [&](int64_t) {
-                         running = Spawn(client, true);
-                         failed |= !AwaitLine(running, kStartupEnded);
-                       },
-                       [&] { failed |= !Finish(running); }},
-                      {"floor", [&](int64_t) { running = Spawn(floor, false), failed |= !Finish(running); }},
-                      {"floor_static",
-                       [&](int64_t) { running = Spawn(floorStatic, false), failed |= !Finish(running); }},
-                      {"process", [&](int64_t) { running = Spawn(process, false), failed |= !Finish(running); }}},
-                     1);
+  qvbench::Alternate(
+      state,
+      {{"boot",
+        [&](int64_t) {
+          running = Spawn(client, true);
+          failed |= !AwaitLine(running, kStartupEnded);
+        },
+        [&] { failed |= !Finish(running); }},
+       {"floor", [&](int64_t) { running = Spawn(floor, false), failed |= !Finish(running); }},
+       {"floor_static", [&](int64_t) { running = Spawn(floorStatic, false), failed |= !Finish(running); }},
+       {"process", [&](int64_t) { running = Spawn(process, false), failed |= !Finish(running); }}},
+      1);
   fs::remove_all(root);
   if (failed) state.SkipWithError("a run failed");
 }

@@ -28,6 +28,8 @@ class PreLoader : public engine::Behaviour {
   // Stores the callback, reports launch step 108, runs the callback, then destroys the object.
   void EndPreLoad(const Action& onLoadEndDone);
 
+  // Clears the screen to black when the component is created.
+  void Awake() override;
   void Start() override;
 
   // The start-up component of the run in progress (the previous one during a boot restart).

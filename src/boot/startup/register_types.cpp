@@ -3,11 +3,13 @@
 #include "boot/startup/game_boot.h"
 #include "boot/startup/pre_loader.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/setup/engine_ui.h"
 #include "lua/components/register_types.h"
 #include "lua/lua_hooks.h"
 #include "lua/register_types.h"
 #include "media/media_hooks.h"
 #include "platform/platform_hooks.h"
+#include "platform/register_types.h"
 #include "resources/downloads/register_download_types.h"
 #include "resources/pools/register_types.h"
 #include "resources/prefab/register_types.h"
@@ -29,8 +31,10 @@ void RegisterBootTypes() {
 }  // namespace
 
 void RegisterAllTypes() {
+  engine::SetUpEngineUI();
   RegisterServiceTypes();
   InstallPlatformHooks();
+  RegisterPlatformTypes();
   RegisterResourceTypes();
   RegisterResourceDownloadTypes();
   RegisterResourceRefTypes();

@@ -59,6 +59,15 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromMemoryAsync(std::
   return op;
 }
 
+Object* AssetBundle::FindInLoadedBundles(std::string_view path, const AssetType& type) {
+  Object* found = nullptr;
+  AssetStore::Current().ForEachLive([&](Object& asset) {
+    auto* bundle = dynamic_cast<AssetBundle*>(&asset);
+    if (found == nullptr && bundle != nullptr && bundle->Contains(path)) found = bundle->LoadAsset(path, type);
+  });
+  return found;
+}
+
 bool AssetBundle::Contains(std::string_view path) const { return image_ && image_->Find(path) != nullptr; }
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
@@ -90,14 +99,24 @@ std::vector<Object*> AssetBundle::LoadAllAssets(const AssetType& type) {
 
 Object* AssetBundle::LoadEntry(size_t index, const AssetType& type) {
   const BundleEntry& entry = image_->entries()[index];
-  if (!type.Accepts(entry.kind)) return nullptr;
+  const bool convert = !type.Accepts(entry.kind) && type.ConvertsFrom(entry.kind);
+  if (!type.Accepts(entry.kind) && !convert) return nullptr;
   if (Object* loaded = loaded_[index].get(); loaded && type.Matches(*loaded)) return loaded;
   for (const auto& [i, ref] : loaded_as_other_type_)
     if (i == index && ref && type.Matches(*ref)) return ref.get();
 
+  SiblingLoader loadSibling = [this](std::string_view path, const AssetType& t) { return LoadAsset(path, t); };
+  if (convert) {
+    Object* stored = LoadEntry(index, AssetType::Any());
+    Object* made = stored ? type.Convert(*stored, entry.path, loadSibling) : nullptr;
+    if (made == nullptr || !type.Matches(*made)) return nullptr;
+    std::erase_if(loaded_as_other_type_, [](const auto& e) { return !e.second; });
+    loaded_as_other_type_.emplace_back(index, made);
+    return made;
+  }
   AssetDecoder decode = FindAssetDecoder(entry.kind);
   std::string error = "no decoder for kind \"" + entry.kind + "\"";
-  AssetPayload payload{entry.name, {}};
+  AssetPayload payload{entry.name, {}, std::move(loadSibling)};
   std::unique_ptr<Object> asset;
   if (decode != nullptr && image_->ReadPayload(entry, payload.bytes, error))
     asset = decode(std::move(payload), type, error);

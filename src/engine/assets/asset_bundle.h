@@ -64,6 +64,9 @@ class AssetBundle final : public Object {
   static std::shared_ptr<AssetBundleCreateRequest> LoadFromMemoryAsync(std::vector<uint8_t> bytes);
   // A bundle over an image that is already checked (the bundle cache and downloads use it).
   static AssetBundle* FromImage(std::shared_ptr<const BundleImage> image);
+  // The asset of `path` as `type` from the first loaded bundle (in load order) that holds it, as
+  // scene and template documents refer to assets; null when none does.
+  static Object* FindInLoadedBundles(std::string_view path, const AssetType& type);
 
   bool Contains(std::string_view path) const;
   // The lower-case paths of every asset, in the bundle's order.

@@ -33,6 +33,12 @@ class AssetStore {
   }
   // Assets alive now.
   size_t liveCount() const;
+  // Calls f(Object&) for every live asset, oldest first.
+  template <class F>
+  void ForEachLive(F&& f) const {
+    for (size_t i = 0; i < assets_.size(); ++i)
+      if (Object* a = assets_[i].get(); !a->destroyed()) f(*a);
+  }
 
  private:
   void Keep(std::unique_ptr<Object> asset);

@@ -13,7 +13,7 @@ namespace {
 std::map<std::string, AssetDecoder, std::less<>>& Decoders() {
   static std::map<std::string, AssetDecoder, std::less<>> decoders = {
       {"text", &detail::DecodeText},       {"data", &detail::DecodeData},         {"template", &detail::DecodeTemplate},
-      {"texture", &detail::DecodeTexture}, {"manifest", &detail::DecodeManifest},
+      {"texture", &detail::DecodeTexture}, {"manifest", &detail::DecodeManifest}, {"sprite", &detail::DecodeSprite},
   };
   return decoders;
 }

@@ -19,6 +19,11 @@
 
 namespace engine {
 
+class AssetType;
+// Loads another asset of the same bundle by path (what a sprite record's texture is); null when
+// the bundle holds no such asset.
+using SiblingLoader = std::function<Object*(std::string_view path, const AssetType& type)>;
+
 // The kind a C++ asset type is stored as; empty for Object, which every kind satisfies.
 template <class T>
 struct AssetKindOf {
@@ -47,6 +52,13 @@ class AssetType {
 
   std::string_view kind() const { return kind_; }
   bool Accepts(std::string_view storedKind) const { return kind_.empty() || kind_ == storedKind; }
+  // Whether an asset of this type can also be made from one stored as `storedKind` (a sprite
+  // over a texture); types that can declare kConvertsFromKind and ConvertFrom.
+  bool ConvertsFrom(std::string_view storedKind) const { return convert_ != nullptr && convert_kind_ == storedKind; }
+  // The asset made from `stored` (the asset of `path`, loaded as its own kind), or null.
+  Object* Convert(Object& stored, std::string_view path, const SiblingLoader& loadSibling) const {
+    return convert_(stored, path, loadSibling);
+  }
   bool Matches(const Object& object) const { return matches_(object); }
   // A fresh data asset of this type to fill from a "data" payload; null for types that are not
   // concrete data assets (the generic JsonAsset is used then).
@@ -67,10 +79,16 @@ class AssetType {
     } else {
       t.kind_ = AssetKindOf<T>::value;
     }
+    if constexpr (requires { T::kConvertsFromKind; }) {
+      t.convert_kind_ = T::kConvertsFromKind;
+      t.convert_ = &T::ConvertFrom;
+    }
     return t;
   }
 
   std::string_view kind_;
+  std::string_view convert_kind_;
+  Object* (*convert_)(Object&, std::string_view, const SiblingLoader&) = nullptr;
   bool (*matches_)(const Object&) = nullptr;
   std::unique_ptr<DataAsset> (*make_data_)() = nullptr;
 };
@@ -79,6 +97,7 @@ class AssetType {
 struct AssetPayload {
   std::string name;
   std::vector<uint8_t> bytes;
+  SiblingLoader loadSibling;
 };
 
 // Makes an asset of one kind from its payload; null (with `error` set) when the bytes do not

@@ -18,6 +18,7 @@ std::unique_ptr<Object> DecodeText(AssetPayload&& payload, const AssetType& want
 std::unique_ptr<Object> DecodeData(AssetPayload&& payload, const AssetType& wanted, std::string& error);
 std::unique_ptr<Object> DecodeTemplate(AssetPayload&& payload, const AssetType& wanted, std::string& error);
 std::unique_ptr<Object> DecodeTexture(AssetPayload&& payload, const AssetType& wanted, std::string& error);
+std::unique_ptr<Object> DecodeSprite(AssetPayload&& payload, const AssetType& wanted, std::string& error);
 std::unique_ptr<Object> DecodeManifest(AssetPayload&& payload, const AssetType& wanted, std::string& error);
 
 }  // namespace engine::detail

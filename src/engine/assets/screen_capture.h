@@ -1,5 +1,4 @@
-// Reading back the frame the engine rendered. The headless engine draws no UI yet: its frame is
-// the cleared screen, opaque black. Main thread only.
+// Reading back the frame the engine rendered (see screen_frame.h). Main thread only.
 #pragma once
 
 #include <memory>
@@ -9,7 +8,8 @@
 
 namespace engine {
 
-// A new texture of the whole screen (Screen::width() x Screen::height()), fully opaque.
+// A new texture of the whole screen (Screen::width() x Screen::height()) as the frame shows it
+// now: the screen's clear colour, then whatever the frame renderer draws. Fully opaque.
 std::unique_ptr<Texture2D> ReadScreenPixels();
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-Texture2D::Texture2D(std::string name, int width, int height) : Object(std::move(name)) {
+Texture2D::Texture2D(std::string name, int width, int height) : Texture(std::move(name)) {
   if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension ||
       int64_t{width} * height > kMaxPixels) {
     Debug::LogError("texture size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");

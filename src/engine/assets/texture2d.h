@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/assets/texture.h"
 
 namespace engine {
 
-class Texture2D final : public Object {
+class Texture2D final : public Texture {
  public:
   static constexpr std::string_view kAssetKind = "texture";
   // Largest side and pixel count accepted, so that a hostile image cannot exhaust memory.
@@ -22,8 +22,9 @@ class Texture2D final : public Object {
   // A transparent black texture; sizes outside the limits give an empty texture (logged).
   Texture2D(std::string name, int width, int height);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  const uint8_t* rgba() const override { return pixels_.empty() ? nullptr : pixels_.data(); }
   // Four bytes (R, G, B, A) per pixel, width * height pixels.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::vector<uint8_t>& pixels() { return pixels_; }

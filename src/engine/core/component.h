@@ -64,6 +64,13 @@ class Component : public Object {
   virtual void OnTriggerEnter2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
 
+  // Hierarchy notifications, delivered to the components of active objects: the object (or an
+  // ancestor) is about to get or just got another parent; a child of the object was added,
+  // removed or moved to another sibling place.
+  virtual void OnBeforeTransformParentChanged() {}
+  virtual void OnTransformParentChanged() {}
+  virtual void OnTransformChildrenChanged() {}
+
   // Components that are no Behaviour count as always enabled.
   bool enabled() const { return enabled_; }
 

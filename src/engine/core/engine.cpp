@@ -73,6 +73,7 @@ Engine::~Engine() {
   graveyard_.clear();
   objects_.clear();
   pumps_.clear();
+  pre_renders_.clear();
   while (!module_order_.empty()) {
     module_slots_[module_order_.back().first] = nullptr;
     module_order_.pop_back();
@@ -119,6 +120,10 @@ void Engine::Tick() {
     pump();
   }
   RunUpdates(late_updaters_, true);
+  for (size_t i = 0; i < pre_renders_.size(); ++i) {
+    auto work = pre_renders_[i].second;
+    work();
+  }
   EndOfFrame();
 }
 
@@ -130,6 +135,16 @@ int Engine::AddPump(std::function<void()> pump) {
 
 void Engine::RemovePump(int id) {
   std::erase_if(pumps_, [id](const auto& p) { return p.first == id; });
+}
+
+int Engine::AddPreRender(std::function<void()> work) {
+  int id = next_pump_id_++;
+  pre_renders_.emplace_back(id, std::move(work));
+  return id;
+}
+
+void Engine::RemovePreRender(int id) {
+  std::erase_if(pre_renders_, [id](const auto& p) { return p.first == id; });
 }
 
 // --- objects -----------------------------------------------------------------------------------
@@ -161,6 +176,7 @@ GameObject* Engine::NewObject(std::string name, Transform* parent, int sceneHand
     parent->children_.push_back(go->transform_);
     go->scene_handle_ = parent->gameObject()->scene_handle_;
     go->active_in_hierarchy_ = !go->dormant_ && parent->gameObject()->activeInHierarchy();
+    if (!go->dormant_) parent->NotifyChildrenChanged();
   } else {
     AddRoot(go, sceneHandle);
     go->active_in_hierarchy_ = !go->dormant_;

@@ -19,6 +19,9 @@ namespace engine {
 
 class Template;
 
+// How the device reaches the internet, if at all.
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 // Facts about the installed application and the device, set by the host program.
 struct AppInfo {
   std::string persistentDataPath;
@@ -31,11 +34,13 @@ struct AppInfo {
   std::string deviceModel = "Headless";
   std::string deviceUniqueIdentifier = "headless-device";
   std::string operatingSystem = "Android OS 13 / API-33";
-  int systemMemorySize = 4096;  // megabytes
+  int systemMemorySize = 4096;           // megabytes
   std::string systemLanguage = "en_US";  // locale tag of the device's language, e.g. "zh_CN"
   bool isEditor = false;
   int screenWidth = 1280;  // pixels of the frame the engine renders
   int screenHeight = 720;
+  // Tests switch it to see offline behaviour.
+  NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 
 // One entry of the build's scene list: its name and the JSON file it is built from.
@@ -91,6 +96,10 @@ class Engine {
   // Work pumped once per frame after the routines (web requests, loaders). Returns an id.
   int AddPump(std::function<void()> pump);
   void RemovePump(int id);
+  // Work run once per frame after LateUpdate, before the end of the frame: what must be ready
+  // when the frame would be drawn (canvas layout and meshes). Returns an id.
+  int AddPreRender(std::function<void()> work);
+  void RemovePreRender(int id);
 
   // Per-engine state of an engine module, made on first use and destroyed with the engine.
   // A look-up is one index into a table: services reach their slots on every call.
@@ -295,6 +304,7 @@ class Engine {
 
   Scheduler scheduler_;
   std::vector<std::pair<int, std::function<void()>>> pumps_;
+  std::vector<std::pair<int, std::function<void()>>> pre_renders_;
   int next_pump_id_ = 1;
   std::vector<std::pair<int, std::function<void()>>> low_memory_listeners_;
   int next_low_memory_id_ = 1;

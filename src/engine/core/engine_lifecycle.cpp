@@ -143,6 +143,7 @@ void Engine::DestroyObjectNow(GameObject& root) {
   if (Transform* p = root.transform_->parent_) {
     std::erase(p->children_, root.transform_);
     root.transform_->parent_ = nullptr;
+    if (!p->gameObject()->destroying_) p->NotifyChildrenChanged();
   } else {
     RemoveRoot(&root);
   }

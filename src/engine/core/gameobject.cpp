@@ -21,6 +21,33 @@ Transform* Transform::GetChild(int index) const {
   return children_[static_cast<size_t>(index)];
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition, localRotation, localScale);
+  return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+// Hooks run for live objects only: not while a scene is being built, not once destruction began.
+namespace {
+template <class F>
+void ForEachLiveComponent(GameObject& go, F&& f) {
+  if (!go.activeInHierarchy() || go.destroyed()) return;
+  const auto& list = go.components();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (Component* c = list[i].get(); !c->destroyed()) f(*c);
+}
+}  // namespace
+
+void Transform::NotifyParentChange(bool before) {
+  ForEachLiveComponent(*gameObject(), [before](Component& c) {
+    before ? c.OnBeforeTransformParentChanged() : c.OnTransformParentChanged();
+  });
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyParentChange(before);
+}
+
+void Transform::NotifyChildrenChanged() {
+  ForEachLiveComponent(*gameObject(), [](Component& c) { c.OnTransformChildrenChanged(); });
+}
+
 int Transform::GetSiblingIndex() const {
   if (parent_ == nullptr) {
     Engine& e = gameObject()->engine();
@@ -43,6 +70,7 @@ void Transform::SetSiblingIndex(int index) {
   };
   if (parent_ != nullptr) {
     move(parent_->children_, this);
+    parent_->NotifyChildrenChanged();
   } else if (auto* scene = gameObject()->engine().FindScene(gameObject()->scene_handle_)) {
     move(scene->roots, gameObject());
   }
@@ -86,17 +114,17 @@ Vector3 Transform::lossyScale() const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-  return position() + rotation() * Vector3::Scale(lossyScale(), local);
-}
+Vector3 Transform::TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  return DivideSafe(rotation().inverse() * (world - position()), lossyScale());
+  const Matrix4x4 toWorld = localToWorldMatrix();
+  const Matrix4x4 toLocal = toWorld.inverse();
+  // A scale of zero flattens the space: undo what can be undone, axis by axis.
+  if (toLocal.m[3][3] == 0) return DivideSafe(rotation().inverse() * (world - position()), lossyScale());
+  return toLocal.MultiplyPoint3x4(world);
 }
 
-void Transform::set_position(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::set_position(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
@@ -107,6 +135,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Quaternion rot = rotation();
   Vector3 scale = lossyScale();
 
+  NotifyParentChange(true);
+  ParentChanging();
+  Transform* oldParent = parent_;
   if (parent_ != nullptr) {
     std::erase(parent_->children_, this);
   } else {
@@ -132,7 +163,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localRotation = parent ? parent->rotation().inverse() * rot : rot;
     localScale = parent ? DivideSafe(scale, parent->lossyScale()) : scale;
   }
+  ParentChanged(worldPositionStays);
   e.PropagateActive(*go, parent ? parent->gameObject()->activeInHierarchy() : true);
+  NotifyParentChange(false);
+  if (oldParent != nullptr) oldParent->NotifyChildrenChanged();
+  if (parent != nullptr) parent->NotifyChildrenChanged();
 }
 
 // --- GameObject -------------------------------------------------------------------------------
@@ -165,5 +200,37 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hook
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) { return type.Create(*this); }
+
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> replacement) {
+  Transform* old = transform_;
+  Transform* now = replacement.get();
+  for (Transform* child : old->children_) child->ParentChanging();
+  now->game_object_ = this;
+  now->set_name(name());
+  now->localPosition = old->localPosition;
+  now->localRotation = old->localRotation;
+  now->localScale = old->localScale;
+  // The old local x and y read as anchored to nothing: the new kind takes them as its offset
+  // from its anchors.
+  now->ParentChanging();
+  now->parent_ = old->parent_;
+  now->children_ = std::move(old->children_);
+  old->children_.clear();
+  if (now->parent_ != nullptr) std::replace(now->parent_->children_.begin(), now->parent_->children_.end(), old, now);
+  for (Transform* child : now->children_) child->parent_ = now;
+  transform_ = now;
+  // The old transform goes the way of destroyed components: Refs to it read null from now on.
+  auto slot = std::find_if(components_.begin(), components_.end(), [old](const auto& c) { return c.get() == old; });
+  old->Invalidate();
+  engine_->graveyard_.push_back(std::move(*slot));
+  *slot = std::move(replacement);
+  now->ParentChanged(false);
+  for (Transform* child : now->children_) child->ParentChanged(false);
+  // A transform has no lifecycle of its own to deliver: the new one is where the old one was.
+  now->awoken_ = old->awoken_;
+  now->enable_delivered_ = old->enable_delivered_;
+  now->started_ = true;
+  return now;
+}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/matrix4x4.h"
 
 namespace engine {
 
@@ -17,8 +18,9 @@ class Engine;
 class TypeInfo;
 struct Scene;
 
-// Position in the hierarchy plus a local translation, rotation and scale.
-class Transform final : public Component {
+// Position in the hierarchy plus a local translation, rotation and scale. A transform kind
+// (RectTransform) derives from it and takes its place on an object through AddComponent.
+class Transform : public Component {
  public:
   Transform* parent() const { return parent_; }
   // Re-parents; with worldPositionStays the object keeps its world position, rotation and scale.
@@ -28,6 +30,7 @@ class Transform final : public Component {
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(parent_ ? parent_->children_.size() : 1 << 30)); }
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
   Transform* root();
   // A descendant by slash-separated names ("a/b/c"), or null.
   Transform* Find(std::string_view path) const;
@@ -44,10 +47,24 @@ class Transform final : public Component {
   Vector3 lossyScale() const;
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+  // Local space to world space and back, as matrices (parents first).
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+ protected:
+  Transform() = default;
+  // Called around every change of parent and when a transform kind replaces the object's
+  // transform (or its parent's), whether or not the object is active: transform kinds keep their
+  // derived state up to date here. `worldPlacementKept` tells whether SetParent kept the world
+  // placement; otherwise the local placement is the one kept.
+  virtual void ParentChanging() {}
+  virtual void ParentChanged(bool /*worldPlacementKept*/) {}
 
  private:
   friend class GameObject;
   friend class Engine;
+  void NotifyParentChange(bool before);
+  void NotifyChildrenChanged();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
 };
@@ -73,6 +90,7 @@ class GameObject final : public Object {
   int layer = 0;
   Scene scene() const;
 
+  // Adds a T; a transform kind replaces the object's transform instead (once).
   template <class T>
   T* AddComponent();
   Component* AddComponent(const TypeInfo& type);
@@ -104,6 +122,7 @@ class GameObject final : public Object {
   friend class SceneBuilder;
   GameObject(Engine& engine, std::string name);
   Component* Attach(std::unique_ptr<Component> component, uint8_t hooks);
+  Transform* ReplaceTransform(std::unique_ptr<Transform> replacement);
 
   Engine* engine_;
   Transform* transform_ = nullptr;
@@ -131,7 +150,12 @@ constexpr uint8_t HooksOf() {
 template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>);
-  return static_cast<T*>(Attach(std::make_unique<T>(), detail::HooksOf<T>()));
+  if constexpr (std::is_base_of_v<Transform, T>) {
+    if (T* existing = dynamic_cast<T*>(transform_)) return existing;
+    return static_cast<T*>(ReplaceTransform(std::make_unique<T>()));
+  } else {
+    return static_cast<T*>(Attach(std::make_unique<T>(), detail::HooksOf<T>()));
+  }
 }
 
 template <class T>

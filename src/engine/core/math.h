@@ -1,7 +1,9 @@
 // Small value types of the engine: vectors, rotations and colours.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -9,8 +11,15 @@ struct Vector2 {
   float x = 0, y = 0;
   friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
   friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
   friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
+  friend Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
   friend bool operator==(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+  static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+  static float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
+  static Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+  float magnitude() const { return std::sqrt(x * x + y * y); }
+  bool finite() const { return std::isfinite(x) && std::isfinite(y); }
 };
 
 struct Vector3 {
@@ -20,7 +29,12 @@ struct Vector3 {
   friend Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
   friend bool operator==(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+  bool finite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
 
 struct Vector4 {
@@ -45,6 +59,26 @@ struct Quaternion {
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
   friend bool operator==(Color p, Color q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; }
+  friend Color operator*(Color p, Color q) { return {p.r * q.r, p.g * q.g, p.b * q.b, p.a * q.a}; }
+  static Color Lerp(Color p, Color q, float t) {
+    return {p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
+  }
+  static Color white() { return {1, 1, 1, 1}; }
+  static Color clear() { return {0, 0, 0, 0}; }
+};
+
+// A colour of four bytes, as meshes store it.
+struct Color32 {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+  friend bool operator==(Color32 p, Color32 q) { return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a; }
+  // Channels clamped to [0, 1] and rounded; NaN becomes 0.
+  static Color32 From(Color c) {
+    auto byte = [](float v) {
+      return static_cast<uint8_t>(v >= 1.f ? 255 : v > 0.f ? static_cast<int>(v * 255.f + 0.5f) : 0);
+    };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+  }
+  Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 };
 
 inline Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/object_document.h"
+#include "engine/core/rect.h"
 
 namespace engine {
 
@@ -64,6 +65,18 @@ class TypeInfo {
   std::map<std::string, Method, std::less<>> methods_;
 };
 
+// Components that derive fields from their stored ones implement this: scene and template
+// building calls OnAfterDeserialize once the component's fields are set and the document's
+// references resolved, before the lifecycle starts. An exception it throws is logged.
+class SerializationCallbackReceiver {
+ public:
+  virtual void OnBeforeSerialize() {}
+  virtual void OnAfterDeserialize() {}
+
+ protected:
+  ~SerializationCallbackReceiver() = default;
+};
+
 namespace detail {
 // A JSON value as a field of numeric type T (enums by their underlying type): a value of
 // another type, or a number T cannot hold, throws std::invalid_argument.
@@ -73,8 +86,9 @@ T JsonFieldNumber(const nlohmann::json& value) {
     return static_cast<T>(JsonFieldNumber<std::underlying_type_t<T>>(value));
   } else {
     if (!JsonNumberFits<T>(value)) {
-      throw std::invalid_argument(std::string(value.is_number() ? "number out of range for " : "expected a number for ") +
-                                  (std::is_integral_v<T> ? "an integer field" : "a number field"));
+      throw std::invalid_argument(
+          std::string(value.is_number() ? "number out of range for " : "expected a number for ") +
+          (std::is_integral_v<T> ? "an integer field" : "a number field"));
     }
     return value.get<T>();
   }
@@ -86,6 +100,29 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
   using Target = T;
 };
+template <class T>
+struct IsRefList : std::false_type {};
+template <class T>
+struct IsRefList<std::vector<Ref<T>>> : std::true_type {
+  using Target = T;
+};
+
+// The object or component `id` names in the document, as a Target; an id that names no object
+// is logged against the object `owner` sits on.
+template <class Target>
+Target* LookupRef(const RefResolver& r, const std::string& id, const Component& owner) {
+  GameObject* go = r.Lookup(id);
+  if (go == nullptr) {
+    Debug::LogError("reference to an object that does not exist: \"" + id + "\" (on \"" + owner.gameObject()->name() +
+                    "\")");
+    return nullptr;
+  }
+  if constexpr (std::is_same_v<Target, GameObject>) {
+    return go;
+  } else {
+    return go->GetComponent<Target>();
+  }
+}
 
 template <class A>
 A ParseArgument(const std::string& text) {
@@ -117,6 +154,8 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // A field set from its JSON value: plain values through from_json, references to objects or
+  // components of the document ({"ref": "<id>"}) and lists of such references.
   template <class F>
   TypeBuilder& Field(std::string name, F T::*member) {
     info_.fields_[std::move(name)] = [member](Component& c, const nlohmann::json& v, RefResolver& refs) {
@@ -127,17 +166,22 @@ class TypeBuilder {
         std::string id = v.at("ref").get<std::string>();
         Ref<T> owner(&self);
         refs.Defer([owner, member, id](const RefResolver& r) {
-          if (!owner) return;
-          GameObject* go = r.Lookup(id);
-          if (go == nullptr) {
-            Debug::LogError("reference to an object that does not exist: \"" + id + "\" (on \"" +
-                            owner->gameObject()->name() + "\")");
-            return;
+          if (Target* target = owner ? detail::LookupRef<Target>(r, id, *owner.get()) : nullptr) {
+            owner.get()->*member = target;
           }
-          if constexpr (std::is_same_v<Target, GameObject>) {
-            owner.get()->*member = go;
-          } else {
-            owner.get()->*member = go->GetComponent<Target>();
+        });
+      } else if constexpr (detail::IsRefList<F>::value) {
+        using Target = typename detail::IsRefList<F>::Target;
+        std::vector<std::string> ids;
+        for (const auto& item : v)
+          ids.push_back(item.is_object() && item.contains("ref") ? item.at("ref").get<std::string>() : "");
+        Ref<T> owner(&self);
+        refs.Defer([owner, member, ids = std::move(ids)](const RefResolver& r) {
+          if (!owner) return;
+          F& list = owner.get()->*member;
+          list.clear();
+          for (const std::string& id : ids) {
+            list.emplace_back(id.empty() ? nullptr : detail::LookupRef<Target>(r, id, *owner.get()));
           }
         });
       } else if constexpr ((std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || std::is_enum_v<F>) {
@@ -145,6 +189,23 @@ class TypeBuilder {
       } else {
         self.*member = v.get<F>();
       }
+    };
+    return *this;
+  }
+
+  // A field written through a setter of the component, from the setter's parameter type.
+  template <class V>
+  TypeBuilder& Property(std::string name, void (T::*setter)(V)) {
+    info_.fields_[std::move(name)] = [setter](Component& c, const nlohmann::json& v, RefResolver&) {
+      (static_cast<T&>(c).*setter)(v.get<std::decay_t<V>>());
+    };
+    return *this;
+  }
+
+  // A field with its own reading of the JSON value (asset references, for example).
+  TypeBuilder& Custom(std::string name, std::function<void(T&, const nlohmann::json&, RefResolver&)> set) {
+    info_.fields_[std::move(name)] = [set = std::move(set)](Component& c, const nlohmann::json& v, RefResolver& refs) {
+      set(static_cast<T&>(c), v, refs);
     };
     return *this;
   }
@@ -192,8 +253,8 @@ class TypeRegistry {
 }  // namespace engine
 
 namespace engine {
-// JSON forms of the value types used by scene and template fields: [x, y(, z)] and [r, g, b(, a)];
-// components that are no numbers or do not fit a float throw.
+// JSON forms of the value types used by scene and template fields: [x, y(, z(, w))], [r, g, b(, a)]
+// and rects [x, y, width, height]; components that are no numbers or do not fit a float throw.
 inline void from_json(const nlohmann::json& j, Vector2& v) {
   v = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1))};
 }
@@ -201,8 +262,26 @@ inline void from_json(const nlohmann::json& j, Vector3& v) {
   v = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1)),
        detail::JsonFieldNumber<float>(j.at(2))};
 }
+inline void from_json(const nlohmann::json& j, Vector4& v) {
+  v = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1)),
+       detail::JsonFieldNumber<float>(j.at(2)), detail::JsonFieldNumber<float>(j.at(3))};
+}
 inline void from_json(const nlohmann::json& j, Color& c) {
   c = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1)),
        detail::JsonFieldNumber<float>(j.at(2)), j.size() > 3 ? detail::JsonFieldNumber<float>(j.at(3)) : 1.f};
+}
+inline void from_json(const nlohmann::json& j, Rect& r) {
+  r = {detail::JsonFieldNumber<float>(j.at(0)), detail::JsonFieldNumber<float>(j.at(1)),
+       detail::JsonFieldNumber<float>(j.at(2)), detail::JsonFieldNumber<float>(j.at(3))};
+}
+// [left, right, top, bottom] or {"left": .., "right": .., "top": .., "bottom": ..}.
+inline void from_json(const nlohmann::json& j, RectOffset& o) {
+  if (j.is_object()) {
+    auto side = [&j](const char* key) { return j.contains(key) ? detail::JsonFieldNumber<int>(j.at(key)) : 0; };
+    o = {side("left"), side("right"), side("top"), side("bottom")};
+  } else {
+    o = {detail::JsonFieldNumber<int>(j.at(0)), detail::JsonFieldNumber<int>(j.at(1)),
+         detail::JsonFieldNumber<int>(j.at(2)), detail::JsonFieldNumber<int>(j.at(3))};
+  }
 }
 }  // namespace engine

@@ -50,11 +50,11 @@ void SceneBuilder::AddComponents(GameObject& go, const nlohmann::json& component
     }
     Component* c = go.AddComponent(*info);
     if (auto* b = dynamic_cast<Behaviour*>(c)) b->set_enabled(spec.value("enabled", true));
+    if (dynamic_cast<SerializationCallbackReceiver*>(c) != nullptr) receivers_.emplace_back(c);
     if (!spec.contains("fields") || !spec["fields"].is_object()) continue;
     for (const auto& [field, value] : spec["fields"].items()) {
       try {
-        if (!info->SetField(*c, field, value, refs_))
-          Debug::LogWarning(type + " has no field \"" + field + "\"");
+        if (!info->SetField(*c, field, value, refs_)) Debug::LogWarning(type + " has no field \"" + field + "\"");
       } catch (const std::exception& e) {
         Debug::LogError(type + "." + field + ": " + e.what());
       }
@@ -64,6 +64,16 @@ void SceneBuilder::AddComponents(GameObject& go, const nlohmann::json& component
 
 void SceneBuilder::Finish() {
   refs_.ResolveAll();
+  for (auto& r : receivers_) {
+    Component* c = r.get();
+    if (c == nullptr) continue;
+    try {
+      dynamic_cast<SerializationCallbackReceiver*>(c)->OnAfterDeserialize();
+    } catch (const std::exception& e) {
+      Debug::LogError("object \"" + c->gameObject()->name() + "\": after loading: " + e.what());
+    }
+  }
+  receivers_.clear();
   for (auto& r : roots_)
     if (GameObject* go = r.get()) engine_.Activate(*go);
   roots_.clear();

@@ -1,5 +1,6 @@
 // Builds object trees from scene and template documents (see template.h for the format).
-// Objects are built dormant, references resolved, and only then is the lifecycle delivered.
+// Objects are built dormant, references resolved, after-load hooks run, and only then is the
+// lifecycle delivered.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,7 @@ class SceneBuilder {
   Engine& engine_;
   RefResolver refs_;
   std::vector<Ref<GameObject>> roots_;
+  std::vector<Ref<Component>> receivers_;  // components that want OnAfterDeserialize
 };
 
 }  // namespace engine

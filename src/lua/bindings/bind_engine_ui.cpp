@@ -1,10 +1,42 @@
 #include "lua/bindings/bind_lists.h"
+#include "lua/bindings/engine_ui/engine_ui_bindings.h"
 
 namespace qv {
 
-// The engine has no canvas UI toolkit yet: its list is empty until it does.
+// The canvas UI toolkit's types, bases first. Text and the controls (with the event system)
+// join as the toolkit gets them.
 const BindList& BindEngineUI::GetBindList() {
-  static const BindList list;
+  static const BindList list = {
+      &Lua_UIBehaviour::reg,
+      &Lua_CanvasUpdate::reg,
+      &Lua_CanvasUpdateRegistry::reg,
+      &Lua_GraphicRegistry::reg,
+      &Lua_Canvas::reg,
+      &Lua_CanvasGroup::reg,
+      &Lua_RectTransformUtility::reg,
+      &Lua_TextAnchor::reg,
+      &Lua_Graphic::reg,
+      &Lua_MaskableGraphic::reg,
+      &Lua_MaskableGraphic_CullStateChangedEvent::reg,
+      &Lua_Image::reg,
+      &Lua_Image_Type::reg,
+      &Lua_RawImage::reg,
+      &Lua_Shadow::reg,
+      &Lua_Outline::reg,
+      &Lua_LayoutGroup::reg,
+      &Lua_HorizontalOrVerticalLayoutGroup::reg,
+      &Lua_HorizontalLayoutGroup::reg,
+      &Lua_VerticalLayoutGroup::reg,
+      &Lua_GridLayoutGroup::reg,
+      &Lua_LayoutElement::reg,
+      &Lua_LayoutRebuilder::reg,
+      &Lua_LayoutUtility::reg,
+      &Lua_Mask::reg,
+      &Lua_MaskUtilities::reg,
+      &Lua_RectMask2D::reg,
+      &Lua_Clipping::reg,
+      &Lua_ClipperRegistry::reg,
+  };
   return list;
 }
 

@@ -1,51 +1,30 @@
 #include "lua/components/lua_behaviour.h"
 
+#include <string>
+
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_api.h"
-#include "engine/luart/lua_environment.h"
+#include "engine/luart/lua_protected.h"
+#include "services/logging/qv_debug.h"
 
 namespace qv {
-
-namespace {
-
-// Runs in the event's protected call with (name, table, args...): looks the name up as scripts
-// do and calls the function found with (table, args...). No C++ object lives in this frame, so
-// an error raised by an __index function or by the method may pass through it.
-int Dispatch(lua_State* L) {
-  lua_pushvalue(L, 1);
-  if (lua_gettable(L, 2) != LUA_TFUNCTION) return 0;
-  lua_replace(L, 1);  // function, table, args...
-  lua_call(L, lua_gettop(L) - 1, 0);
-  return 0;
-}
-
-// table[key] as scripts read it, run in protected mode.
-int IndexField(lua_State* L) {
-  lua_gettable(L, 1);
-  return 1;
-}
-
-}  // namespace
-
-void LuaBehaviour::PushDispatch(lua_State* L, const char* funcName) const {
-  lua_pushcfunction(L, &engine::LuaEnvironment::MessageHandler);
-  lua_pushcfunction(L, &Dispatch);
-  lua_pushstring(L, funcName);
-  _luaTable.Push(L);
-}
 
 engine::LuaFunction LuaBehaviour::FindFunction(const char* funcName) const {
   lua_State* L = LuaManager::ReadyState();
   if (L == nullptr || !_luaTable) return {};
-  const int top = lua_gettop(L);
+  // In protected mode: an __index function that raises, or running out of memory, must not
+  // unwind the C++ frames of the caller.
   engine::LuaFunction function;
-  lua_pushcfunction(L, &engine::LuaEnvironment::MessageHandler);
-  lua_pushcfunction(L, &IndexField);
-  _luaTable.Push(L);
-  lua_pushstring(L, funcName);
-  if (engine::lua_detail::ProtectedCall(L, top + 1, 2, 1) && lua_isfunction(L, -1))
-    function = engine::LuaFunction::At(L, -1);
-  lua_settop(L, top);
+  std::string error;
+  const bool looked = engine::LuaProtected(
+      L,
+      [&](lua_State* L) {
+        _luaTable.Push(L);
+        if (lua_getfield(L, -1, funcName) == LUA_TFUNCTION) function = engine::LuaFunction::At(L, -1);
+        return 0;
+      },
+      error);
+  if (!looked) QVDebug::LogError("LuaBehaviour: looking up " + std::string(funcName) + " failed: " + error);
   return function;
 }
 

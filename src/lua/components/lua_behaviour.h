@@ -33,11 +33,9 @@ class LuaBehaviour : public engine::Behaviour {
 
   // Calls the bound table's function `funcName` with the table followed by `args`. Does nothing
   // when no table is bound or the field is no function; forgets the table for good once the
-  // Lua host has no environment. A script error, also one raised while looking the function up
-  // (an __index function), is reported by the binding runtime.
-  // The look-up runs inside the event's protected call, so that Lua's own indexing walks the
-  // metatables; no reference is taken to the function. Names are NUL-terminated texts that
-  // outlive the call (Lua finds such texts again by address).
+  // Lua host has no environment. A script error is reported by the binding runtime.
+  // The call is made from the stack: no reference is taken to the function per event. Names
+  // are NUL-terminated texts that outlive the call (Lua finds such texts again by address).
   template <class... A>
   void CallLuaFunction(const char* funcName, const A&... args) {
     lua_State* L = LuaManager::ReadyState();
@@ -46,23 +44,23 @@ class LuaBehaviour : public engine::Behaviour {
       return;
     }
     if (!_luaTable) return;
-    const int top = lua_gettop(L);
-    PushDispatch(L, funcName);
-    const int pushed = (0 + ... + engine::LuaPush(L, args));
-    engine::lua_detail::ProtectedCall(L, top + 1, 2 + pushed, 0);
-    lua_settop(L, top);
+    // The look-up, the pushes and the call in one protected call: a script error, also one
+    // raised while looking the function up (an __index function), or running out of memory
+    // anywhere in them, is reported and leaves the event's C++ frames unwinding normally. Lua's
+    // own indexing walks the metatables, so that instances reach their class's methods.
+    engine::LuaRunReported(L, [&](lua_State* L) {
+      _luaTable.Push(L);
+      if (lua_getfield(L, -1, funcName) != LUA_TFUNCTION) return 0;
+      lua_insert(L, -2);  // function, table
+      const int pushed = (0 + ... + engine::LuaPush(L, args));
+      lua_call(L, 1 + pushed, 0);
+      return 0;
+    });
   }
 
   // The bound table's function `funcName`, found as scripts find it (through metatables, so
-  // that instances reach their class's methods); empty when it is no function or the look-up
-  // raised (logged).
+  // that instances reach their class's methods); empty when it is no function.
   engine::LuaFunction FindFunction(const char* funcName) const;
-
- private:
-  // Pushes the message handler, the event dispatcher, `funcName` and the bound table: called
-  // with the last two and the event's arguments, the dispatcher calls table[funcName] with the
-  // table and the arguments when that is a function.
-  void PushDispatch(lua_State* L, const char* funcName) const;
 
  public:
   void Awake() override;

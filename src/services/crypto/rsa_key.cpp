@@ -72,7 +72,8 @@ struct Number {
 
 }  // namespace
 
-RsaKey::RsaKey(std::unique_ptr<Numbers> numbers, bool isPrivate) : numbers_(std::move(numbers)), is_private_(isPrivate) {}
+RsaKey::RsaKey(std::unique_ptr<Numbers> numbers, bool isPrivate)
+    : numbers_(std::move(numbers)), is_private_(isPrivate) {}
 RsaKey::~RsaKey() = default;
 RsaKey::RsaKey(RsaKey&& other) noexcept = default;
 RsaKey& RsaKey::operator=(RsaKey&& other) noexcept = default;

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
-#include "engine/core/build_scene_list.h"
 #include "engine/android/android_simulator.h"
+#include "engine/assets/screen_capture.h"
+#include "engine/assets/screen_frame.h"
+#include "engine/core/build_scene_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
 #include "lua/bindings/bind_lists.h"
@@ -39,10 +42,12 @@ class BootSequenceTest : public qvtest::EngineTest {
   }
   ~BootSequenceTest() override { engine_.reset(); }
 
-  // Packages the source and starts an engine on it whose persistent data lives in `data`.
-  void Boot(const std::string& data = "data") {
+  // Packages the source and starts an engine on it whose persistent data lives in `data`;
+  // `edit` may change the package first (to make content the packager would refuse).
+  void Boot(const std::string& data = "data", const std::function<void()>& edit = {}) {
     auto packaged = qvpackage::PackageContent(temp_ / "source", temp_ / "content", temp_ / "keys");
     ASSERT_TRUE(packaged.ok) << packaged.error;
+    if (edit) edit();
     engine_.reset();
     engine::EngineOptions options = qvtest::OptionsIn(temp_.path() / data);
     options.app.streamingAssetsPath = (temp_ / "content").string();
@@ -64,6 +69,13 @@ class BootSequenceTest : public qvtest::EngineTest {
     if (library != nullptr) dlclose(library);  // drops only the reference this look took
     return library != nullptr;
   }
+  // Points the packaged scene "Main" at a boot plugin that the package may not have.
+  void BootPlugin(const std::string& plugin) {
+    qvtest::WriteFile(temp_ / "content" / "Scenes" / "Main.json",
+                      R"({"objects": [{"name": "GameBoot", "components": [{"type": "GameBoot",
+                         "fields": {"bootManifests": [], "bootLuaPlugin": ")" +
+                          plugin + R"("}}]}]})");
+  }
 };
 
 TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheBootPlugin) {
@@ -82,6 +94,12 @@ TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheB
   EXPECT_EQ(engine().FindObjectOfType<qv::PreLoader>(true), nullptr) << "the scripts ended the start-up";
   EXPECT_TRUE(log_.Contains("start-up ended"));
   EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("DemoLaunches"), "1") << "the boot plugin reached the bound classes";
+  EXPECT_TRUE(log_.Contains("demo canvas up: DemoCanvas(Clone), progress 0.7"));
+  EXPECT_FALSE(log_.Contains("No loaded bundle holds")) << "every sprite of the demo canvas was found";
+  // The screen shows the canvas: its backdrop is not the cleared black.
+  std::unique_ptr<engine::Texture2D> screen = engine::ReadScreenPixels();
+  const auto& px = screen->pixels();
+  EXPECT_GT(static_cast<int>(px[2]), 20) << "blue of the top-left pixel";
   for (const char* stage : {"BOOT_PreUnload", "BOOT_LuaSetup", "BOOT_VersionCheck", "BOOT_MANIFEST", "BOOT_Lua"}) {
     auto stats = qv::GamePerf::GetPerfList(stage);
     auto it = std::find_if(stats.begin(), stats.end(), [&](const auto& st) { return st.key == stage; });
@@ -109,9 +127,15 @@ TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembli
   for (const auto& call : sdk.calls()) methods.push_back(call.className + "." + call.method);
   const std::string sdkClass = qv::AttributionSdk::ANDROID_CLASS_NAME;
   ASSERT_EQ(methods, (std::vector<std::string>{sdkClass + ".init", sdkClass + ".start"})) << "started once";
-  EXPECT_EQ(sdk.calls()[0].args, (std::vector<engine::JavaValue>{"dev-key-of-the-build",
-                                                                  engine::Application::identifier(), "GameSDK"}));
+  EXPECT_EQ(sdk.calls()[0].args,
+            (std::vector<engine::JavaValue>{"dev-key-of-the-build", engine::Application::identifier(), "GameSDK"}));
   EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Custom);
+}
+
+TEST_F(BootSequenceTest, TheStartUpComponentClearsTheScreenWhenItIsCreated) {
+  engine::GL::Clear(true, true, {1, 0, 0, 1});
+  engine().CreateGameObject("Start")->AddComponent<qv::PreLoader>();
+  EXPECT_EQ(engine::ScreenClearColor(), (engine::Color{0, 0, 0, 1}));
 }
 
 TEST_F(BootSequenceTest, SameVersionReadsThePackageOrGoesOnWithout) {
@@ -137,9 +161,7 @@ TEST_F(BootSequenceTest, SameVersionReadsThePackageOrGoesOnWithout) {
 }
 
 TEST_F(BootSequenceTest, AFailedLaunchRestartsTheBootAndTheNewStartUpComponentReplacesTheOld) {
-  SetScene("scenes/Main.json", R"({"objects": [{"name": "GameBoot", "components": [{"type": "GameBoot",
-      "fields": {"bootManifests": [], "bootLuaPlugin": "nosuchplugin"}}]}]})");
-  Boot();
+  Boot("data", [&] { BootPlugin("nosuchplugin"); });
   ASSERT_TRUE(FramesUntil([&] { return engine().GetActiveScene().name() == "Main"; }));
   engine::Ref<qv::PreLoader> first = engine().FindObjectOfType<qv::PreLoader>(true);
   ASSERT_TRUE(first);
@@ -150,6 +172,21 @@ TEST_F(BootSequenceTest, AFailedLaunchRestartsTheBootAndTheNewStartUpComponentRe
   EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("PreLoadVersion"), "");
   EXPECT_FALSE(fs::exists(PackagePath()));
   EXPECT_EQ(engine().FindObjectsOfType<qv::PreLoader>(true).size(), 1u);
+}
+
+// A script bundle that is broken in the package itself: the boot restarts twice, then stops
+// for good, and nothing runs the boot again.
+TEST_F(BootSequenceTest, ABootPluginThatNeverLaunchesStopsAfterThreeBoots) {
+  qvtest::WriteFile(temp_ / "source/LuaPlugins/gamemain/main.lua", "error('the main script cannot start')");
+  Boot();
+  ASSERT_TRUE(FramesUntil([] { return LuaManager::BootRestartsExhausted(); }, 600));
+  EXPECT_EQ(log_.Count("the main script cannot start"), LuaManager::kMaxFailedLaunches);
+  EXPECT_EQ(log_.Count("restarting the boot"), LuaManager::kMaxFailedLaunches - 1);
+  EXPECT_EQ(log_.Count("the boot is not restarted again"), 1);
+  log_.Clear();
+  Frames(120);
+  EXPECT_EQ(log_.Count("LaunchPlugin failed"), 0) << "no boot runs again";
+  EXPECT_FALSE(Launched());
 }
 
 TEST_F(BootSequenceTest, TheUnloadingRoutineKeepsOnlyMainAndPreLoading) {

@@ -10,8 +10,8 @@
 namespace qvtest {
 namespace {
 
-using ::testing::HasSubstr;
 using qv::GameRes;
+using ::testing::HasSubstr;
 
 class GameResFacadeTest : public GameResTest {
  protected:
@@ -169,7 +169,8 @@ TEST_F(GameResFacadeTest, PathsAskedAgainGetTheirOwnAnswersHoweverManyWereAsked)
   // More paths than the facade remembers answers for, so that later ones take earlier slots.
   constexpr int kPaths = 3000;
   std::vector<std::pair<std::string, std::string>> assets;
-  for (int i = 0; i < kPaths; i += 2) assets.emplace_back("Assets/Game/many/" + std::to_string(i) + ".txt", std::to_string(i));
+  for (int i = 0; i < kPaths; i += 2)
+    assets.emplace_back("Assets/Game/many/" + std::to_string(i) + ".txt", std::to_string(i));
   Loaded("Many", {MakeBundle("many", assets)});
   for (int round = 0; round < 2; ++round) {
     for (int k = 0; k < kPaths; ++k) {

@@ -9,18 +9,14 @@
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture2d.h"
 #include "support/engine_test.h"
+#include "support/png.h"
 #include "tools/content/asset_sources.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qvtest::PngOf;
 using qvtest::WriteFile;
-
-std::string PngOf(int w, int h) {
-  engine::Texture2D t("", w, h);
-  std::vector<uint8_t> png = t.EncodeToPNG();
-  return {png.begin(), png.end()};
-}
 
 class ContentBuilderTest : public qvtest::EngineTest {
  protected:

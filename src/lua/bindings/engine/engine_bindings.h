@@ -26,6 +26,12 @@ struct Lua_Color {
 struct Lua_Hash128 {
   static void reg(lua_State* L);
 };
+struct Lua_Rect {
+  static void reg(lua_State* L);
+};
+struct Lua_RectOffset {
+  static void reg(lua_State* L);
+};
 
 // Application, device, clocks and the log.
 struct Lua_Application {
@@ -54,10 +60,21 @@ struct Lua_Behaviour {
 struct Lua_Transform {
   static void reg(lua_State* L);
 };
+struct Lua_RectTransform {
+  static void reg(lua_State* L);
+};
 struct Lua_GameObject {
   static void reg(lua_State* L);
 };
 struct Lua_Template {
+  static void reg(lua_State* L);
+};
+
+// Sprites and the renderer that draws one in the world.
+struct Lua_Sprite {
+  static void reg(lua_State* L);
+};
+struct Lua_SpriteRenderer {
   static void reg(lua_State* L);
 };
 

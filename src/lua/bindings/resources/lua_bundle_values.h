@@ -1,7 +1,7 @@
 // Script forms of the values the bundle wrappers take:
 //   VersionOrHash  an integer version or a Hash128 value (the two loader constructors)
 //   AssetTypeArg   the asset type of a load: nil (any asset) or the class table of a bound asset
-//                  type (TextAsset, Template, Texture2D, Object)
+//                  type (TextAsset, Template, Texture2D, Sprite, Object)
 // Reads throw LuaScriptError for values that do not fit. Main thread only.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "engine/assets/asset_type.h"
 #include "engine/assets/hash128.h"
+#include "engine/assets/sprite.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture2d.h"
 #include "engine/core/template.h"
@@ -69,6 +70,7 @@ struct LuaType<qv::bundle_values::AssetTypeArg> {
     if (IsClassTable<TextAsset>(L, index)) return {&AssetType::Of<TextAsset>()};
     if (IsClassTable<Template>(L, index)) return {&AssetType::Of<Template>()};
     if (IsClassTable<Texture2D>(L, index)) return {&AssetType::Of<Texture2D>()};
+    if (IsClassTable<Sprite>(L, index)) return {&AssetType::Of<Sprite>()};
     throw LuaScriptError("bad argument #" + std::to_string(i) + " (asset type expected)");
   }
 };

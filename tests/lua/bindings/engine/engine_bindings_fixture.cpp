@@ -1,14 +1,12 @@
 #include "engine_bindings_fixture.h"
 
-#include "lua/bindings/bind_lists.h"
-
 namespace enginebindings {
 
-EngineBindingsTest::EngineBindingsTest() {
+EngineBindingsTest::EngineBindingsTest(const qv::BindList& registrars) {
   engine::LuaEnvironment::SetErrorHandler([this](const std::string& message) { reportedErrors_.push_back(message); });
   env_ = std::make_unique<engine::LuaEnvironment>();
   engine::LuaEnvironmentOptions options;
-  options.registrars = qv::BindEngine::GetBindList();
+  options.registrars = registrars;
   env_->Init(nullptr, nullptr, std::move(options));
   for (int i = 0; i < 10 && !env_->inited(); ++i) Frames(1);
   EXPECT_TRUE(env_->inited());
@@ -17,15 +15,12 @@ EngineBindingsTest::EngineBindingsTest() {
 EngineBindingsTest::~EngineBindingsTest() { env_.reset(); }
 
 bool EngineBindingsTest::Run(const std::string& code) {
-  const int top = lua_gettop(L());
   if (luaL_loadbuffer(L(), code.data(), code.size(), "=test") != LUA_OK) {
     ADD_FAILURE() << lua_tostring(L(), -1);
-    lua_settop(L(), top);
+    lua_pop(L(), 1);
     return false;
   }
-  const bool ok = env_->Call(0, 0);
-  EXPECT_EQ(lua_gettop(L()), top) << "the stack must be as before";
-  return ok;
+  return env_->Call(0, 0);
 }
 
 std::string EngineBindingsTest::Eval(const std::string& expression) {

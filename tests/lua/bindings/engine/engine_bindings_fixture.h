@@ -6,16 +6,19 @@
 #include <vector>
 
 #include "engine/luart/lua_environment.h"
+#include "lua/bindings/bind_lists.h"
 #include "support/engine_test.h"
 
 namespace enginebindings {
 
 class EngineBindingsTest : public qvtest::EngineTest {
  protected:
-  EngineBindingsTest();
+  // An environment with the given binding lists' types (the engine core list by default).
+  explicit EngineBindingsTest(const qv::BindList& registrars = qv::BindEngine::GetBindList());
   ~EngineBindingsTest() override;
 
-  // Runs a chunk; false on a script error. The stack must be as before.
+  // Runs a chunk; false on a script error. (The runtime checks the stack of every bound call in
+  // test builds.)
   bool Run(const std::string& code);
   // The value of `expression` through tostring, or "<error>".
   std::string Eval(const std::string& expression);

@@ -1,0 +1,226 @@
+// The canvas UI's bound types: the engine UI list (on top of the engine core list), the members
+// each type registers, and scripts driving canvases, images, layouts and masks.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/assets/sprite.h"
+#include "engine/luart/lua_class.h"
+#include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/canvas/canvas_update_registry.h"
+#include "engine/ui/canvas/rect_transform_utility.h"
+#include "engine/ui/graphics/graphic_registry.h"
+#include "engine/ui/graphics/shadow.h"
+#include "engine/ui/images/image.h"
+#include "engine/ui/images/raw_image.h"
+#include "engine/ui/layout/grid_layout_group.h"
+#include "engine/ui/layout/horizontal_or_vertical_layout_group.h"
+#include "engine/ui/layout/layout_element.h"
+#include "engine/ui/layout/layout_rebuilder.h"
+#include "engine/ui/layout/layout_utility.h"
+#include "engine/ui/layout/text_anchor.h"
+#include "engine/ui/masks/clipper_registry.h"
+#include "engine/ui/masks/clipping.h"
+#include "engine/ui/masks/mask.h"
+#include "engine/ui/masks/mask_utilities.h"
+#include "engine/ui/masks/rect_mask_2d.h"
+#include "engine/ui/setup/engine_ui.h"
+#include "engine/ui/world/renderer.h"
+#include "engine_bindings_fixture.h"
+
+namespace enginebindings {
+namespace {
+
+using ::testing::HasSubstr;
+
+qv::BindList CoreAndUI() {
+  qv::BindList all = qv::BindEngine::GetBindList();
+  const qv::BindList& ui = qv::BindEngineUI::GetBindList();
+  all.insert(all.end(), ui.begin(), ui.end());
+  return all;
+}
+
+class UIBindingsTest : public EngineBindingsTest {
+ protected:
+  UIBindingsTest() : EngineBindingsTest(CoreAndUI()) { engine::SetUpEngineUI(); }
+
+  // The names a table holds whose values are functions (or, with constants, integers).
+  std::set<std::string> Names(int tableRef, bool constants) {
+    std::set<std::string> out;
+    if (tableRef == LUA_NOREF) return out;
+    lua_rawgeti(L(), LUA_REGISTRYINDEX, tableRef);
+    lua_pushnil(L());
+    while (lua_next(L(), -2) != 0) {
+      const bool counts = lua_isfunction(L(), -1) || (constants && lua_isinteger(L(), -1));
+      if (lua_type(L(), -2) == LUA_TSTRING && counts) out.insert(lua_tostring(L(), -2));
+      lua_pop(L(), 1);
+    }
+    lua_pop(L(), 1);
+    return out;
+  }
+  std::set<std::string> AllMembers(const engine::LuaClassInfo& c) {
+    std::set<std::string> all;
+    for (int ref : {c.members, c.getters, c.setters, c.staticGetters, c.staticSetters}) {
+      for (const std::string& n : Names(ref, false)) all.insert(n);
+    }
+    for (const std::string& n : Names(c.classTable, true))
+      if (n.rfind("__", 0) != 0) all.insert(n);
+    return all;
+  }
+  // The members a class registers itself (those reached through its base left out).
+  template <class T>
+  int OwnMembers() {
+    const engine::LuaClassInfo* c = engine::lua_detail::FindClass(L(), engine::LuaKeyOf<T>());
+    if (c == nullptr) return -1;
+    std::set<std::string> own = AllMembers(*c);
+    if (c->base != nullptr)
+      for (const std::string& n : AllMembers(*c->base)) own.erase(n);
+    return static_cast<int>(own.size());
+  }
+};
+
+TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
+  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 29u);
+  const std::map<std::string, int> counts = {
+      {"UIBehaviour", OwnMembers<engine::UIBehaviour>()},
+      {"CanvasUpdate", OwnMembers<engine::CanvasUpdate>()},
+      {"CanvasUpdateRegistry", OwnMembers<engine::CanvasUpdateRegistry>()},
+      {"GraphicRegistry", OwnMembers<engine::GraphicRegistry>()},
+      {"Canvas", OwnMembers<engine::Canvas>()},
+      {"CanvasGroup", OwnMembers<engine::CanvasGroup>()},
+      {"RectTransformUtility", OwnMembers<engine::RectTransformUtility>()},
+      {"TextAnchor", OwnMembers<engine::TextAnchor>()},
+      {"Graphic", OwnMembers<engine::Graphic>()},
+      {"MaskableGraphic", OwnMembers<engine::MaskableGraphic>()},
+      {"Image", OwnMembers<engine::Image>()},
+      {"Image.Type", OwnMembers<engine::Image::Type>()},
+      {"RawImage", OwnMembers<engine::RawImage>()},
+      {"Shadow", OwnMembers<engine::Shadow>()},
+      {"Outline", OwnMembers<engine::Outline>()},
+      {"LayoutGroup", OwnMembers<engine::LayoutGroup>()},
+      {"HorizontalOrVerticalLayoutGroup", OwnMembers<engine::HorizontalOrVerticalLayoutGroup>()},
+      {"HorizontalLayoutGroup", OwnMembers<engine::HorizontalLayoutGroup>()},
+      {"VerticalLayoutGroup", OwnMembers<engine::VerticalLayoutGroup>()},
+      {"GridLayoutGroup", OwnMembers<engine::GridLayoutGroup>()},
+      {"LayoutElement", OwnMembers<engine::LayoutElement>()},
+      {"LayoutRebuilder", OwnMembers<engine::LayoutRebuilder>()},
+      {"LayoutUtility", OwnMembers<engine::LayoutUtility>()},
+      {"Mask", OwnMembers<engine::Mask>()},
+      {"MaskUtilities", OwnMembers<engine::MaskUtilities>()},
+      {"RectMask2D", OwnMembers<engine::RectMask2D>()},
+      {"Clipping", OwnMembers<engine::Clipping>()},
+      {"ClipperRegistry", OwnMembers<engine::ClipperRegistry>()},
+      // Of the engine core list.
+      {"Rect", OwnMembers<engine::Rect>()},
+      {"RectOffset", OwnMembers<engine::RectOffset>()},
+      {"RectTransform", OwnMembers<engine::RectTransform>()},
+      {"Sprite", OwnMembers<engine::Sprite>()},
+      {"SpriteRenderer", OwnMembers<engine::SpriteRenderer>()},
+  };
+  const std::map<std::string, int> expected = {
+      {"UIBehaviour", 2},
+      {"CanvasUpdate", 6},
+      {"CanvasUpdateRegistry", 7},
+      {"GraphicRegistry", 6},
+      {"Canvas", 11},
+      {"CanvasGroup", 5},
+      {"RectTransformUtility", 6},
+      {"TextAnchor", 9},
+      {"Graphic", 15},
+      {"MaskableGraphic", 7},
+      {"Image", 23},
+      {"Image.Type", 4},
+      {"RawImage", 1},
+      {"Shadow", 3},
+      {"Outline", 0},
+      {"LayoutGroup", 13},
+      {"HorizontalOrVerticalLayoutGroup", 8},
+      {"HorizontalLayoutGroup", 0},
+      {"VerticalLayoutGroup", 0},
+      {"GridLayoutGroup", 6},
+      {"LayoutElement", 10},
+      {"LayoutRebuilder", 2},
+      {"LayoutUtility", 9},
+      {"Mask", 5},
+      {"MaskUtilities", 6},
+      {"RectMask2D", 8},
+      {"Clipping", 1},
+      {"ClipperRegistry", 3},
+      {"Rect", 13},
+      {"RectOffset", 6},
+      {"RectTransform", 14},
+      {"Sprite", 7},
+      {"SpriteRenderer", 5},
+  };
+  EXPECT_EQ(counts, expected);
+  EXPECT_EQ(Eval("MaskableGraphic.CullStateChangedEvent ~= nil"), "true");
+  EXPECT_EQ(Eval("Image.Type.Filled"), "3");
+  EXPECT_EQ(Eval("TextAnchor.MiddleCenter"), "4");
+  EXPECT_EQ(Eval("CanvasUpdate.LatePreRender"), "4");
+}
+
+TEST_F(UIBindingsTest, ScriptsBuildCanvasesOfImagesLayoutsAndMasks) {
+  engine().mutable_app().screenWidth = 200;
+  engine().mutable_app().screenHeight = 100;
+  ASSERT_TRUE(Run(R"(
+    local root = GameObject("Root")
+    canvas = root:AddComponent("Canvas")
+    local panel = GameObject("Panel")
+    panel.transform:SetParent(root.transform, false)
+    image = panel:AddComponent("Image")
+    rect = panel.transform
+    rect.anchorMin = Vector2(0, 0)
+    rect.anchorMax = Vector2(1, 1)
+    rect.sizeDelta = Vector2(-20, -20)
+    image.type = Image.Type.Filled
+    image.fillAmount = 0.5
+    image.color = Color(1, 0, 0, 1)
+    image:SetVerticesDirty()  -- a member of Graphic, reached through the bases
+    column = panel:AddComponent("VerticalLayoutGroup")
+    column.padding = RectOffset(1, 2, 3, 4)
+    column.spacing = 5
+    column.childAlignment = TextAnchor.LowerRight
+    mask = panel:AddComponent("RectMask2D")
+    local child = GameObject("Child")
+    child.transform:SetParent(panel.transform, false)
+    childImage = child:AddComponent("Image")
+    culled = {}
+    childImage.onCullStateChanged:AddListener(function(c) culled[#culled + 1] = c end)
+  )"));
+  Frames(1);
+  EXPECT_EQ(Eval("canvas.isRootCanvas"), "true");
+  EXPECT_EQ(Eval("rect.rect.width"), "180.0");
+  EXPECT_EQ(Eval("select(2, RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, Vector2(100, 50), nil)).x"),
+            "0.0");
+  EXPECT_EQ(Eval("RectTransformUtility.RectangleContainsScreenPoint(rect, Vector2(5, 5), nil)"), "false");
+  EXPECT_EQ(Eval("#rect:GetWorldCorners()"), "4");
+  EXPECT_EQ(Eval("rect:GetWorldCorners()[3].x"), "190.0");
+  EXPECT_EQ(Eval("column.padding.top"), "3");
+  EXPECT_EQ(Eval("image.fillAmount"), "0.5");
+  EXPECT_EQ(Eval("LayoutUtility.GetPreferredHeight(rect)"), "7.0");
+  EXPECT_EQ(Eval("#GraphicRegistry.GetGraphicsForCanvas(canvas)"), "2");
+  EXPECT_EQ(Eval("mask.canvasRect.width"), "180.0");
+  EXPECT_EQ(Eval("Image.Type.Sliced"), "1");
+  auto* image = *Globals().Get<engine::Image*>("image");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->type(), engine::Image::Type::Filled);
+  EXPECT_EQ(image->canvasRenderer()->mesh()->colors32[0], (engine::Color32{255, 0, 0, 255}));
+
+  // The child moves out of the mask: culled, and the script hears of it.
+  ASSERT_TRUE(Run("childImage.rectTransform.anchoredPosition = Vector2(0, 500)"));
+  Frames(1);
+  EXPECT_EQ(Eval("#culled .. ':' .. tostring(culled[1])"), "1:true");
+
+  EXPECT_THAT(ErrorOf("image.type = 9"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("image.fillOrigin = -1"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("canvas.additionalShaderChannels = 64"), HasSubstr("out of range"));
+  EXPECT_EQ(image->type(), engine::Image::Type::Filled);
+  ASSERT_TRUE(Run("Object.DestroyImmediate(childImage.gameObject)"));
+  EXPECT_THAT(ErrorOf("local e = culled_event; return childImage.onCullStateChanged"), HasSubstr("destroyed"));
+}
+
+}  // namespace
+}  // namespace enginebindings
