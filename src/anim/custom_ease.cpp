@@ -13,7 +13,7 @@ EaseCurve* LoadFromResources(const std::string& name) { return engine::Resources
 
 struct CustomEaseState {
   explicit CustomEaseState(engine::Engine&) {}
-  CustomEase::Loader loader = &LoadFromResources;
+  CustomEase::Loader loader;
   std::map<std::string, engine::Ref<EaseCurve>> curveMap;
 };
 
@@ -23,13 +23,12 @@ CustomEaseState& State() { return engine::Engine::Current().Module<CustomEaseSta
 
 CustomEase::Loader& CustomEase::loader() { return State().loader; }
 
-void CustomEase::set_loader(Loader loader) { State().loader = loader ? std::move(loader) : Loader(&LoadFromResources); }
-
 EaseFunction CustomEase::GetEaseFunc(const std::string& name) {
   CustomEaseState& state = State();
   auto found = state.curveMap.find(name);
   if (found == state.curveMap.end() || !found->second) {
-    const Loader load = state.loader;  // the loader may replace itself
+    // A copy: the loader may replace itself.
+    const Loader load = state.loader ? state.loader : Loader(&LoadFromResources);
     if (EaseCurve* curve = load(name)) {
       found = state.curveMap.insert_or_assign(name, engine::Ref<EaseCurve>(curve)).first;
     } else {

@@ -16,10 +16,9 @@ class CustomEase {
  public:
   using Loader = Callback<EaseCurve*(std::string)>;
 
-  // The current engine's loader: the default one until something else is set. Setting none
-  // goes back to the default.
+  // The current engine's loader; none (as at start) means the default one.
   static Loader& loader();
-  static void set_loader(Loader loader);
+  static void set_loader(Loader loader) { CustomEase::loader() = std::move(loader); }
 
   // The ease of the curve named `name`, loading it on first use.
   static EaseFunction GetEaseFunc(const std::string& name);

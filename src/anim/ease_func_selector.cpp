@@ -72,4 +72,13 @@ EaseFunction EaseFuncSelector::func() const {
   return Linear();
 }
 
+void from_json(const nlohmann::json& j, EaseFuncSelector& selector) {
+  selector.codeImplements = j.value("codeImplements", false);
+  selector.funcLongName = j.value("funcLongName", std::string());
+}
+
+void to_json(nlohmann::json& j, const EaseFuncSelector& selector) {
+  j = {{"codeImplements", selector.codeImplements}, {"funcLongName", selector.funcLongName}};
+}
+
 }  // namespace qv::UAnimation

@@ -4,6 +4,7 @@
 // only the method is missing) and gives linear. Main thread only.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "anim/ease_curve.h"
@@ -22,5 +23,10 @@ struct EaseFuncSelector {
   // Whether something is chosen: a code name, or a curve (in either mode).
   bool hasFunc() const { return (codeImplements && !funcLongName.empty()) || static_cast<bool>(curve); }
 };
+
+// JSON form, as designer data gives it: {"codeImplements": bool, "funcLongName": text} (a curve
+// is an asset reference and not part of the text form).
+void from_json(const nlohmann::json& j, EaseFuncSelector& selector);
+void to_json(nlohmann::json& j, const EaseFuncSelector& selector);
 
 }  // namespace qv::UAnimation

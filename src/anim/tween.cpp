@@ -253,11 +253,11 @@ float Tween::deltaTime() const {
 
 // --- actions ------------------------------------------------------------------------------------------
 
-IAction& Tween::GetAction(const ActionType& type) {
+const std::shared_ptr<IAction>& Tween::GetSharedAction(const ActionType& type) {
   for (const ActionSlot& slot : _actionMap)
-    if (slot.type == type.type) return *slot.action;
+    if (slot.type == type.type) return slot.action;
   RegAction(type.make());
-  return *_actionMap.back().action;
+  return _actionMap.back().action;
 }
 
 bool Tween::RegAction(std::shared_ptr<IAction> action) {

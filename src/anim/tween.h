@@ -130,7 +130,9 @@ class Tween final : public engine::Behaviour {
 
   // --- actions ----------------------------------------------------------------------------------
   // The action of that type, made and registered on first use.
-  IAction& GetAction(const ActionType& type);
+  IAction& GetAction(const ActionType& type) { return *GetSharedAction(type); }
+  // The same, as the handle the tween holds (for holders that may outlive the tween).
+  const std::shared_ptr<IAction>& GetSharedAction(const ActionType& type);
   template <class T>
   T& GetAction() {
     return static_cast<T&>(GetAction(ActionType::Of<T>()));

@@ -49,7 +49,6 @@ struct Quaternion {
   static Quaternion identity() { return {}; }
   // Rotation by Euler angles in degrees, applied z, then x, then y.
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
-  static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
   // The Euler angles in degrees that Euler() turns back into this rotation, each in [0, 360).
   Vector3 eulerAngles() const;
   Quaternion inverse() const { return {-x, -y, -z, w}; }

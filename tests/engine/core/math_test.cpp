@@ -26,13 +26,13 @@ TEST(MathTest, EulerAnglesComeBackInZeroTo360AndMakeTheSameRotation) {
   const Vector3 cases[] = {{0, 0, 0},    {0, 90, 0},  {30, 0, 0},   {0, 0, 350}, {-30, 45, 10},
                            {10, 200, 300}, {90, 30, 0}, {-90, 0, 40}, {359, 1, 180}};
   for (Vector3 e : cases) {
-    const Quaternion q = Quaternion::Euler(e);
+    const Quaternion q = Quaternion::Euler(e.x, e.y, e.z);
     const Vector3 back = q.eulerAngles();
     for (float angle : {back.x, back.y, back.z}) {
       EXPECT_GE(angle, 0.0f);
       EXPECT_LT(angle, 360.0f);
     }
-    ExpectSameRotation(Quaternion::Euler(back), q);
+    ExpectSameRotation(Quaternion::Euler(back.x, back.y, back.z), q);
   }
   const Vector3 yaw = Quaternion::Euler(0, 90, 0).eulerAngles();
   EXPECT_NEAR(yaw.y, 90, 1e-3);
