@@ -18,11 +18,11 @@
 
 namespace {
 
+using engine::Vector3;
 using qv::UAnimation::EaseFunc;
 using qv::UAnimation::Tween;
 using qv::UAnimation::TweenExt;
 using qv::UAnimation::TweenMode;
-using engine::Vector3;
 
 constexpr int kTweens = 10000;
 constexpr int kFramesPerBatch = 20;

@@ -107,7 +107,9 @@ void Move::Go() {
   _toPos = _fromPos + _delta;
 }
 
-void Move::Update(float transTime, float) { tween()->transform()->localPosition = engine::Vector3::Lerp(_fromPos, _toPos, transTime); }
+void Move::Update(float transTime, float) {
+  tween()->transform()->localPosition = engine::Vector3::Lerp(_fromPos, _toPos, transTime);
+}
 
 // --- Circle --------------------------------------------------------------------------------------
 

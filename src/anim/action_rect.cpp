@@ -45,7 +45,8 @@ void AnchorTo::Go() {
 }
 
 void AnchorTo::Update(float transTime, float) {
-  if (engine::RectTransform* rect = tween()->rectTransform()) rect->set_anchoredPosition(engine::Vector2::Lerp(_fromPos, _toPos, transTime));
+  if (engine::RectTransform* rect = tween()->rectTransform())
+    rect->set_anchoredPosition(engine::Vector2::Lerp(_fromPos, _toPos, transTime));
 }
 
 void RectTransformSize::Go() {

@@ -32,7 +32,8 @@ EaseFunction CustomEase::GetEaseFunc(const std::string& name) {
     if (EaseCurve* curve = load(name)) {
       found = state.curveMap.insert_or_assign(name, engine::Ref<EaseCurve>(curve)).first;
     } else {
-      engine::Debug::LogError(engine::FormatIndexed("Can not find a curve named: {0} at path:{1} ", {name, name + ".asset"}));
+      engine::Debug::LogError(
+          engine::FormatIndexed("Can not find a curve named: {0} at path:{1} ", {name, name + ".asset"}));
       return EaseFunction(&EaseFunc::EaseLinear);
     }
   }

@@ -27,7 +27,8 @@ class TweenPresetTest : public uitest::UITest {
     asset->duration = duration;
     return asset;
   }
-  std::shared_ptr<TweenAnimationBunch> Bunch(std::vector<qv::UAnimation::TweenAnimationBase*> members, int* completions) {
+  std::shared_ptr<TweenAnimationBunch> Bunch(std::vector<qv::UAnimation::TweenAnimationBase*> members,
+                                             int* completions) {
     auto bunch = std::make_shared<TweenAnimationBunch>();
     for (auto* m : members) bunch->_animations.emplace_back(m);
     bunch->onComplete.AddListener([completions] { ++*completions; });

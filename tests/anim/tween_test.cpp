@@ -79,8 +79,8 @@ TEST_F(TweenTest, ModesMapTheClockLoopAndPingPongAtOneAndAQuarter) {
     float mapped;
   };
   const Case cases[] = {
-      {TweenMode::Once, -0.5f, 0},    {TweenMode::Once, 1.5f, 1},     {TweenMode::Clamp, 0.3f, 0.3f},
-      {TweenMode::Loop, 2.0f, 0},     {TweenMode::Loop, -0.25f, 0.75f}, {TweenMode::PingPong, 1.0f, 1},
+      {TweenMode::Once, -0.5f, 0},       {TweenMode::Once, 1.5f, 1},           {TweenMode::Clamp, 0.3f, 0.3f},
+      {TweenMode::Loop, 2.0f, 0},        {TweenMode::Loop, -0.25f, 0.75f},     {TweenMode::PingPong, 1.0f, 1},
       {TweenMode::PingPong, 2.5f, 0.5f}, {TweenMode::PingPong, -0.25f, 0.25f},
   };
   for (const Case& c : cases) {
@@ -129,8 +129,8 @@ TEST_F(TweenTest, EventsAddedWhileEventsFireWaitForALaterFrame) {
   MakeTween().Duration(1);
   tween->AddEvent(0.25f, [&] {
     fired.push_back("first");
-    tween->AddEvent(0.1f, [&] { fired.push_back("behind"); });   // already passed: never fires
-    tween->AddEvent(0.25f, [&] { fired.push_back("same"); });    // in this pass's range: next frame
+    tween->AddEvent(0.1f, [&] { fired.push_back("behind"); });  // already passed: never fires
+    tween->AddEvent(0.25f, [&] { fired.push_back("same"); });   // in this pass's range: next frame
     tween->AddEvent(0.3f, [&] { fired.push_back("ahead"); });
   });
   tween->AddEvent(0.2f, [&] { fired.push_back("earlier"); });
@@ -191,9 +191,9 @@ TEST_F(TweenTest, AZeroDurationNeverGivesNaN) {
     float firstFrame;  // transTime after the first frame
   };
   const Case cases[] = {
-      {"forward", TweenMode::Once, 1, false, 1},     {"inverse", TweenMode::Once, 1, true, 0},
-      {"frozen", TweenMode::Once, 0, false, 0},      {"clamp", TweenMode::Clamp, 1, false, 1},
-      {"loop", TweenMode::Loop, 1, false, 0},        {"ping-pong", TweenMode::PingPong, 1, false, 1},
+      {"forward", TweenMode::Once, 1, false, 1}, {"inverse", TweenMode::Once, 1, true, 0},
+      {"frozen", TweenMode::Once, 0, false, 0},  {"clamp", TweenMode::Clamp, 1, false, 1},
+      {"loop", TweenMode::Loop, 1, false, 0},    {"ping-pong", TweenMode::PingPong, 1, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,7 +207,8 @@ TEST_F(TweenTest, AZeroDurationNeverGivesNaN) {
     Frames(2);
     ASSERT_GE(probe->updates.size(), 2u);
     EXPECT_EQ(probe->updates[1].transTime, c.firstFrame);
-    for (const Probe::Call& call : probe->updates) EXPECT_FALSE(std::isnan(call.transTime) || std::isnan(call.realTime));
+    for (const Probe::Call& call : probe->updates)
+      EXPECT_FALSE(std::isnan(call.transTime) || std::isnan(call.realTime));
     for (float n : updates) EXPECT_FALSE(std::isnan(n));
     engine().DestroyImmediate(tweenRef.get());
   }

@@ -121,13 +121,15 @@ void TweenPlayerNew::SetCompleteCallBack(int index, Action callback) {
   if (TweenPlayerInternal* entry = GetTweenPlayerInternal(index)) entry->SetTweenCompleteCallBack(std::move(callback));
 }
 void TweenPlayerNew::SetCompleteCallBack(const std::string& name, Action callback) {
-  if (TweenPlayerInternal* entry = GetTweenPlayerInternalByName(name)) entry->SetTweenCompleteCallBack(std::move(callback));
+  if (TweenPlayerInternal* entry = GetTweenPlayerInternalByName(name))
+    entry->SetTweenCompleteCallBack(std::move(callback));
 }
 void TweenPlayerNew::SetStartCallBack(int index, Action callback) {
   if (TweenPlayerInternal* entry = GetTweenPlayerInternal(index)) entry->SetTweenStartCallBack(std::move(callback));
 }
 void TweenPlayerNew::SetStartCallBack(const std::string& name, Action callback) {
-  if (TweenPlayerInternal* entry = GetTweenPlayerInternalByName(name)) entry->SetTweenStartCallBack(std::move(callback));
+  if (TweenPlayerInternal* entry = GetTweenPlayerInternalByName(name))
+    entry->SetTweenStartCallBack(std::move(callback));
 }
 
 void TweenPlayerNew::Start() {

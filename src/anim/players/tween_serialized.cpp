@@ -28,7 +28,8 @@ FuncParam* TweenFunc::GetParam(int index) { return At(_params, index); }
 TweenFunc* TweenActionSerialized::GetFunc(int index) { return At(_funcs, index); }
 
 bool TweenActionSerialized::RemoveFunc(std::string_view funcName) {
-  const auto it = std::find_if(_funcs.begin(), _funcs.end(), [funcName](const TweenFunc& f) { return f._funcName == funcName; });
+  const auto it =
+      std::find_if(_funcs.begin(), _funcs.end(), [funcName](const TweenFunc& f) { return f._funcName == funcName; });
   if (it == _funcs.end()) return false;
   _funcs.erase(it);
   return true;
@@ -102,12 +103,9 @@ void TweenDataObject::Write(nlohmann::json& document) const {
   const TweenSerialized& d = tweenData;
   nlohmann::json events = nlohmann::json::array();
   for (const TweenEventSenderPtr& e : d._events) events.push_back({{"_time", e->_time}, {"_eventName", e->_eventName}});
-  document["tweenData"] = {{"_duration", d._duration},
-                           {"_ease", d._ease},
-                           {"_delay", d._delay},
-                           {"_mode", static_cast<int>(d._mode)},
-                           {"_timeScale", d._timeScale},
-                           {"_actions", WriteActions(d._actions)},
+  document["tweenData"] = {{"_duration", d._duration},    {"_ease", d._ease},
+                           {"_delay", d._delay},          {"_mode", static_cast<int>(d._mode)},
+                           {"_timeScale", d._timeScale},  {"_actions", WriteActions(d._actions)},
                            {"_events", std::move(events)}};
 }
 

@@ -40,7 +40,8 @@ void TweenAnimationPlayer::OnAfterDeserialize() {
   }
   for (size_t i = 0; i < std::min(_keys.size(), _bunches.size()); ++i) {
     if (!_bunches[i]) continue;
-    if (!_animations.emplace(_keys[i], _bunches[i]).second) CDebug::LogError("TweenAnimationPlayer: the key \"" + _keys[i] + "\" is given twice");
+    if (!_animations.emplace(_keys[i], _bunches[i]).second)
+      CDebug::LogError("TweenAnimationPlayer: the key \"" + _keys[i] + "\" is given twice");
   }
 }
 

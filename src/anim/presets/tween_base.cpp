@@ -26,7 +26,8 @@ void ImageColorSwitcher::ChangeColorTo(engine::Color c) {
 
 void ImageColorSwitcher::Awake() {
   engine::GameObject* go = availableTarget();
-  if (engine::Image* image = go != nullptr ? go->GetComponent<engine::Image>() : nullptr) image->set_color(originalColor);
+  if (engine::Image* image = go != nullptr ? go->GetComponent<engine::Image>() : nullptr)
+    image->set_color(originalColor);
 }
 
 }  // namespace qv::UAnimation

@@ -13,8 +13,8 @@ float AnimationCurve::Evaluate(float time) const {
   if (keys_.empty()) return 0;
   if (!(time > keys_.front().time)) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
-  const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                     [](float t, const Keyframe& k) { return t < k.time; });
+  const auto next =
+      std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   const float span = b.time - a.time;
@@ -26,8 +26,8 @@ float AnimationCurve::Evaluate(float time) const {
 
 int AnimationCurve::AddKey(float time, float value) {
   if (!std::isfinite(time) || !std::isfinite(value)) return -1;
-  const auto at = std::lower_bound(keys_.begin(), keys_.end(), time,
-                                   [](const Keyframe& k, float t) { return k.time < t; });
+  const auto at =
+      std::lower_bound(keys_.begin(), keys_.end(), time, [](const Keyframe& k, float t) { return k.time < t; });
   if (at != keys_.end() && at->time == time) return -1;
   const auto index = at - keys_.begin();
   keys_.insert(at, Keyframe{time, value, 0, 0});

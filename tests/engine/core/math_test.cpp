@@ -23,7 +23,7 @@ void ExpectSameRotation(Quaternion a, Quaternion b) {
 }
 
 TEST(MathTest, EulerAnglesComeBackInZeroTo360AndMakeTheSameRotation) {
-  const Vector3 cases[] = {{0, 0, 0},    {0, 90, 0},  {30, 0, 0},   {0, 0, 350}, {-30, 45, 10},
+  const Vector3 cases[] = {{0, 0, 0},      {0, 90, 0},  {30, 0, 0},   {0, 0, 350},  {-30, 45, 10},
                            {10, 200, 300}, {90, 30, 0}, {-90, 0, 40}, {359, 1, 180}};
   for (Vector3 e : cases) {
     const Quaternion q = Quaternion::Euler(e.x, e.y, e.z);

@@ -33,7 +33,9 @@ template <>
 struct LuaType<qv::anim_values::PathToPtr> {
   using Ptr = qv::anim_values::PathToPtr;
   static bool Is(lua_State* L, int i) { return lua_detail::IsHost(L, i, LuaKeyOf<Ptr>()); }
-  static Ptr Read(lua_State* L, int i) { return *static_cast<Ptr*>(lua_detail::ReadHost(L, i, LuaKeyOf<Ptr>(), false)); }
+  static Ptr Read(lua_State* L, int i) {
+    return *static_cast<Ptr*>(lua_detail::ReadHost(L, i, LuaKeyOf<Ptr>(), false));
+  }
   static int Push(lua_State* L, const Ptr& v) {
     if (!v) {
       lua_pushnil(L);

@@ -12,7 +12,9 @@ using UAnimation::RollOverAnimation;
 
 void Play(RollOverAnimation& self) { self.Play(); }
 void PlayAs(RollOverAnimation& self, bool isReverse) { self.Play(isReverse); }
-void PlayWith(RollOverAnimation& self, bool isReverse, Action onComplete) { self.Play(isReverse, std::move(onComplete)); }
+void PlayWith(RollOverAnimation& self, bool isReverse, Action onComplete) {
+  self.Play(isReverse, std::move(onComplete));
+}
 void RollToFront(RollOverAnimation& self) { self.RollToFront(); }
 void RollToFrontWith(RollOverAnimation& self, Action onComplete) { self.RollToFront(std::move(onComplete)); }
 void RollToBack(RollOverAnimation& self) { self.RollToBack(); }

@@ -23,15 +23,15 @@ namespace qv {
 
 namespace {
 
-using UAnimation::PathTo;
-using UAnimation::Tween;
-using UAnimation::TweenExt;
-using UAnimation::TweenMode;
 using anim_values::FollowerList;
 using anim_values::PathToPtr;
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
+using UAnimation::PathTo;
+using UAnimation::Tween;
+using UAnimation::TweenExt;
+using UAnimation::TweenMode;
 
 Tween* Make(GameObject* obj) { return Tween::Make(obj); }
 Tween* MakeFollowed(GameObject* obj, FollowerList followers) { return Tween::Make(obj, followers); }

@@ -40,11 +40,10 @@ class AnimCountsTest : public luatest::LuaTest {
   // Only the tween engine's own wrappers: no base is registered, so every name is the class's own.
   AnimCountsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_RollOverAnimation::reg,     &qv::Lua_UAnimation_Tween::reg,
-                          &qv::Lua_UAnimation_Tween_EaseFunc::reg, &qv::Lua_UAnimation_TweenMode::reg,
-                          &qv::Lua_UAnimation_PathTo::reg,      &qv::Lua_UAnimation_TweenExt::reg,
-                          &qv::Lua_UAnimation_EaseType::reg,    &qv::Lua_UAnimation_EaseCurve::reg,
-                          &qv::Lua_UAnimation_CustomEase::reg};
+    options.registrars = {
+        &qv::Lua_RollOverAnimation::reg,    &qv::Lua_UAnimation_Tween::reg,     &qv::Lua_UAnimation_Tween_EaseFunc::reg,
+        &qv::Lua_UAnimation_TweenMode::reg, &qv::Lua_UAnimation_PathTo::reg,    &qv::Lua_UAnimation_TweenExt::reg,
+        &qv::Lua_UAnimation_EaseType::reg,  &qv::Lua_UAnimation_EaseCurve::reg, &qv::Lua_UAnimation_CustomEase::reg};
     Start(options);
   }
   // Functions (or integers) of one table, its metamethods left out.
@@ -71,7 +70,7 @@ class AnimCountsTest : public luatest::LuaTest {
     s.readable = Count(c->getters, LUA_TFUNCTION) + Count(c->staticGetters, LUA_TFUNCTION);
     s.writable = Count(c->setters, LUA_TFUNCTION) + Count(c->staticSetters, LUA_TFUNCTION);
     s.constants = Count(c->classTable, LUA_TNUMBER);
-    s.constructor = Eval("select(2, pcall(" + scriptName + "))") .find("has no constructor") == std::string::npos;
+    s.constructor = Eval("select(2, pcall(" + scriptName + "))").find("has no constructor") == std::string::npos;
     return s;
   }
 };
@@ -90,14 +89,10 @@ TEST_F(AnimCountsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
       {"UAnimation.CustomEase", ShapeOf<CustomEase>("UAnimation.CustomEase")},
   };
   const std::map<std::string, Shape> expected = {
-      {"RollOverAnimation", {0, 4, 0, 0, 0, false}},
-      {"UAnimation.Tween", {4, 41, 7, 4, 0, false}},
-      {"UAnimation.Tween.EaseFunc", {46, 0, 0, 0, 0, true}},
-      {"UAnimation.TweenMode", {0, 0, 0, 0, 4, false}},
-      {"UAnimation.PathTo", {0, 2, 0, 0, 0, true}},
-      {"UAnimation.TweenExt", {14, 0, 0, 0, 0, false}},
-      {"UAnimation.EaseType", {34, 0, 0, 0, 0, true}},
-      {"UAnimation.EaseCurve", {0, 1, 1, 1, 0, true}},
+      {"RollOverAnimation", {0, 4, 0, 0, 0, false}},         {"UAnimation.Tween", {4, 41, 7, 4, 0, false}},
+      {"UAnimation.Tween.EaseFunc", {46, 0, 0, 0, 0, true}}, {"UAnimation.TweenMode", {0, 0, 0, 0, 4, false}},
+      {"UAnimation.PathTo", {0, 2, 0, 0, 0, true}},          {"UAnimation.TweenExt", {14, 0, 0, 0, 0, false}},
+      {"UAnimation.EaseType", {34, 0, 0, 0, 0, true}},       {"UAnimation.EaseCurve", {0, 1, 1, 1, 0, true}},
       {"UAnimation.CustomEase", {1, 0, 0, 1, 0, false}},
   };
   EXPECT_EQ(counts, expected);
@@ -110,7 +105,8 @@ class AnimBindingsTest : public luatest::LuaTest {
   AnimBindingsTest() {
     engine::SetUpEngineUI();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list : {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
+    for (const qv::BindList* list :
+         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
       options.registrars.insert(options.registrars.end(), list->begin(), list->end());
     Start(options);
     SetGlobal("obj", engine().CreateGameObject("Animated"));
