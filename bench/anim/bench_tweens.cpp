@@ -105,7 +105,6 @@ void BM_MakeGoCompleteDestroy(benchmark::State& state) {
       TweenExt::MoveTo(tween, Vector3{1, 2, 3});
       tween.Go([&completed] { ++completed; });
     }
-    e.Step(kFrame);  // Start of the new components
     e.Step(kFrame);  // their first frame: complete, destroyed at its end
   }
   if (completed != static_cast<int>(state.iterations()) * kBatch) state.SkipWithError("tweens did not complete");

@@ -62,6 +62,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_UAnimation_TweenMode::reg,
       &Lua_UAnimation_PathTo::reg,
       &Lua_UAnimation_TweenExt::reg,
+      &Lua_TweenPlayer::reg,
       &Lua_UAnimation_EaseType::reg,
       &Lua_UAnimation_EaseCurve::reg,
       &Lua_UAnimation_CustomEase::reg,

@@ -26,6 +26,10 @@ struct Lua_UAnimation_PathTo {
 struct Lua_UAnimation_TweenExt {
   static void reg(lua_State* L);
 };
+// Also registers the handle classes of its stored records and the event sender its handlers get.
+struct Lua_TweenPlayer {
+  static void reg(lua_State* L);
+};
 struct Lua_UAnimation_EaseType {
   static void reg(lua_State* L);
 };

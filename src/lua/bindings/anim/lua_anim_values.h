@@ -1,5 +1,6 @@
 // Script forms of the values the tween wrappers take and give:
 //   std::shared_ptr<PathTo>   a path action by shared handle (the tween holds the same one)
+//   TweenActionPtr, TweenEventPtr  a player's stored records by shared handle
 //   FollowerList              a table of scene objects (nil: none)
 //   ActionTypeArg             the class table of a bound action type (only UAnimation.PathTo)
 // Reads throw LuaScriptError for values that do not fit. Main thread only.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "anim/action_position.h"
+#include "anim/players/tween_serialized.h"
 #include "anim/tween_action.h"
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_api.h"
@@ -29,9 +31,9 @@ struct ActionTypeArg {
 
 namespace engine {
 
-template <>
-struct LuaType<qv::anim_values::PathToPtr> {
-  using Ptr = qv::anim_values::PathToPtr;
+// Shared handles of a registered handle class; an empty handle crosses as nil.
+template <class Ptr>
+struct LuaSharedHandle {
   static bool Is(lua_State* L, int i) { return lua_detail::IsHost(L, i, LuaKeyOf<Ptr>()); }
   static Ptr Read(lua_State* L, int i) {
     return *static_cast<Ptr*>(lua_detail::ReadHost(L, i, LuaKeyOf<Ptr>(), false));
@@ -44,6 +46,13 @@ struct LuaType<qv::anim_values::PathToPtr> {
     return lua_detail::PushValue<Ptr>(L, v);
   }
 };
+
+template <>
+struct LuaType<qv::anim_values::PathToPtr> : LuaSharedHandle<qv::anim_values::PathToPtr> {};
+template <>
+struct LuaType<qv::UAnimation::TweenActionPtr> : LuaSharedHandle<qv::UAnimation::TweenActionPtr> {};
+template <>
+struct LuaType<qv::UAnimation::TweenEventPtr> : LuaSharedHandle<qv::UAnimation::TweenEventPtr> {};
 
 template <>
 struct LuaType<qv::anim_values::FollowerList> {

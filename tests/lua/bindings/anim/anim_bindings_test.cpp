@@ -8,9 +8,12 @@
 #include "anim/custom_ease.h"
 #include "anim/ease_curve.h"
 #include "anim/ease_type.h"
+#include "anim/players/tween_player.h"
+#include "anim/players/tween_serialized.h"
 #include "anim/roll_over_animation.h"
 #include "anim/tween.h"
 #include "anim/tween_ext.h"
+#include "engine/assets/resources.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/ui/setup/engine_ui.h"
@@ -41,9 +44,10 @@ class AnimCountsTest : public luatest::LuaTest {
   AnimCountsTest() {
     engine::LuaEnvironmentOptions options;
     options.registrars = {
-        &qv::Lua_RollOverAnimation::reg,    &qv::Lua_UAnimation_Tween::reg,     &qv::Lua_UAnimation_Tween_EaseFunc::reg,
-        &qv::Lua_UAnimation_TweenMode::reg, &qv::Lua_UAnimation_PathTo::reg,    &qv::Lua_UAnimation_TweenExt::reg,
-        &qv::Lua_UAnimation_EaseType::reg,  &qv::Lua_UAnimation_EaseCurve::reg, &qv::Lua_UAnimation_CustomEase::reg};
+        &qv::Lua_RollOverAnimation::reg,    &qv::Lua_UAnimation_Tween::reg,    &qv::Lua_UAnimation_Tween_EaseFunc::reg,
+        &qv::Lua_UAnimation_TweenMode::reg, &qv::Lua_UAnimation_PathTo::reg,   &qv::Lua_UAnimation_TweenExt::reg,
+        &qv::Lua_TweenPlayer::reg,          &qv::Lua_UAnimation_EaseType::reg, &qv::Lua_UAnimation_EaseCurve::reg,
+        &qv::Lua_UAnimation_CustomEase::reg};
     Start(options);
   }
   // Functions (or integers) of one table, its metamethods left out.
@@ -84,6 +88,7 @@ TEST_F(AnimCountsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
       {"UAnimation.TweenMode", ShapeOf<TweenMode>("UAnimation.TweenMode")},
       {"UAnimation.PathTo", ShapeOf<qv::anim_values::PathToPtr>("UAnimation.PathTo")},
       {"UAnimation.TweenExt", ShapeOf<TweenExt>("UAnimation.TweenExt")},
+      {"TweenPlayer", ShapeOf<TweenPlayer>("TweenPlayer")},
       {"UAnimation.EaseType", ShapeOf<EaseType>("UAnimation.EaseType")},
       {"UAnimation.EaseCurve", ShapeOf<EaseCurve>("UAnimation.EaseCurve")},
       {"UAnimation.CustomEase", ShapeOf<CustomEase>("UAnimation.CustomEase")},
@@ -93,7 +98,7 @@ TEST_F(AnimCountsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
       {"UAnimation.Tween.EaseFunc", {46, 0, 0, 0, 0, true}}, {"UAnimation.TweenMode", {0, 0, 0, 0, 4, false}},
       {"UAnimation.PathTo", {0, 2, 0, 0, 0, true}},          {"UAnimation.TweenExt", {14, 0, 0, 0, 0, false}},
       {"UAnimation.EaseType", {34, 0, 0, 0, 0, true}},       {"UAnimation.EaseCurve", {0, 1, 1, 1, 0, true}},
-      {"UAnimation.CustomEase", {1, 0, 0, 1, 0, false}},
+      {"UAnimation.CustomEase", {1, 0, 0, 1, 0, false}},     {"TweenPlayer", {0, 12, 10, 4, 0, false}},
   };
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(Eval("UAnimation.TweenMode.PingPong"), "2");
@@ -253,6 +258,44 @@ TEST_F(AnimBindingsTest, ACardFlipsFromAScriptAndCallsBack) {
   EXPECT_EQ(Eval("done"), "1");
   ASSERT_TRUE(Run("card:Play(true) card:Play() card:Play(false, nil) card:RollToFront()"));
   EXPECT_THAT(Try("card:Play(1, 2, 3)"), HasSubstr("No matched override"));
+}
+
+TEST_F(AnimBindingsTest, ScriptsPlayATweenPlayerAndHearItsEndAndEvents) {
+  auto* player = engine().FindByName("Animated")->AddComponent<qv::UAnimation::TweenPlayer>();
+  auto* preset = engine::Resources::CreateInstance<qv::UAnimation::TweenDataObject>();
+  auto sender = std::make_shared<qv::UAnimation::TweenEventSender>();
+  sender->_time = 0.25f;
+  sender->_eventName = "hit";
+  preset->tweenData._events.push_back(sender);
+  player->_tweenInheritedData = preset;
+  player->_duration = 0;  // the preset's second
+  SetGlobal("player", player);
+  ASSERT_TRUE(Run(R"(
+    calls = {}
+    player:SetTweenEndEvent(function() calls[#calls + 1] = "end" end)
+    player:AddEvent(0.5, function() calls[#calls + 1] = "half" end)
+    ok = player:AddEventListener("hit", function(e) calls[#calls + 1] = e.eventName .. "@" .. e.time end)
+    again = player:AddEventListener("hit", function(e) end)
+    player.delay = 0
+    player:Play()
+    entries = player.eventCount
+    entry = player:GetEvent(0)
+    missing = player:GetEvent(5)
+  )"));
+  EXPECT_EQ(Eval("ok"), "true");
+  EXPECT_EQ(Eval("again"), "false");
+  EXPECT_EQ(Eval("player.preferDuration"), "1.0");
+  EXPECT_EQ(Eval("entries"), "1");
+  EXPECT_EQ(Eval("missing == nil and entry ~= nil"), "true");
+  Frames(4, 0.25);
+  EXPECT_EQ(Eval("table.concat(calls, ',')"), "hit@0.25,half,end");
+  EXPECT_EQ(Eval("player.tween == nil"), "true");
+  ASSERT_TRUE(Run("removed = player:RemoveEvent(entry) player:PlayInverse() player.normalizedTime = 0.5"));
+  EXPECT_EQ(Eval("removed"), "true");
+  EXPECT_EQ(Eval("player.eventCount"), "0");
+  EXPECT_EQ(Eval("player.tween.normalizedTime"), "0.5");
+  EXPECT_THAT(Try("return player.time"), HasSubstr("write-only"));
+  EXPECT_THAT(Try("TweenPlayer()"), HasSubstr("has no constructor"));
 }
 
 }  // namespace
