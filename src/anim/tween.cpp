@@ -132,6 +132,7 @@ Tween& Tween::AddEvent(float t, Action callback) {
   const auto at = std::find_if(_eventList.begin(), _eventList.end(), [t](const TweenEvent& e) { return e.time() > t; });
   auto added = _eventList.insert(at, TweenEvent(t, std::move(callback)));
   added->addedInPass_ = firingPass_;
+  ++unfiredEvents_;
   return *this;
 }
 
@@ -308,15 +309,18 @@ void Tween::ApplyActions() {
 }
 
 void Tween::TryToFireEvent(float from, float to) {
-  if (_eventList.empty()) return;
+  if (unfiredEvents_ == 0) return;
   Busy busy(*this);
   const float low = std::min(from, to), high = std::max(from, to);
   const uint64_t outer = firingPass_;
   firingPass_ = ++eventPasses_;
-  // By index: an event may add events, which shifts the later ones but never skips one.
+  // By index: an event may add events, which shifts the later ones but never skips one. The
+  // list is sorted by time, so the scan ends at the first event past the range.
   for (size_t i = 0; i < _eventList.size(); ++i) {
     TweenEvent& e = _eventList[i];
-    if (e.fired() || e.addedInPass_ == firingPass_ || e.time() < low || e.time() > high) continue;
+    if (e.time() > high) break;
+    if (e.fired() || e.addedInPass_ == firingPass_ || e.time() < low) continue;
+    --unfiredEvents_;
     e.Invoke();
     if (destroyed()) break;
   }
@@ -373,6 +377,7 @@ void Tween::Release() {
   for (ActionSlot& slot : _actionMap) slot.action->tween_ = nullptr;
   _actionMap.clear();
   _eventList.clear();
+  unfiredEvents_ = 0;
   _onComplete = nullptr;
   _onStart = nullptr;
   _onUpdate = nullptr;

@@ -191,7 +191,8 @@ class Tween final : public engine::Behaviour {
   int busy_ = 0;
   bool releasePending_ = false;
   uint64_t eventPasses_ = 0;
-  uint64_t firingPass_ = 0;  // the pass firing events now, 0 when none
+  uint64_t firingPass_ = 0;   // the pass firing events now, 0 when none
+  size_t unfiredEvents_ = 0;  // so that a tween whose events all fired skips the scan
 };
 
 }  // namespace qv::UAnimation

@@ -2,6 +2,8 @@
 // normalised). It fires at most once. Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "services/queue/callback.h"
 
 namespace qv::UAnimation {
@@ -24,7 +26,7 @@ class TweenEvent {
   Action _action;
   bool _fired = false;
   // The firing pass of the tween during which the event was added: it waits for a later pass.
-  unsigned addedInPass_ = 0;
+  uint64_t addedInPass_ = 0;
 };
 
 }  // namespace qv::UAnimation

@@ -113,15 +113,18 @@ TEST_F(TweenTest, EventsFireInTimeThenAddedOrderAndOnlyOnce) {
   EXPECT_THAT(fired, ElementsAre("d", "c"));
   Frames(1, kQuarter);
   EXPECT_THAT(fired, ElementsAre("d", "c", "a", "b"));
-  tween->AddEvent(0.1f, note("late"));
+  // Every event has fired: one added ahead of the clock still fires, one behind it never.
+  tween->AddEvent(0.1f, note("late")).AddEvent(0.75f, note("next"));
   Frames(8, kQuarter);  // two more loops: the clock counts on, so nothing fires again
-  EXPECT_THAT(fired, ElementsAre("d", "c", "a", "b"));
+  EXPECT_THAT(fired, ElementsAre("d", "c", "a", "b", "next"));
   EXPECT_EQ(tween->currentTime(), 2.5f);
 
-  // Writing the clock fires nothing.
-  tween->AddEvent(2.75f, note("written"));
+  // Writing the clock fires nothing; the frames after it fire what they pass.
+  tween->AddEvent(2.75f, note("written")).AddEvent(3.6f, note("ahead"));
   tween->set_currentTime(3);
-  EXPECT_EQ(fired.size(), 4u);
+  EXPECT_EQ(fired.size(), 5u);
+  Frames(3, kQuarter);
+  EXPECT_THAT(fired, ElementsAre("d", "c", "a", "b", "next", "ahead"));
 }
 
 TEST_F(TweenTest, EventsAddedWhileEventsFireWaitForALaterFrame) {
