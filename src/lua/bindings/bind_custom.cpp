@@ -1,3 +1,4 @@
+#include "lua/bindings/anim/anim_bindings.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/bindings/boot/boot_bindings.h"
 #include "lua/bindings/lua/lua_host_bindings.h"
@@ -48,6 +49,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_PoolGameObject::reg,
       &Lua_PrefabLoader::reg,
       &Lua_UGameTime::reg,
+      &Lua_RollOverAnimation::reg,
       &Lua_CUtils::reg,
       &Lua_GOUtils::reg,
       &Lua_Assets_Network_Ping::reg,
@@ -65,6 +67,15 @@ const BindList& BindCustom::GetBindList() {
       &Lua_String::reg,
       &Lua_UTimer::reg,
       &Lua_UTimer_UTimerTask::reg,
+      &Lua_UAnimation_Tween::reg,
+      &Lua_UAnimation_Tween_EaseFunc::reg,
+      &Lua_UAnimation_TweenMode::reg,
+      &Lua_UAnimation_PathTo::reg,
+      &Lua_UAnimation_TweenExt::reg,
+      &Lua_TweenPlayer::reg,
+      &Lua_UAnimation_EaseType::reg,
+      &Lua_UAnimation_EaseCurve::reg,
+      &Lua_UAnimation_CustomEase::reg,
       &Lua_UIAssemblyCache::reg,
       &Lua_AudioManager::reg,
       &Lua_AudioPlayer::reg,

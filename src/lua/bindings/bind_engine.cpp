@@ -14,6 +14,8 @@ const BindList& BindEngine::GetBindList() {
         &Lua_Quaternion::reg,
         &Lua_Color::reg,
         &Lua_Color32::reg,
+        &Lua_Matrix4x4::reg,
+        &Lua_AnimationCurve::reg,
         &Lua_Hash128::reg,
         &Lua_Rect::reg,
         &Lua_RectOffset::reg,

@@ -30,6 +30,12 @@ struct Lua_Color {
 struct Lua_Color32 {
   static void reg(lua_State* L);
 };
+struct Lua_Matrix4x4 {
+  static void reg(lua_State* L);
+};
+struct Lua_AnimationCurve {
+  static void reg(lua_State* L);
+};
 struct Lua_Hash128 {
   static void reg(lua_State* L);
 };
