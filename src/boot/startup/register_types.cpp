@@ -44,6 +44,7 @@ void RegisterAllTypes() {
   RegisterLuaComponentTypes();
   InstallLuaHooks();
   InstallMediaHooks();
+  RegisterMediaTypes();
   RegisterBootTypes();
 }
 

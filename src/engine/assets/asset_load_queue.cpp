@@ -52,7 +52,7 @@ bool AssetLoadQueue::Advance(BundleJob& job, size_t& budget) {
   }
   const uint64_t slice = std::min<uint64_t>(budget, job.size - job.read);
   if (slice > 0 && !detail::ReadInSlices(job.file, reinterpret_cast<char*>(job.bytes.data() + job.read),
-                                          static_cast<size_t>(slice))) {
+                                         static_cast<size_t>(slice))) {
     Debug::LogError("Failed to load asset bundle: cannot read \"" + job.path + "\"");
     job.failed = true;
     return true;

@@ -21,8 +21,8 @@ struct FailedRequest {
 thread_local FailedRequest t_failed{nullptr, 0, 0};
 
 bool IsRetryOfFailed(void* block, size_t oldSize, size_t newSize) {
-  const bool retry = t_failed.newSize != 0 && t_failed.block == block && t_failed.oldSize == oldSize &&
-                     t_failed.newSize == newSize;
+  const bool retry =
+      t_failed.newSize != 0 && t_failed.block == block && t_failed.oldSize == oldSize && t_failed.newSize == newSize;
   t_failed = {nullptr, 0, 0};
   return retry;
 }

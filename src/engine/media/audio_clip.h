@@ -1,5 +1,7 @@
 // Audio clips: named sounds of a known length. The headless engine keeps no samples; sources
-// track their playback against the length. Main thread only.
+// track their playback against the length. In bundles a clip is stored as kind "audio", a JSON
+// object {"length": seconds, "frequency": n, "channels": n} that the content builder writes
+// from the WAV header. Main thread only.
 #pragma once
 
 #include <string>
@@ -11,12 +13,19 @@ namespace engine {
 
 class AudioClip final : public Object {
  public:
-  AudioClip(std::string name, double length) : Object(std::move(name)), length_(length < 0 ? 0 : length) {}
+  static constexpr std::string_view kAssetKind = "audio";
+
+  AudioClip(std::string name, double length, int frequency = 44100, int channels = 1)
+      : Object(std::move(name)), length_(length < 0 ? 0 : length), frequency_(frequency), channels_(channels) {}
   // Seconds; never negative.
   double length() const { return length_; }
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
 
  private:
   double length_;
+  int frequency_;
+  int channels_;
 };
 
 // The clips that ship with the application, found by name; they belong to the current engine

@@ -390,10 +390,10 @@ TEST_F(ClassTest, EmptySharedHandlesAreScriptErrors) {
 // In test builds every bound call runs under the stack check, so each form here would stop the
 // test if its wrapper left the stack other than as it found it plus its results.
 TEST_F(ClassTest, EveryFormOfMemberPassesTheStackCheck) {
-  for (const char* code : {"c:Add(1)", "c:Bump(2)", "c:Bump(1, 2.5)", "c.value = c.value + 1", "c.size = c.size",
-                           "c:Split()", "Demo.Counter.Total()", "Demo.Counter.total = Demo.Counter.total",
-                           "Demo.Vec2(1, 2):Scaled(2)", "Demo.Counter.helper = 1", "return c == c",
-                           "return c.nothing", "collectgarbage()"}) {
+  for (const char* code :
+       {"c:Add(1)", "c:Bump(2)", "c:Bump(1, 2.5)", "c.value = c.value + 1", "c.size = c.size", "c:Split()",
+        "Demo.Counter.Total()", "Demo.Counter.total = Demo.Counter.total", "Demo.Vec2(1, 2):Scaled(2)",
+        "Demo.Counter.helper = 1", "return c == c", "return c.nothing", "collectgarbage()"}) {
     EXPECT_TRUE(Run(code)) << code;
   }
   for (const char* code : {"c:Jam('x')", "c:Add('x')", "c.label = 'x'", "return c.writeOnly", "Demo.Mode()"}) {

@@ -99,9 +99,9 @@ constexpr const char* kScenario = R"lua(
 
 struct Outcome {
   bool inited = false;
-  std::string result;      // the script's summary
-  std::string failure;     // the script error the script caught
-  std::string fromHost;    // what a host call of the kept function gave
+  std::string result;    // the script's summary
+  std::string failure;   // the script error the script caught
+  std::string fromHost;  // what a host call of the kept function gave
   bool operator==(const Outcome&) const = default;
 };
 

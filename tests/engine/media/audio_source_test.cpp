@@ -70,3 +70,53 @@ TEST_F(AudioSourceTest, BuiltinClipsAreFoundByNameAndReplacedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+class AudioSourcePlaybackTest : public qvtest::EngineTest {
+ protected:
+  engine::GameObject* go = engine::GameObject::Create("speaker");
+  AudioSource* source = go->AddComponent<AudioSource>();
+};
+
+TEST_F(AudioSourcePlaybackTest, PauseHoldsLoopWrapsPitchSpeedsAndOneShotsOverlap) {
+  source->set_clip(BuiltinAudioClips::Add("tune", 1));
+  source->Play();
+  Frames(1, 0.25);
+  source->Pause();
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(source->isPaused());
+  Frames(4, 0.25);
+  source->UnPause();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_DOUBLE_EQ(source->time(), 0.25) << "paused time does not count";
+
+  source->set_loop(true);
+  source->set_pitch(2);
+  Frames(1, 0.5);
+  EXPECT_TRUE(source->isPlaying()) << "a looping clip goes round";
+  EXPECT_DOUBLE_EQ(source->time(), 0.25) << "0.25 + 2 * 0.5 wraps past 1";
+
+  AudioClip* blip = BuiltinAudioClips::Add("blip", 0.5);
+  source->PlayOneShot(blip);
+  source->PlayOneShot(blip);
+  EXPECT_EQ(source->oneShotCount(), 2);
+  EXPECT_EQ(source->clip()->name(), "tune") << "one-shots leave the clip alone";
+  Frames(1, 0.3);
+  EXPECT_EQ(source->oneShotCount(), 0) << "at pitch 2 they are over after 0.25 s";
+  source->set_volume(3);
+  EXPECT_EQ(source->volume(), 1);
+}
+
+TEST_F(AudioSourcePlaybackTest, PlayOnAwakeStartsTheClipWhenTheSourceIsEnabled) {
+  go->SetActive(false);
+  source->set_clip(BuiltinAudioClips::Add("tune", 1));
+  go->SetActive(true);
+  EXPECT_TRUE(source->isPlaying());
+  go->SetActive(false);
+  source->set_playOnAwake(false);
+  go->SetActive(true);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+}  // namespace

@@ -18,8 +18,8 @@ using SessionPtr = std::shared_ptr<Session>;
 SessionPtr New() { return std::make_shared<Session>(); }
 
 // The message-building form; the form taking a ready request is not bound.
-constexpr auto kRequest = engine::LuaForm<int(int32_t, Bytes, int32_t, Session::OnSendResponse, Session::OnSendFailed)>(
-    &Session::Request);
+constexpr auto kRequest =
+    engine::LuaForm<int(int32_t, Bytes, int32_t, Session::OnSendResponse, Session::OnSendFailed)>(&Session::Request);
 
 }  // namespace
 

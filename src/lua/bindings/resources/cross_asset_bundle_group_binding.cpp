@@ -24,7 +24,8 @@ GroupPtr New() { return std::make_shared<Group>(); }
 
 // The form without arguments: the default of the host member.
 void UnloadAllBundles(Group& self) { self.UnloadAllBundles(); }
-engine::Object* LoadByBundle(Group& self, std::string_view bundleName, std::string_view relativePath, AssetTypeArg type) {
+engine::Object* LoadByBundle(Group& self, std::string_view bundleName, std::string_view relativePath,
+                             AssetTypeArg type) {
   return self.LoadAsset(bundleName, relativePath, *type.type);
 }
 engine::Object* LoadByPath(Group& self, std::string_view fullPath, AssetTypeArg type) {

@@ -147,9 +147,8 @@ TEST_F(LuaScriptTest, EveryLuaAllocationOfACreationMayFail) {
   ASSERT_EQ(expected, "Awake Panel,OnEnable Panel,OnEnable Panel,OnDisable");
   reset();
   const uint64_t total = qvtest::LuaAllocationsOf(createOnce);
-  qvtest::SweepLuaAllocationFailures(1, total, log_, reset, createOnce, [&](uint64_t) {
-    return Events() == expected || qvtest::AnErrorWasLogged(log_);
-  });
+  qvtest::SweepLuaAllocationFailures(1, total, log_, reset, createOnce,
+                                     [&](uint64_t) { return Events() == expected || qvtest::AnErrorWasLogged(log_); });
   reset();
   createOnce();
   EXPECT_EQ(Events(), expected) << "a creation after the failures";
