@@ -34,8 +34,6 @@ struct PersistedType {
   // Primitives and records: the value of a text (throws when it does not read), and its text.
   std::function<std::any(const std::string&)> parse;
   std::function<std::string(const std::any&)> format;
-  // Engine objects: whether an object is of this type.
-  std::function<bool(const engine::Object&)> accepts;
 
   std::string qualifiedName() const { return fullName + ", " + module; }
 };
@@ -67,7 +65,6 @@ class TypeInternalUtil {
     t.module = std::move(module);
     t.kind = PersistedType::Kind::EngineObject;
     t.parameter = typeid(T*);
-    t.accepts = [](const engine::Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
     return t;
   }
 };

@@ -34,7 +34,8 @@ class BuiltinAudioClips {
  public:
   // Adds a clip under `name`; a clip already there of that name is destroyed (its Refs read null).
   static AudioClip* Add(std::string name, double length);
-  // The clip of that name, or null.
+  // The clip of that name: one added, else the packaged built-in resource "<name>.audio" (the
+  // header the packager took from <name>.wav); null when there is none.
   static AudioClip* Find(std::string_view name);
 };
 

@@ -1,6 +1,9 @@
 #include "engine/media/audio_source.h"
 
+#include <filesystem>
+
 #include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "engine/media/audio_clip.h"
 #include "support/engine_test.h"
 
@@ -67,6 +70,17 @@ TEST_F(AudioSourceTest, BuiltinClipsAreFoundByNameAndReplacedByName) {
   EXPECT_EQ(BuiltinAudioClips::Find("jingle"), second);
   EXPECT_EQ(second->length(), 3);
   EXPECT_EQ(BuiltinAudioClips::Add("negative", -1)->length(), 0);
+
+  // Packaged clips are read from the resource folder once, as the packager wrote them.
+  const std::filesystem::path resources = std::filesystem::path(engine::Application::streamingAssetsPath()) / "Resources";
+  qvtest::WriteFile(resources / "sounds" / "bell.audio.json", R"({"length": 1.25, "frequency": 8000, "channels": 1})");
+  qvtest::WriteFile(resources / "sounds" / "broken.audio.json", R"({"frequency": 8000})");
+  AudioClip* bell = BuiltinAudioClips::Find("sounds/bell");
+  ASSERT_NE(bell, nullptr);
+  EXPECT_EQ(bell->length(), 1.25);
+  EXPECT_EQ(BuiltinAudioClips::Find("sounds/bell"), bell);
+  EXPECT_EQ(BuiltinAudioClips::Find("sounds/broken"), nullptr);
+  EXPECT_TRUE(log_.Contains("built-in clip \"sounds/broken\" is no audio clip"));
 }
 
 }  // namespace
