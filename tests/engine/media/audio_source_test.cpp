@@ -72,7 +72,8 @@ TEST_F(AudioSourceTest, BuiltinClipsAreFoundByNameAndReplacedByName) {
   EXPECT_EQ(BuiltinAudioClips::Add("negative", -1)->length(), 0);
 
   // Packaged clips are read from the resource folder once, as the packager wrote them.
-  const std::filesystem::path resources = std::filesystem::path(engine::Application::streamingAssetsPath()) / "Resources";
+  const std::filesystem::path resources =
+      std::filesystem::path(engine::Application::streamingAssetsPath()) / "Resources";
   qvtest::WriteFile(resources / "sounds" / "bell.audio.json", R"({"length": 1.25, "frequency": 8000, "channels": 1})");
   qvtest::WriteFile(resources / "sounds" / "broken.audio.json", R"({"frequency": 8000})");
   AudioClip* bell = BuiltinAudioClips::Find("sounds/bell");
