@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/screen_capture.h"
 #include "engine/core/facades.h"
 #include "engine/core/gameobject.h"
 #include "engine/media/video_clip.h"
+#include "engine/ui/canvas/canvas.h"
+#include "engine/ui/rect/rect_transform.h"
+#include "engine/ui/setup/engine_ui.h"
 #include "media_fixture.h"
 
 namespace {
@@ -144,6 +148,43 @@ TEST_F(MediaPlayerTest, ADestroyedComponentNeverCallsItsCallbacks) {
   engine::DestroyImmediate(media);
   Frames(5, 0.1);
   EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class MediaPlayerScreenTest : public qvtest::MediaTest {
+ protected:
+  MediaPlayerScreenTest() { engine::SetUpEngineUI(); }
+};
+
+TEST_F(MediaPlayerScreenTest, TheVideoSurfaceShowsOnTheScreen) {
+  engine().mutable_app().screenWidth = 32;
+  engine().mutable_app().screenHeight = 16;
+  engine::GameObject* canvas = engine().CreateGameObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* screen = engine().CreateGameObject("video", canvas->transform());
+  auto* rect = screen->AddComponent<engine::RectTransform>();
+  rect->set_anchorMin({0, 0});
+  rect->set_anchorMax({1, 1});
+  rect->set_sizeDelta({0, 0});
+  auto* media = screen->AddComponent<MediaPlayer>();
+  VideoClip clip("surface", {.frameRate = 10, .frameCount = 100, .width = 32, .height = 16});
+  media->PlayVideo(&clip, false);
+  Frames(4, 0.1);  // prepared, then frames 1 to 3
+  ASSERT_EQ(media->player()->frame(), 3);
+  std::unique_ptr<engine::Texture2D> shot = engine::ReadScreenPixels();
+  ASSERT_NE(shot, nullptr);
+  const std::vector<uint8_t> png = shot->EncodeToPNG();
+  qvtest::WriteFile(std::filesystem::path(QV_MEDIA_SHOTS) / "video_surface.png", {png.begin(), png.end()});
+  // The frame's test pattern: column 3 lit white, the others in the frame's shade.
+  auto at = [&shot](int x, int y) { return &shot->pixels()[(static_cast<size_t>(y) * 32 + x) * 4]; };
+  EXPECT_EQ(at(3, 8)[0], 255);
+  EXPECT_EQ(at(3, 8)[1], 255);
+  EXPECT_EQ(at(10, 8)[0], 40 + 3 * 13) << "the shade of frame 3";
+  Frames(2, 0.1);
+  EXPECT_EQ(engine::ReadScreenPixels()->pixels()[(8 * 32 + 5) * 4 + 1], 255) << "a later frame moves the column";
 }
 
 }  // namespace
