@@ -191,6 +191,10 @@ PackageResult PackageContent(const fs::path& sourceDir, const fs::path& outDir, 
     // Built-in resources: the source's own, then the two settings assets.
     fs::copy(source / "Resources", building / "Resources", fs::copy_options::recursive);
     PackBuiltinClips(building / "Resources");
+    // Files played by path (videos of the streaming-assets folder) go to the package's root,
+    // which is the streaming-assets folder of the client.
+    if (fs::is_directory(source / "StreamingAssets"))
+      fs::copy(source / "StreamingAssets", building, fs::copy_options::recursive);
     json build = content.value("buildSetting", json::object());
     build["luaKey"] = keys.scriptKey;
     build["luaPublicKey"] = keys.publicKey;

@@ -130,7 +130,7 @@ TEST_F(PackageTest, ASourceWithAFaultIsRefusedWithItsFileNamed) {
   }
 }
 
-TEST_F(PackageTest, BuiltinSoundsKeepTheLengthTheirWavHeaderGives) {
+TEST_F(PackageTest, BuiltinSoundsKeepTheirWavHeadersAndStreamingAssetsGoToTheRoot) {
   namespace fs = std::filesystem;
   const fs::path source = temp_ / "source";
   fs::copy(QV_DEMO_DIR, source, fs::copy_options::recursive);
@@ -150,10 +150,12 @@ TEST_F(PackageTest, BuiltinSoundsKeepTheLengthTheirWavHeaderGives) {
   u32(16000);
   wav.append(16000, '\0');
   qvtest::WriteFile(source / "Resources/sounds/click.wav", wav);
+  qvtest::WriteFile(source / "StreamingAssets/video/intro.mp4", R"({"frameRate": 30, "frameCount": 90})");
   const auto result = qvpackage::PackageContent(source, temp_ / "out", temp_ / "keys");
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_FALSE(fs::exists(temp_ / "out/Resources/sounds/click.wav"));
   EXPECT_EQ(Json("Resources/sounds/click.audio.json")["length"], 1.0);
+  EXPECT_EQ(Json("video/intro.mp4")["frameCount"], 90);
 }
 
 // A second package replaces the first whole: what the source no longer has goes, one progress
