@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "bench/support/alternating.h"
 #include "designer/function_persistent.h"
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/reflection.h"
 #include "engine/media/audio_clip.h"
 #include "media/audio_manager.h"
+#include "support/alternating.h"
 
 namespace {
 

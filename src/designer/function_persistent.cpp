@@ -60,15 +60,16 @@ void FuncParamPersistent::OnBeforeSerialize() {
 }
 
 const engine::TypeInfo::TypedMethod* FunctionPersistent::FindMethod(const engine::Component& target) {
-  const engine::TypeInfo* owner = engine::TypeRegistry::TypeOf(target);
-  if (owner == nullptr) throw std::runtime_error("the target's type has no registered methods");
-  // The look-up depends only on the target's type: remembered until that changes.
-  if (owner != _methodOwner) {
-    _methodOwner = owner;
+  // The look-up depends only on the target's type: remembered for the target (by its id, which
+  // no other object ever has) until the target changes.
+  if (target.GetInstanceID() != _methodTarget || _method == nullptr) {
+    const engine::TypeInfo* owner = engine::TypeRegistry::TypeOf(target);
+    if (owner == nullptr) throw std::runtime_error("the target's type has no registered methods");
     _method = owner->FindMethod(_funcName, _parameters);
+    _methodTarget = target.GetInstanceID();
+    if (_method == nullptr)
+      throw std::runtime_error("no method " + _funcName + " of these parameters on " + owner->name());
   }
-  if (_method == nullptr)
-    throw std::runtime_error("no method " + _funcName + " of these parameters on " + owner->name());
   return _method;
 }
 

@@ -59,7 +59,7 @@ class FunctionPersistent {
   std::optional<std::vector<std::any>> _paramsRaw;
   std::vector<const PersistedType*> _paramsType;
   std::vector<std::type_index> _parameters;
-  const engine::TypeInfo* _methodOwner = nullptr;
+  int _methodTarget = 0;
   const engine::TypeInfo::TypedMethod* _method = nullptr;
 };
 
