@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "designer/detail/first_of.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 
@@ -36,22 +37,17 @@ FunctionGroupPersistent& Actor::ActionEntry::persistentCalls() {
 }
 
 Actor::ActionEvent* Actor::ActionEntry::GetEvent(ActionEventType type) {
-  for (ActionEvent& e : _events)
-    if (e._eventType == type) return &e;
-  return nullptr;
+  return detail::FirstOf(_events, &ActionEvent::_eventType, type);
 }
 
 Actor::ActionEvent& Actor::ActionEntry::EnsureEvent(ActionEventType type) {
-  if (ActionEvent* e = GetEvent(type)) return *e;
-  return _events.emplace_back(type);
+  return detail::EnsureFirstOf(_events, &ActionEvent::_eventType, type);
 }
 
 void Actor::ActionEntry::Invoke() { Run(_persistentCalls, onCall); }
 
 Actor::ActionEntry* Actor::FindActionEntry(std::string_view actionID) {
-  for (ActionEntry& e : _actions)
-    if (e._actionID == actionID) return &e;
-  return nullptr;
+  return detail::FirstOf(_actions, &ActionEntry::_actionID, actionID);
 }
 
 void Actor::Act(const std::string& actionID) {

@@ -1,5 +1,6 @@
 #include "designer/designer_events.h"
 
+#include "designer/detail/first_of.h"
 #include "engine/core/log.h"
 
 namespace qv::UDesign {
@@ -17,14 +18,11 @@ void EventEntry::Invoke() {
 }
 
 EventEntry* EventGroup::FindEntry(std::string_view eventName) {
-  for (EventEntry& e : _eventList)
-    if (e._eventName == eventName) return &e;
-  return nullptr;
+  return detail::FirstOf(_eventList, &EventEntry::_eventName, eventName);
 }
 
 EventEntry& EventGroup::EnsureEntry(std::string_view eventName) {
-  if (EventEntry* e = FindEntry(eventName)) return *e;
-  return _eventList.emplace_back(std::string(eventName));
+  return detail::EnsureFirstOf(_eventList, &EventEntry::_eventName, eventName);
 }
 
 void EventGroup::InvokeEvent(std::string_view eventName) {
@@ -42,14 +40,11 @@ FunctionGroupPersistent& EnumableEngineEventEntry::evt() {
 }
 
 EnumableEngineEventEntry* EnumableEngineEventsBase::Find(std::string_view name) {
-  for (EnumableEngineEventEntry& e : _entrys)
-    if (e._enumName == name) return &e;
-  return nullptr;
+  return detail::FirstOf(_entrys, &EnumableEngineEventEntry::_enumName, name);
 }
 
 EnumableEngineEventEntry& EnumableEngineEventsBase::Ensure(std::string_view name) {
-  if (EnumableEngineEventEntry* e = Find(name)) return *e;
-  return _entrys.emplace_back(std::string(name));
+  return detail::EnsureFirstOf(_entrys, &EnumableEngineEventEntry::_enumName, name);
 }
 
 void EnumableEngineEventsBase::Invoke(std::string_view name) {
