@@ -62,8 +62,12 @@ void LotteryDraw::StepLight() {
   curTime += delay;
   _index = _index + 1 > count ? 1 : _index + 1;
   const int before = _index == 1 ? count : _index - 1;
-  if (engine::GameObject* off = lightPnls[static_cast<size_t>(before - 1)].get()) off->SetActive(false);
-  if (engine::GameObject* on = lightPnls[static_cast<size_t>(_index - 1)].get()) on->SetActive(true);
+  // Scripts may hand in a shorter panel list while a draw runs: a panel it lacks stays as it is.
+  auto panel = [this](int number) -> engine::GameObject* {
+    return number >= 1 && static_cast<size_t>(number) <= lightPnls.size() ? lightPnls[number - 1].get() : nullptr;
+  };
+  if (engine::GameObject* off = panel(before)) off->SetActive(false);
+  if (engine::GameObject* on = panel(_index)) on->SetActive(true);
   if (onMoveNext) onMoveNext();
 }
 

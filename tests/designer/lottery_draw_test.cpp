@@ -137,6 +137,15 @@ TEST_F(LotteryDrawTest, PrizesNoPanelShowsAreRefusedAndANewDrawReplacesARunningO
   EXPECT_EQ(trace, (std::vector<std::string>{"begin", "begin", "end"})) << "one chain of steps, one end";
   EXPECT_EQ(draw->Index(), 5);
   EXPECT_EQ(draw->rollType, LotteryDraw::RollType::Ten);
+
+  // Panels taken away while a draw runs: the light goes on over the ring it knows.
+  trace.clear();
+  draw->OneTry(7);
+  RunMs(30);
+  draw->lightPnls.resize(2);
+  RunMs(20000);
+  EXPECT_EQ(trace, (std::vector<std::string>{"begin", "end"}));
+  EXPECT_EQ(draw->Index(), 7);
 }
 
 }  // namespace
