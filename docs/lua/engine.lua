@@ -67,6 +67,45 @@ function Color32.From(a1) end
 ---@return Color
 function Color32:ToColor() end
 
+---@class Matrix4x4
+---@field identity Matrix4x4 static, read-only
+---@field inverse Matrix4x4 read-only
+---@overload fun(): Matrix4x4
+Matrix4x4 = {}
+
+---@param a1 Vector3
+---@param a2 Quaternion
+---@param a3 Vector3
+---@return Matrix4x4
+function Matrix4x4.TRS(a1, a2, a3) end
+
+---@param a1 integer
+---@param a2 integer
+---@return number
+function Matrix4x4:Get(a1, a2) end
+
+---@param a1 Vector3
+---@return Vector3
+function Matrix4x4:MultiplyPoint3x4(a1) end
+
+---@param a1 Vector3
+---@return Vector3
+function Matrix4x4:MultiplyVector(a1) end
+
+---@class AnimationCurve
+---@field length integer read-only
+---@overload fun(): AnimationCurve
+AnimationCurve = {}
+
+---@param a1 number
+---@return number
+function AnimationCurve:Evaluate(a1) end
+
+---@param a1 number
+---@param a2 number
+---@return integer
+function AnimationCurve:AddKey(a1, a2) end
+
 ---@class Hash128
 ---@field isValid boolean read-only
 ---@overload fun(): Hash128
