@@ -17,6 +17,7 @@ std::string KindOfFile(std::string_view path) {
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "texture";
   if (ext == ".prefab") return "template";
   if (ext == ".asset") return "data";
+  if (ext == ".atlas") return "atlas";
   return "text";
 }
 
@@ -24,6 +25,10 @@ engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes
   engine::BundleAssetSource asset;
   asset.name = fs::path(path).stem().string();
   asset.kind = KindOfFile(path);
+  if (asset.kind == "data") {
+    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (doc.is_object() && doc.contains("skeleton") && doc["skeleton"].is_object()) asset.kind = "skeleton";
+  }
   asset.path = std::move(path);
   asset.bytes = std::move(bytes);
   return asset;
@@ -59,7 +64,8 @@ bool CollectFolder(const fs::path& sourceRoot, std::string_view folder, std::vec
 }
 
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
-  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite") {
+  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite" || asset.kind == "atlas" ||
+      asset.kind == "skeleton") {
     auto doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
       error = asset.path + ": not a JSON object";

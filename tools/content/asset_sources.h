@@ -12,10 +12,13 @@
 namespace qvcontent {
 
 // The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .prefab is
-// "template", .asset is "data" (a JSON object), anything else is "text".
+// "template", .asset is "data" (a JSON object), .atlas is "atlas" (a skeleton atlas), anything
+// else is "text".
 std::string KindOfFile(std::string_view path);
 
-// An asset of `bytes` at `path`, named after its file without the last extension.
+// An asset of `bytes` at `path`, named after its file without the last extension, of the kind
+// of its file; a .asset whose JSON object holds a "skeleton" object is skeleton data
+// ("skeleton").
 engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes);
 
 // Every file under sourceRoot/folder, as assets whose paths are their paths relative to
@@ -24,8 +27,8 @@ engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes
 bool CollectFolder(const std::filesystem::path& sourceRoot, std::string_view folder,
                    std::vector<engine::BundleAssetSource>& out, std::string& error);
 
-// Whether the asset decodes as its kind: templates, data and sprite records are JSON objects,
-// textures are PNG or JPG images within the texture limits.
+// Whether the asset decodes as its kind: templates, data, sprite records, atlases and skeleton
+// data are JSON objects, textures are PNG or JPG images within the texture limits.
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error);
 
 }  // namespace qvcontent

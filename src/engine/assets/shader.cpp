@@ -24,6 +24,7 @@ class ShaderRegistry {
         {"UI/UI-Mask", ShaderProgram::Mask},
         {"UI/UI-Mask-2", ShaderProgram::MultiMask},
         {"Sprites/Default", ShaderProgram::Sprite},
+        {"Skeleton/Tint", ShaderProgram::SkeletonTint},
         {"Hidden/CameraBlur", ShaderProgram::Blur},
     };
     for (const auto& [name, program] : builtIns) shaders_.push_back(std::make_unique<Shader>(name, program));
