@@ -1,8 +1,10 @@
 #include "boot/startup/register_types.h"
 
+#include "anim/spine/register_types.h"
 #include "boot/startup/game_boot.h"
 #include "boot/startup/pre_loader.h"
 #include "engine/core/reflection.h"
+#include "engine/skeleton/skeleton_setup.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "lua/components/register_types.h"
 #include "lua/lua_hooks.h"
@@ -31,6 +33,7 @@ void RegisterBootTypes() {
 
 void RegisterAllTypes() {
   engine::SetUpEngineUI();
+  engine::SetUpSkeletons();
   RegisterServiceTypes();
   InstallPlatformHooks();
   RegisterResourceTypes();
@@ -42,6 +45,7 @@ void RegisterAllTypes() {
   RegisterLuaComponentTypes();
   InstallLuaHooks();
   InstallMediaHooks();
+  RegisterSpineTypes();
   RegisterBootTypes();
 }
 

@@ -2,6 +2,8 @@
 
 namespace engine {
 
+Vector3 SkeletonFlipScale(const Skeleton& skeleton) { return {1, skeleton.flipX != skeleton.flipY ? -1.f : 1.f, 1}; }
+
 void FollowBone(Transform& follower, const Transform& skeletonTransform, const Skeleton& skeleton, const Bone& bone,
                 const BoneFollowOptions& options) {
   const Vector3 p = skeletonTransform.TransformPoint({bone.worldX * options.posScale, bone.worldY * options.posScale, 0});
@@ -14,7 +16,7 @@ void FollowBone(Transform& follower, const Transform& skeletonTransform, const S
     follower.localRotation = parent != nullptr ? parent->rotation().inverse() * turned : turned;
   }
   if (options.followBoneScale) follower.localScale = {bone.WorldScaleX(), bone.WorldScaleY(), 1};
-  if (options.followSkeletonFlip) follower.localScale = {1, skeleton.flipX != skeleton.flipY ? -1.f : 1.f, 1};
+  if (options.followSkeletonFlip) follower.localScale = SkeletonFlipScale(skeleton);
 }
 
 void BoneFollower::LateUpdate() {

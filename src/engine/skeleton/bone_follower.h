@@ -26,6 +26,9 @@ struct BoneFollowOptions {
   bool followBoneScale = false;
 };
 
+// The local scale that mirrors a follower of `skeleton` as followSkeletonFlip says.
+Vector3 SkeletonFlipScale(const Skeleton& skeleton);
+
 // Places `follower` on `bone`: at the point (bone world x, bone world y) x posScale, z 0, of the
 // skeleton drawn by `skeletonTransform`, as the options say.
 void FollowBone(Transform& follower, const Transform& skeletonTransform, const Skeleton& skeleton, const Bone& bone,

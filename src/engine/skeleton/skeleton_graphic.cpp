@@ -30,11 +30,7 @@ SkeletonGraphic::~SkeletonGraphic() = default;
 
 Material* SkeletonGraphic::defaultMaterial() const { return &Engine::Current().Module<AdvancedMaterial>().material; }
 
-Texture* SkeletonGraphic::mainTexture() const {
-  const SkeletonDataAsset* asset = data_asset_.get();
-  const Material* page = asset != nullptr && IsValid() ? asset->PageMaterial(0) : nullptr;
-  return page != nullptr ? page->mainTexture() : nullptr;
-}
+Texture* SkeletonGraphic::mainTexture() const { return page_textures_.empty() ? nullptr : page_textures_.front().get(); }
 
 Material* SkeletonGraphic::pageMaterial(int page) const {
   return page >= 0 && static_cast<size_t>(page) < materials_.size() ? materials_[static_cast<size_t>(page)].get() : nullptr;
@@ -53,6 +49,7 @@ void SkeletonGraphic::Awake() {
 void SkeletonGraphic::Clear() {
   skeleton_.reset();
   state_.reset();
+  page_textures_.clear();
   mesh_.Clear();
   SetVerticesDirty();
   SetMaterialDirty();
@@ -68,6 +65,10 @@ void SkeletonGraphic::Initialize(bool overwrite) {
   if (!data) throw std::runtime_error(error);
   skeleton_ = std::make_unique<Skeleton>(data);
   state_ = std::make_shared<AnimationState>(data, asset->defaultMix());
+  for (size_t p = 0; p < data->pages.size(); ++p) {
+    const Material* page = asset->PageMaterial(static_cast<int>(p));
+    page_textures_.emplace_back(page != nullptr ? page->mainTexture() : nullptr);
+  }
   _alphaTexture.reset();
   if (AtlasAsset* atlas = asset->atlasAssets().empty() ? nullptr : asset->atlasAssets().front().get()) {
     atlas->GetAtlas();
@@ -114,7 +115,7 @@ void SkeletonGraphic::Update() {
 
 void SkeletonGraphic::UpdateGeometry() {
   if (IsValid()) {
-    builder_.Build(*skeleton_, mesh_);
+    builder_.Build(*skeleton_, mesh_, color());
   } else {
     mesh_.Clear();
   }
@@ -131,8 +132,7 @@ void SkeletonGraphic::UpdateMaterial() {
     return;
   }
   Material* base = materialForRendering();
-  const SkeletonDataAsset* asset = data_asset_.get();
-  const size_t pageCount = skeleton_->data().pages.size();
+  const size_t pageCount = page_textures_.size();
   materials_.resize(pageCount);
   for (size_t p = 0; p < pageCount; ++p) {
     std::unique_ptr<Material>& own = materials_[p];
@@ -142,8 +142,7 @@ void SkeletonGraphic::UpdateMaterial() {
       own->set_shader(base->shader());
       own->CopyPropertiesFromMaterial(*base);
     }
-    const Material* page = asset != nullptr ? asset->PageMaterial(static_cast<int>(p)) : nullptr;
-    own->set_mainTexture(page != nullptr ? page->mainTexture() : nullptr);
+    own->set_mainTexture(page_textures_[p].get());
     SetKeyword(*own, "UI_GREY", isGray);
     SetKeyword(*own, "UI_GLOW", isHighLight);
     SetKeyword(*own, "ALPHA_FLAG", _alphaTexture.get() != nullptr);

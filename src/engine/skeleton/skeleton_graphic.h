@@ -1,5 +1,7 @@
 // The UI form of the skeletal runtime: a maskable graphic that draws a skeleton inside a
-// canvas, in the graphic's local space (skeleton units are canvas units). Each frame it
+// canvas, in the graphic's local space (skeleton units are canvas units), tinted by the
+// graphic's colour. It keeps the page textures it was initialised with, so resetting its data
+// asset afterwards does not take them away. Each frame it
 // advances its animation state by the frame's delta times its time scale, poses the skeleton
 // and marks its mesh for rebuilding; the mesh has one sub-mesh per run of one atlas page.
 //
@@ -64,7 +66,7 @@ class SkeletonGraphic final : public MaskableGraphic {
   void RemoveRebuildListener(int id);
 
   Material* defaultMaterial() const override;
-  // The first page's texture (what SetNativeSize and hit tests know of the graphic).
+  // The first page's texture.
   Texture* mainTexture() const override;
   // The graphic's own material of page `page`, or null before the first material rebuild.
   Material* pageMaterial(int page) const;
@@ -82,6 +84,7 @@ class SkeletonGraphic final : public MaskableGraphic {
   std::unique_ptr<Skeleton> skeleton_;
   std::shared_ptr<AnimationState> state_;
   Ref<Texture> _alphaTexture;
+  std::vector<Ref<Texture>> page_textures_;  // per page of the data, taken at initialisation
   Mesh mesh_{"Skeleton Graphic Mesh"};
   SkeletonMeshBuilder builder_;
   std::vector<int> drawn_pages_;                      // the page of each sub-mesh handed over

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void SkeletonMeshBuilder::Build(const Skeleton& skeleton, Mesh& mesh) {
+void SkeletonMeshBuilder::Build(const Skeleton& skeleton, Mesh& mesh, Color tint) {
   size_t quads = 0;
   for (const Slot& slot : skeleton.slots()) quads += slot.attachment() != nullptr ? 1 : 0;
   mesh.vertices.resize(quads * 4);
@@ -22,7 +22,7 @@ void SkeletonMeshBuilder::Build(const Skeleton& skeleton, Mesh& mesh) {
       pages_.push_back(a->page);
       if (triangles_.size() < pages_.size()) triangles_.emplace_back();
     }
-    const Color c = skeleton.color * slot.color * a->color;
+    const Color c = tint * skeleton.color * slot.color * a->color;
     const Color32 c32 = Color32::From(c);
     const Bone& bone = slot.bone();
     for (int k = 0; k < 4; ++k) {

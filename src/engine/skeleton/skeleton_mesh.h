@@ -14,8 +14,9 @@ namespace engine {
 
 class SkeletonMeshBuilder {
  public:
-  // Replaces the mesh's positions, colours, uv0 and sub-meshes (at least one, maybe empty).
-  void Build(const Skeleton& skeleton, Mesh& mesh);
+  // Replaces the mesh's positions, colours (times `tint`), uv0 and sub-meshes (at least one,
+  // maybe empty).
+  void Build(const Skeleton& skeleton, Mesh& mesh, Color tint = {1, 1, 1, 1});
   // The data's page of each sub-mesh of the last build, in sub-mesh order.
   const std::vector<int>& subMeshPages() const { return pages_; }
 
