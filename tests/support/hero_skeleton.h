@@ -1,8 +1,9 @@
 // The test skeleton "hero": a little figure of nine bones and six slots on one 32 x 32 atlas
 // page, with the animations "idle" (2 s, the right arm swings up to 40 degrees and back; event
 // "step" at 1 s), "wave" (0.5 s, the right arm lifts to 120 degrees; event "hit" at 0.25 s with
-// payload 7, 0.5, "ouch") and "walk" (1 s, legs swing). Header-only: the engine suites build
-// its assets in memory, the system suites pack them with the content builder.
+// payload 7, 0.5, "ouch") and "walk" (1 s, legs swing). Header-only: the engine and binding
+// suites build its assets in memory (AdoptHero), the system suites pack them with the content
+// builder.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_store.h"
 #include "engine/assets/texture2d.h"
 #include "engine/core/math.h"
+#include "engine/skeleton/skeleton_assets.h"
 
 namespace qvtest {
 
@@ -47,8 +50,9 @@ inline std::vector<uint8_t> HeroPng() {
 inline nlohmann::json HeroAtlas(const std::string& texturePath) {
   using J = nlohmann::json;
   return J{{"pages", J::array({J{{"texture", texturePath}}})},
-           {"regions", J::array({J{{"name", "torso"}, {"rect", {0, 0, 8, 14}}}, J{{"name", "head"}, {"rect", {8, 0, 10, 10}}},
-                                 J{{"name", "arm"}, {"rect", {0, 16, 10, 3}}}, J{{"name", "leg"}, {"rect", {0, 20, 16, 3}}}})}};
+           {"regions",
+            J::array({J{{"name", "torso"}, {"rect", {0, 0, 8, 14}}}, J{{"name", "head"}, {"rect", {8, 0, 10, 10}}},
+                      J{{"name", "arm"}, {"rect", {0, 16, 10, 3}}}, J{{"name", "leg"}, {"rect", {0, 20, 16, 3}}}})}};
 }
 
 inline nlohmann::json HeroSkeleton() {
@@ -90,7 +94,33 @@ inline nlohmann::json HeroSkeleton() {
 
 // The skeleton data asset's document: the skeleton, its atlas at `atlasPath`.
 inline nlohmann::json HeroDataAsset(const std::string& atlasPath, float defaultMix = 0) {
-  return nlohmann::json{{"skeleton", HeroSkeleton()}, {"atlases", {atlasPath}}, {"scale", 1}, {"defaultMix", defaultMix}};
+  return nlohmann::json{
+      {"skeleton", HeroSkeleton()}, {"atlases", {atlasPath}}, {"scale", 1}, {"defaultMix", defaultMix}};
+}
+
+// A texture named `name` holding the hero's page, owned by the current asset store.
+inline engine::Texture2D* AdoptHeroTexture(const std::string& name) {
+  auto* t = engine::NewAsset<engine::Texture2D>(name, kHeroTextureSize, kHeroTextureSize);
+  PaintHeroTexture(*t);
+  return t;
+}
+
+// An atlas asset of `document`, owned by the current asset store, whose textures are hero pages
+// made on request (one per path); null with `error` when the document does not read.
+inline engine::AtlasAsset* AdoptHeroAtlas(const nlohmann::json& document, std::string& error) {
+  auto made = engine::AtlasAsset::Make("hero_atlas", document, &AdoptHeroTexture, error);
+  return made ? engine::AssetStore::Current().Adopt(std::move(made)) : nullptr;
+}
+
+// The hero's data asset over `skeleton` on `atlas`, owned by the current asset store; null with
+// `error` when the skeleton does not read.
+inline engine::SkeletonDataAsset* AdoptHero(const nlohmann::json& skeleton, float defaultMix, engine::AtlasAsset* atlas,
+                                            std::string& error) {
+  nlohmann::json doc = HeroDataAsset("hero.atlas", defaultMix);
+  doc["skeleton"] = skeleton;
+  auto made = engine::SkeletonDataAsset::Make(
+      "hero", doc, [atlas](const std::string&) { return atlas; }, error);
+  return made ? engine::AssetStore::Current().Adopt(std::move(made)) : nullptr;
 }
 
 }  // namespace qvtest

@@ -20,10 +20,12 @@ const engine::BundleAssetSource* Find(const std::vector<engine::BundleAssetSourc
   return nullptr;
 }
 
-Json Parse(const engine::BundleAssetSource& asset) { return Json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false); }
+Json Parse(const engine::BundleAssetSource& asset) {
+  return Json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false);
+}
 
-std::optional<engine::Atlas> ReadAtlas(const std::vector<engine::BundleAssetSource>& assets, const engine::BundleAssetSource& atlas,
-                                       std::string& error) {
+std::optional<engine::Atlas> ReadAtlas(const std::vector<engine::BundleAssetSource>& assets,
+                                       const engine::BundleAssetSource& atlas, std::string& error) {
   auto size = [&assets](const std::string& path, int& w, int& h) {
     const engine::BundleAssetSource* texture = Find(assets, path);
     if (texture == nullptr || texture->kind != "texture") return false;

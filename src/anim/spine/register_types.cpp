@@ -31,7 +31,8 @@ void ReadHooks(SpineHelper& helper, std::vector<SpineHelper::SpineEvent> SpineHe
       const engine::Ref<SpineHelper> owner(&helper);
       const size_t index = hooks.size() - 1;
       refs.Defer([owner, list, index, id, type, wired](const engine::RefResolver& r) mutable {
-        engine::GameObject* target = owner ? engine::detail::LookupRef<engine::GameObject>(r, id, *owner.get()) : nullptr;
+        engine::GameObject* target =
+            owner ? engine::detail::LookupRef<engine::GameObject>(r, id, *owner.get()) : nullptr;
         const engine::TypeInfo* info = engine::TypeRegistry::Find(type);
         if (target == nullptr || info == nullptr) return;
         for (const auto& c : target->components())
@@ -48,12 +49,16 @@ void ReadHooks(SpineHelper& helper, std::vector<SpineHelper::SpineEvent> SpineHe
 template <class T>
 void HelperFields(engine::TypeBuilder<T>& b) {
   b.Custom("spineName", [](T& h, const Json& v, engine::RefResolver&) { h.spineName = v.get<std::string>(); })
-      .Custom("startingAnimation", [](T& h, const Json& v, engine::RefResolver&) { h.startingAnimation = v.get<std::string>(); })
+      .Custom("startingAnimation",
+              [](T& h, const Json& v, engine::RefResolver&) { h.startingAnimation = v.get<std::string>(); })
       .Custom("startingLoop", [](T& h, const Json& v, engine::RefResolver&) { h.startingLoop = v.get<bool>(); })
       .Custom("isSyncPlay", [](T& h, const Json& v, engine::RefResolver&) { h.isSyncPlay = v.get<bool>(); })
-      .Custom("colorCachePool", [](T& h, const Json& v, engine::RefResolver&) { h.colorCachePool = v.get<std::vector<engine::Color>>(); })
-      .Custom("aniCompleteEvents", [](T& h, const Json& v, engine::RefResolver& r) { ReadHooks(h, &SpineHelper::aniCompleteEvents, v, r); })
-      .Custom("aniPlayEvents", [](T& h, const Json& v, engine::RefResolver& r) { ReadHooks(h, &SpineHelper::aniPlayEvents, v, r); });
+      .Custom("colorCachePool",
+              [](T& h, const Json& v, engine::RefResolver&) { h.colorCachePool = v.get<std::vector<engine::Color>>(); })
+      .Custom("aniCompleteEvents",
+              [](T& h, const Json& v, engine::RefResolver& r) { ReadHooks(h, &SpineHelper::aniCompleteEvents, v, r); })
+      .Custom("aniPlayEvents",
+              [](T& h, const Json& v, engine::RefResolver& r) { ReadHooks(h, &SpineHelper::aniPlayEvents, v, r); });
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ bool SpineHelper::LoadNow(const std::string& assetName, LoadDoneCallback onDone,
     return true;
   }
   StopDownload();
-  auto* asset = dynamic_cast<engine::SkeletonDataAsset*>(GameResLoader::INSTANCE()->LoadRes(AssetPath(name), syncLoadType()));
+  auto* asset =
+      dynamic_cast<engine::SkeletonDataAsset*>(GameResLoader::INSTANCE()->LoadRes(AssetPath(name), syncLoadType()));
   if (asset == nullptr) {
     if (downloaded) {
       // The fetched bundle does not hold the asset either: fetching again would only loop.
@@ -254,7 +255,8 @@ void SpineHelper::OnAniEvent(const std::string& aniEventName) {
 }
 
 void SpineHelper::SetSpineCacheColor(int index) {
-  if (index >= 0 && static_cast<size_t>(index) < colorCachePool.size()) SetSpineColor(colorCachePool[static_cast<size_t>(index)]);
+  if (index >= 0 && static_cast<size_t>(index) < colorCachePool.size())
+    SetSpineColor(colorCachePool[static_cast<size_t>(index)]);
 }
 
 void SpineHelper::OnDestroy() {

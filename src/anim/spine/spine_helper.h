@@ -113,10 +113,10 @@ class SpineHelper : public engine::Behaviour {
   void LogFailure(const std::string& message) const;
 
   bool _isPlaying = false;
-  float _timeScale = 1;      // saved by pause and resume
-  float _originScale = 60;   // skeleton units to the object's units, for bone positions
+  float _timeScale = 1;     // saved by pause and resume
+  float _originScale = 60;  // skeleton units to the object's units, for bone positions
   std::string _curSpineName;
-  int _pendingActive = -1;   // -1 nothing saved, 0 was inactive, 1 was active
+  int _pendingActive = -1;  // -1 nothing saved, 0 was inactive, 1 was active
 
  private:
   // A load waiting for an asynchronous load or a download to finish.

@@ -11,7 +11,9 @@ engine::SkeletonAnimation* SpineRenderHelper::Animation() const {
   return _animation.get();
 }
 
-const engine::AssetType& SpineRenderHelper::syncLoadType() const { return engine::AssetType::Of<engine::SkeletonDataAsset>(); }
+const engine::AssetType& SpineRenderHelper::syncLoadType() const {
+  return engine::AssetType::Of<engine::SkeletonDataAsset>();
+}
 
 engine::AnimationState* SpineRenderHelper::state() const {
   const engine::SkeletonAnimation* a = Animation();

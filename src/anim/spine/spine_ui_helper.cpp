@@ -147,7 +147,9 @@ void SpineUIHelper::Clear() {
   graphic->Clear();
 }
 
-void SpineUIHelper::SetSpinePath(const std::string& assetName) { SetSkeletonAsset(assetName.empty() ? spineName : assetName); }
+void SpineUIHelper::SetSpinePath(const std::string& assetName) {
+  SetSkeletonAsset(assetName.empty() ? spineName : assetName);
+}
 
 void SpineUIHelper::SetSpineInteractable(bool interactable) {
   if (engine::SkeletonGraphic* graphic = Animation()) graphic->set_raycastTarget(interactable);
@@ -168,8 +170,10 @@ bool SpineUIHelper::HasAnimation(const std::string& name) {
   return skeleton != nullptr && skeleton->data().FindAnimation(name) != nullptr;
 }
 
-std::string SpineUIHelper::CheckSpine(const std::string& assetName, const std::optional<std::vector<std::string>>& checkAniNames) {
-  auto* asset = dynamic_cast<engine::SkeletonDataAsset*>(GameResLoader::INSTANCE()->LoadRes(assetName + ".asset", engine::AssetType::Any()));
+std::string SpineUIHelper::CheckSpine(const std::string& assetName,
+                                      const std::optional<std::vector<std::string>>& checkAniNames) {
+  auto* asset = dynamic_cast<engine::SkeletonDataAsset*>(
+      GameResLoader::INSTANCE()->LoadRes(assetName + ".asset", engine::AssetType::Any()));
   if (asset == nullptr) asset = engine::LoadBuiltInSkeletonData(assetName);
   if (asset == nullptr) return "Spine [" + assetName + "] Not Found";
   if (!checkAniNames || checkAniNames->empty()) return {};

@@ -62,7 +62,8 @@ void UIBoneFollower::LateUpdate() {
     if (followSkeletonFlip) t->localScale = engine::SkeletonFlipScale(*skeleton);
     return;
   }
-  engine::FollowBone(*t, *skeletonT, *skeleton, *bone, {posScale, followZPosition, followBoneRotation, followSkeletonFlip, followBoneScale});
+  engine::FollowBone(*t, *skeletonT, *skeleton, *bone,
+                     {posScale, followZPosition, followBoneRotation, followSkeletonFlip, followBoneScale});
 }
 
 void UIBoneFollower::OnDestroy() { Unsubscribe(); }

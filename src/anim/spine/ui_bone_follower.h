@@ -45,7 +45,7 @@ class UIBoneFollower : public engine::Behaviour {
 
   engine::Ref<engine::SkeletonGraphic> listened_;
   int rebuild_listener_ = 0;
-  engine::Ref<engine::Skeleton> bone_skeleton_;  // the skeleton `bone` belongs to
+  engine::Ref<engine::Skeleton> bone_skeleton_;       // the skeleton `bone` belongs to
   std::set<std::string, std::less<>> missing_bones_;  // reported already
 };
 

@@ -11,6 +11,7 @@
 #include "lua/register_types.h"
 #include "media/media_hooks.h"
 #include "platform/platform_hooks.h"
+#include "platform/register_types.h"
 #include "resources/downloads/register_download_types.h"
 #include "resources/pools/register_types.h"
 #include "resources/prefab/register_types.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   engine::SetUpSkeletons();
   RegisterServiceTypes();
   InstallPlatformHooks();
+  RegisterPlatformTypes();
   RegisterResourceTypes();
   RegisterResourceDownloadTypes();
   RegisterResourceRefTypes();

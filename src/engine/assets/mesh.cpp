@@ -56,7 +56,8 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
 }
 
 void Mesh::CopyTriangles(std::span<const int> triangles, int subMesh) {
-  if (AcceptsTriangles(triangles, subMesh)) triangles_[static_cast<size_t>(subMesh)].assign(triangles.begin(), triangles.end());
+  if (AcceptsTriangles(triangles, subMesh))
+    triangles_[static_cast<size_t>(subMesh)].assign(triangles.begin(), triangles.end());
 }
 
 Bounds Mesh::bounds() const {

@@ -17,7 +17,9 @@ float TrackEntry::AnimationTime() const {
 }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data, float defaultMix)
-    : Object("AnimationState"), data_(std::move(data)), default_mix_(std::isfinite(defaultMix) ? std::max(defaultMix, 0.f) : 0.f) {}
+    : Object("AnimationState"),
+      data_(std::move(data)),
+      default_mix_(std::isfinite(defaultMix) ? std::max(defaultMix, 0.f) : 0.f) {}
 
 AnimationState::~AnimationState() = default;
 
@@ -32,10 +34,12 @@ float AnimationState::StartTime(const TrackEntry& entry) const {
   return static_cast<float>(std::fmod(real, static_cast<double>(duration)) - duration);
 }
 
-std::unique_ptr<TrackEntry> AnimationState::NewEntry(int track, const Animation& animation, bool loop, bool isSyncPlay) const {
+std::unique_ptr<TrackEntry> AnimationState::NewEntry(int track, const Animation& animation, bool loop,
+                                                     bool isSyncPlay) const {
   CheckTrack(track);
   // Timelines name bones and slots by index: only this data's animations fit its skeletons.
-  const bool ours = std::any_of(data_->animations.begin(), data_->animations.end(), [&animation](const Animation& a) { return &a == &animation; });
+  const bool ours = std::any_of(data_->animations.begin(), data_->animations.end(),
+                                [&animation](const Animation& a) { return &a == &animation; });
   if (!ours) throw std::invalid_argument("Animation \"" + animation.name + "\" is not of this skeleton");
   std::unique_ptr<TrackEntry> entry(new TrackEntry(track, animation, loop));
   entry->sync_ = isSyncPlay;
@@ -60,13 +64,15 @@ TrackEntry& AnimationState::SetAnimation(int track, const Animation& animation, 
   return made;
 }
 
-TrackEntry& AnimationState::AddAnimation(int track, std::string_view animationName, bool loop, float delay, bool isSyncPlay) {
+TrackEntry& AnimationState::AddAnimation(int track, std::string_view animationName, bool loop, float delay,
+                                         bool isSyncPlay) {
   const Animation* animation = data_->FindAnimation(animationName);
   if (animation == nullptr) throw std::invalid_argument("Animation not found: " + std::string(animationName));
   return AddAnimation(track, *animation, loop, delay, isSyncPlay);
 }
 
-TrackEntry& AnimationState::AddAnimation(int track, const Animation& animation, bool loop, float delay, bool isSyncPlay) {
+TrackEntry& AnimationState::AddAnimation(int track, const Animation& animation, bool loop, float delay,
+                                         bool isSyncPlay) {
   std::unique_ptr<TrackEntry> entry = NewEntry(track, animation, loop, isSyncPlay);
   TrackEntry& made = *entry;
   if (!std::isfinite(delay)) delay = 0;
@@ -221,14 +227,21 @@ void AnimationState::Apply(Skeleton& skeleton) {
 }
 
 int AnimationState::Listen(Kind kind, EntryListener onEntry, EventListener onEvent) {
-  listeners_.push_back(std::make_shared<Listener>(Listener{next_listener_id_, kind, std::move(onEntry), std::move(onEvent)}));
+  listeners_.push_back(
+      std::make_shared<Listener>(Listener{next_listener_id_, kind, std::move(onEntry), std::move(onEvent)}));
   return next_listener_id_++;
 }
 
-int AnimationState::AddStartListener(EntryListener listener) { return Listen(Kind::Start, std::move(listener), nullptr); }
-int AnimationState::AddCompleteListener(EntryListener listener) { return Listen(Kind::Complete, std::move(listener), nullptr); }
+int AnimationState::AddStartListener(EntryListener listener) {
+  return Listen(Kind::Start, std::move(listener), nullptr);
+}
+int AnimationState::AddCompleteListener(EntryListener listener) {
+  return Listen(Kind::Complete, std::move(listener), nullptr);
+}
 int AnimationState::AddEndListener(EntryListener listener) { return Listen(Kind::End, std::move(listener), nullptr); }
-int AnimationState::AddEventListener(EventListener listener) { return Listen(Kind::Event, nullptr, std::move(listener)); }
+int AnimationState::AddEventListener(EventListener listener) {
+  return Listen(Kind::Event, nullptr, std::move(listener));
+}
 
 void AnimationState::RemoveListener(int id) {
   for (const auto& l : listeners_)

@@ -43,12 +43,14 @@ std::optional<Atlas> Atlas::Parse(const nlohmann::json& document,
       where = "region \"" + region.name + "\"";
       if (!names.insert(region.name).second) throw FormatError(where + " is there twice");
       region.page = IntAt(regions[i], "page", 0, where);
-      if (region.page < 0 || static_cast<size_t>(region.page) >= atlas.pages_.size()) throw FormatError(where + ": no such page");
+      if (region.page < 0 || static_cast<size_t>(region.page) >= atlas.pages_.size())
+        throw FormatError(where + ": no such page");
       const nlohmann::json& rect = ArrayAt(regions[i], "rect", where, true);
       if (rect.size() != 4) throw FormatError(where + ": \"rect\" is not [x, y, width, height]");
       float r[4];
       for (size_t k = 0; k < 4; ++k) {
-        if (!rect[k].is_number() || !std::isfinite(rect[k].get<double>())) throw FormatError(where + ": \"rect\" is not [x, y, width, height]");
+        if (!rect[k].is_number() || !std::isfinite(rect[k].get<double>()))
+          throw FormatError(where + ": \"rect\" is not [x, y, width, height]");
         r[k] = rect[k].get<float>();
       }
       const AtlasPage& page = atlas.pages_[static_cast<size_t>(region.page)];

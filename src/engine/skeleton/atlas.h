@@ -33,7 +33,7 @@ struct AtlasPage {
 struct AtlasRegion {
   std::string name;
   int page = 0;
-  Rect rect;            // pixels
+  Rect rect;             // pixels
   Vector2 uvMin, uvMax;  // the rect in texture coordinates
 };
 
@@ -47,9 +47,9 @@ class Atlas {
   // Reads an atlas description; `textureSize` gives the pixel size of a page texture by its
   // path (false: no such texture). None, with `error` saying what is wrong, for a description
   // that is no such atlas: missing or repeated names, regions outside their page, unknown pages.
-  static std::optional<Atlas> Parse(const nlohmann::json& document,
-                                    const std::function<bool(const std::string& path, int& width, int& height)>& textureSize,
-                                    std::string& error);
+  static std::optional<Atlas> Parse(
+      const nlohmann::json& document,
+      const std::function<bool(const std::string& path, int& width, int& height)>& textureSize, std::string& error);
 
   const std::vector<AtlasPage>& pages() const { return pages_; }
   const std::vector<AtlasRegion>& regions() const { return regions_; }

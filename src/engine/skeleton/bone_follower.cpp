@@ -6,7 +6,8 @@ Vector3 SkeletonFlipScale(const Skeleton& skeleton) { return {1, skeleton.flipX 
 
 void FollowBone(Transform& follower, const Transform& skeletonTransform, const Skeleton& skeleton, const Bone& bone,
                 const BoneFollowOptions& options) {
-  const Vector3 p = skeletonTransform.TransformPoint({bone.worldX * options.posScale, bone.worldY * options.posScale, 0});
+  const Vector3 p =
+      skeletonTransform.TransformPoint({bone.worldX * options.posScale, bone.worldY * options.posScale, 0});
   follower.set_position({p.x, p.y, options.followZPosition ? p.z : follower.position().z});
   if (options.followBoneRotation) {
     // Turning the skeleton's rotation about its own z axis: its Euler angles with the bone's

@@ -64,7 +64,8 @@ void Slot::SetToSetupPose() {
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : Object("Skeleton"), data_(std::move(data)) {
   bones_.reserve(data_->bones.size());
-  for (const BoneData& b : data_->bones) bones_.emplace_back(b, b.parent >= 0 ? &bones_[static_cast<size_t>(b.parent)] : nullptr);
+  for (const BoneData& b : data_->bones)
+    bones_.emplace_back(b, b.parent >= 0 ? &bones_[static_cast<size_t>(b.parent)] : nullptr);
   slots_.reserve(data_->slots.size());
   for (const SlotData& s : data_->slots) slots_.emplace_back(s, bones_[static_cast<size_t>(s.bone)]);
   UpdateWorldTransform();

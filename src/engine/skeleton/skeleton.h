@@ -33,7 +33,9 @@ class Bone {
   float WorldScaleX() const;
   float WorldScaleY() const;
   // A point of the bone's space in the world.
-  Vector2 LocalToWorld(Vector2 local) const { return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY}; }
+  Vector2 LocalToWorld(Vector2 local) const {
+    return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY};
+  }
 
  private:
   friend class Skeleton;

@@ -20,7 +20,8 @@ std::optional<nlohmann::json> ParseObject(const std::vector<uint8_t>& bytes, std
 }
 
 // The texture sizes an atlas description needs, from textures already loaded by path.
-std::function<bool(const std::string&, int&, int&)> SizesOf(const std::vector<std::pair<std::string, Texture2D*>>& loaded) {
+std::function<bool(const std::string&, int&, int&)> SizesOf(
+    const std::vector<std::pair<std::string, Texture2D*>>& loaded) {
   return [&loaded](const std::string& path, int& w, int& h) {
     for (const auto& [p, t] : loaded)
       if (p == path && t != nullptr) {
@@ -36,32 +37,37 @@ std::unique_ptr<Object> DecodeAtlas(AssetPayload&& payload, const AssetType&, st
   std::optional<nlohmann::json> doc = ParseObject(payload.bytes, error);
   if (!doc) return nullptr;
   const SiblingLoader& sibling = payload.loadSibling;
-  return AtlasAsset::Make(std::move(payload.name), std::move(*doc),
-                          [&sibling](const std::string& path) {
-                            return sibling ? dynamic_cast<Texture2D*>(sibling(path, AssetType::Of<Texture2D>())) : nullptr;
-                          },
-                          error);
+  return AtlasAsset::Make(
+      std::move(payload.name), std::move(*doc),
+      [&sibling](const std::string& path) {
+        return sibling ? dynamic_cast<Texture2D*>(sibling(path, AssetType::Of<Texture2D>())) : nullptr;
+      },
+      error);
 }
 
 std::unique_ptr<Object> DecodeSkeleton(AssetPayload&& payload, const AssetType&, std::string& error) {
   std::optional<nlohmann::json> doc = ParseObject(payload.bytes, error);
   if (!doc) return nullptr;
   const SiblingLoader& sibling = payload.loadSibling;
-  return SkeletonDataAsset::Make(std::move(payload.name), *doc,
-                                 [&sibling](const std::string& path) {
-                                   return sibling ? dynamic_cast<AtlasAsset*>(sibling(path, AssetType::Of<AtlasAsset>())) : nullptr;
-                                 },
-                                 error);
+  return SkeletonDataAsset::Make(
+      std::move(payload.name), *doc,
+      [&sibling](const std::string& path) {
+        return sibling ? dynamic_cast<AtlasAsset*>(sibling(path, AssetType::Of<AtlasAsset>())) : nullptr;
+      },
+      error);
 }
 
 }  // namespace
 
 AtlasAsset::AtlasAsset(std::string name, nlohmann::json document, std::vector<Ref<Texture2D>> textures,
                        std::vector<Ref<Texture2D>> alphaTextures)
-    : Object(std::move(name)), document_(std::move(document)), textures_(std::move(textures)), alpha_textures_(std::move(alphaTextures)) {}
+    : Object(std::move(name)),
+      document_(std::move(document)),
+      textures_(std::move(textures)),
+      alpha_textures_(std::move(alphaTextures)) {}
 
-std::unique_ptr<AtlasAsset> AtlasAsset::Make(std::string name, nlohmann::json document, const TextureLoader& loadTexture,
-                                             std::string& error) {
+std::unique_ptr<AtlasAsset> AtlasAsset::Make(std::string name, nlohmann::json document,
+                                             const TextureLoader& loadTexture, std::string& error) {
   // Load every texture the pages name, then let the atlas check them.
   std::vector<std::pair<std::string, Texture2D*>> loaded;
   auto load = [&](const std::string& path) {
@@ -88,7 +94,8 @@ std::unique_ptr<AtlasAsset> AtlasAsset::Make(std::string name, nlohmann::json do
     textures.emplace_back(load(page.texture));
     alphaTextures.emplace_back(page.alphaTexture.empty() ? nullptr : load(page.alphaTexture));
   }
-  return std::make_unique<AtlasAsset>(std::move(name), std::move(document), std::move(textures), std::move(alphaTextures));
+  return std::make_unique<AtlasAsset>(std::move(name), std::move(document), std::move(textures),
+                                      std::move(alphaTextures));
 }
 
 const Atlas* AtlasAsset::GetAtlas() {
@@ -112,7 +119,8 @@ const Atlas* AtlasAsset::GetAtlas() {
   materials_.clear();
   for (size_t i = 0; i < atlas_->pages().size(); ++i) {
     const AtlasPage& page = atlas_->pages()[i];
-    auto material = std::make_unique<Material>(name() + "_Material" + (i > 0 ? std::to_string(i) : std::string()), page.shader);
+    auto material =
+        std::make_unique<Material>(name() + "_Material" + (i > 0 ? std::to_string(i) : std::string()), page.shader);
     material->set_mainTexture(textures_[i].get());
     if (Texture2D* alpha = alpha_textures_[i].get()) {
       material->EnableKeyword("ALPHA_FLAG");
@@ -128,9 +136,13 @@ void AtlasAsset::Clear() {
   materials_.clear();
 }
 
-SkeletonDataAsset::SkeletonDataAsset(std::string name, nlohmann::json skeleton, std::vector<Ref<AtlasAsset>> atlases, float scale,
-                                     float defaultMix)
-    : Object(std::move(name)), skeleton_(std::move(skeleton)), atlases_(std::move(atlases)), scale_(scale), default_mix_(defaultMix) {}
+SkeletonDataAsset::SkeletonDataAsset(std::string name, nlohmann::json skeleton, std::vector<Ref<AtlasAsset>> atlases,
+                                     float scale, float defaultMix)
+    : Object(std::move(name)),
+      skeleton_(std::move(skeleton)),
+      atlases_(std::move(atlases)),
+      scale_(scale),
+      default_mix_(defaultMix) {}
 
 std::unique_ptr<SkeletonDataAsset> SkeletonDataAsset::Make(std::string name, const nlohmann::json& document,
                                                            const AtlasLoader& loadAtlas, std::string& error) {
@@ -162,7 +174,8 @@ std::unique_ptr<SkeletonDataAsset> SkeletonDataAsset::Make(std::string name, con
       atlases.emplace_back(atlas);
     }
   }
-  return std::make_unique<SkeletonDataAsset>(std::move(name), document["skeleton"], std::move(atlases), scale, defaultMix);
+  return std::make_unique<SkeletonDataAsset>(std::move(name), document["skeleton"], std::move(atlases), scale,
+                                             defaultMix);
 }
 
 std::shared_ptr<const SkeletonData> SkeletonDataAsset::GetSkeletonData(std::string* error) {

@@ -20,7 +20,8 @@ float Lerp(float from, float to, float t) { return from + (to - from) * t; }
 // The keyed values at `time`: before the first key its values, between two keys the first
 // one's when it is stepped, else the linear blend.
 void ValuesAt(const std::vector<Animation::Key>& keys, float time, float out[4], int& attachment) {
-  auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Animation::Key& k) { return t < k.time; });
+  auto after =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Animation::Key& k) { return t < k.time; });
   if (after == keys.begin()) {
     std::copy(keys.front().value, keys.front().value + 4, out);
     attachment = keys.front().attachment;

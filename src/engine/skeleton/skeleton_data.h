@@ -74,7 +74,7 @@ class Animation {
   };
   struct Timeline {
     Property property = Property::Rotate;
-    int target = 0;  // bone index, or slot index for Color and Attachment
+    int target = 0;         // bone index, or slot index for Color and Attachment
     std::vector<Key> keys;  // ascending times
   };
 

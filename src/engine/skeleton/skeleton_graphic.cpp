@@ -30,10 +30,13 @@ SkeletonGraphic::~SkeletonGraphic() = default;
 
 Material* SkeletonGraphic::defaultMaterial() const { return &Engine::Current().Module<AdvancedMaterial>().material; }
 
-Texture* SkeletonGraphic::mainTexture() const { return page_textures_.empty() ? nullptr : page_textures_.front().get(); }
+Texture* SkeletonGraphic::mainTexture() const {
+  return page_textures_.empty() ? nullptr : page_textures_.front().get();
+}
 
 Material* SkeletonGraphic::pageMaterial(int page) const {
-  return page >= 0 && static_cast<size_t>(page) < materials_.size() ? materials_[static_cast<size_t>(page)].get() : nullptr;
+  return page >= 0 && static_cast<size_t>(page) < materials_.size() ? materials_[static_cast<size_t>(page)].get()
+                                                                    : nullptr;
 }
 
 void SkeletonGraphic::Awake() {

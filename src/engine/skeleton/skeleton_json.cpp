@@ -58,7 +58,8 @@ void ReadBones(const Json& doc, float scale, SkeletonData& data) {
     if (parent.empty()) continue;
     listed[static_cast<size_t>(i)].parent = indexOf(parent);
     if (listed[static_cast<size_t>(i)].parent < 0) {
-      throw FormatError(fmt::format("bone \"{}\": parent \"{}\" does not exist", listed[static_cast<size_t>(i)].name, parent));
+      throw FormatError(
+          fmt::format("bone \"{}\": parent \"{}\" does not exist", listed[static_cast<size_t>(i)].name, parent));
     }
   }
   // Depth of each bone; a chain longer than the bone count goes round a cycle.
@@ -66,13 +67,15 @@ void ReadBones(const Json& doc, float scale, SkeletonData& data) {
   for (int i = 0; i < n; ++i) {
     int steps = 0;
     for (int p = listed[static_cast<size_t>(i)].parent; p >= 0; p = listed[static_cast<size_t>(p)].parent) {
-      if (++steps > n) throw FormatError(fmt::format("bone \"{}\": its parents form a cycle", listed[static_cast<size_t>(i)].name));
+      if (++steps > n)
+        throw FormatError(fmt::format("bone \"{}\": its parents form a cycle", listed[static_cast<size_t>(i)].name));
     }
     depth[static_cast<size_t>(i)] = steps;
   }
   std::vector<int> order(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order[static_cast<size_t>(i)] = i;
-  std::stable_sort(order.begin(), order.end(), [&depth](int a, int b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&depth](int a, int b) { return depth[static_cast<size_t>(a)] < depth[static_cast<size_t>(b)]; });
   std::vector<int> newIndex(static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) newIndex[static_cast<size_t>(order[static_cast<size_t>(k)])] = k;
   data.bones.reserve(static_cast<size_t>(n));
@@ -111,7 +114,8 @@ RegionAttachment ReadAttachment(const Json& a, const std::string& slotWhere, con
   const float x = NumberAt(a, "x", 0, where), y = NumberAt(a, "y", 0, where);
   const float rotation = NumberAt(a, "rotation", 0, where);
   const float sx = NumberAt(a, "scaleX", 1, where), sy = NumberAt(a, "scaleY", 1, where);
-  const float w = NumberAt(a, "width", region->rect.width, where), h = NumberAt(a, "height", region->rect.height, where);
+  const float w = NumberAt(a, "width", region->rect.width, where),
+              h = NumberAt(a, "height", region->rect.height, where);
   const float rad = rotation * 3.14159265358979f / 180.f;
   const float c = std::cos(rad), s = std::sin(rad);
   const float hx[4] = {-w / 2, -w / 2, w / 2, w / 2};
@@ -176,7 +180,8 @@ void ReadEvents(const Json& doc, SkeletonData& data) {
 
 // Keys of one timeline: times finite, not negative, ascending; `value` reads a key's values.
 template <class F>
-Animation::Timeline ReadKeys(const Json& keys, Animation::Property property, int target, const std::string& where, F&& value) {
+Animation::Timeline ReadKeys(const Json& keys, Animation::Property property, int target, const std::string& where,
+                             F&& value) {
   CheckCount(keys, SkeletonLimits::kMaxKeys, "keys");
   Animation::Timeline t;
   t.property = property;
@@ -190,7 +195,8 @@ Animation::Timeline ReadKeys(const Json& keys, Animation::Property property, int
     if (k.time < 0) throw FormatError(keyWhere + ": the time is negative");
     if (!t.keys.empty() && k.time < t.keys.back().time) throw FormatError(keyWhere + ": the keys are out of order");
     const std::string curve = TextAt(keys[i], "curve", keyWhere, false, "linear");
-    if (curve != "linear" && curve != "stepped") throw FormatError(keyWhere + ": curve \"" + curve + "\" is neither linear nor stepped");
+    if (curve != "linear" && curve != "stepped")
+      throw FormatError(keyWhere + ": curve \"" + curve + "\" is neither linear nor stepped");
     k.stepped = curve == "stepped";
     value(keys[i], keyWhere, k);
     t.keys.push_back(k);
@@ -211,7 +217,9 @@ Animation ReadAnimation(const Json& doc, const std::string& where, float scale, 
     const std::string tw = where + ", bone \"" + boneName + "\"";
     if (bone < 0) throw FormatError(tw + " does not exist");
     AddTimeline(a, ReadKeys(ArrayAt(bt, "rotate", tw), Animation::Property::Rotate, bone, tw + ", rotate",
-                            [](const Json& k, const std::string& w, Animation::Key& key) { key.value[0] = NumberAt(k, "angle", 0, w); }));
+                            [](const Json& k, const std::string& w, Animation::Key& key) {
+                              key.value[0] = NumberAt(k, "angle", 0, w);
+                            }));
     AddTimeline(a, ReadKeys(ArrayAt(bt, "translate", tw), Animation::Property::Translate, bone, tw + ", translate",
                             [scale](const Json& k, const std::string& w, Animation::Key& key) {
                               key.value[0] = NumberAt(k, "x", 0, w) * scale;
@@ -239,7 +247,8 @@ Animation ReadAnimation(const Json& doc, const std::string& where, float scale, 
                             [&slotData](const Json& k, const std::string& w, Animation::Key& key) {
                               const std::string name = TextAt(k, "name", w, false);
                               key.attachment = name.empty() ? -1 : slotData.FindAttachment(name);
-                              if (!name.empty() && key.attachment < 0) throw FormatError(w + ": attachment \"" + name + "\" does not exist");
+                              if (!name.empty() && key.attachment < 0)
+                                throw FormatError(w + ": attachment \"" + name + "\" does not exist");
                             }));
   }
   const Json& events = ArrayAt(doc, "events", where);
@@ -248,7 +257,8 @@ Animation ReadAnimation(const Json& doc, const std::string& where, float scale, 
     const std::string kw = fmt::format("{}, event key {}", where, i);
     ObjectOf(events[i], kw);
     const std::string name = TextAt(events[i], "name", kw, true);
-    const auto known = std::find_if(data.events.begin(), data.events.end(), [&name](const EventData& e) { return e.name == name; });
+    const auto known =
+        std::find_if(data.events.begin(), data.events.end(), [&name](const EventData& e) { return e.name == name; });
     if (known == data.events.end()) throw FormatError(fmt::format("{}: event \"{}\" does not exist", kw, name));
     if (!events[i].contains("time")) throw FormatError(kw + ": \"time\" is missing");
     SkeletonEvent e;
@@ -260,7 +270,8 @@ Animation ReadAnimation(const Json& doc, const std::string& where, float scale, 
     e.stringValue = TextAt(events[i], "string", kw, false, known->stringValue);
     a.events.push_back(std::move(e));
   }
-  std::stable_sort(a.events.begin(), a.events.end(), [](const SkeletonEvent& x, const SkeletonEvent& y) { return x.time < y.time; });
+  std::stable_sort(a.events.begin(), a.events.end(),
+                   [](const SkeletonEvent& x, const SkeletonEvent& y) { return x.time < y.time; });
   float last = 0;
   for (const Animation::Timeline& t : a.timelines) last = std::max(last, t.keys.back().time);
   const float lastEvent = a.events.empty() ? 0.f : a.events.back().time;
@@ -268,9 +279,11 @@ Animation ReadAnimation(const Json& doc, const std::string& where, float scale, 
     a.duration = NumberAt(doc, "duration", 0, where);
     if (a.duration < 0) throw FormatError(where + ": the duration is negative");
     if (!a.events.empty() && lastEvent > a.duration) {
-      throw FormatError(fmt::format("{}: event \"{}\" at {} s lies past its end ({} s)", where, a.events.back().name, lastEvent, a.duration));
+      throw FormatError(fmt::format("{}: event \"{}\" at {} s lies past its end ({} s)", where, a.events.back().name,
+                                    lastEvent, a.duration));
     }
-    if (last > a.duration) throw FormatError(fmt::format("{}: a key at {} s lies past its end ({} s)", where, last, a.duration));
+    if (last > a.duration)
+      throw FormatError(fmt::format("{}: a key at {} s lies past its end ({} s)", where, last, a.duration));
   } else {
     a.duration = std::max(last, lastEvent);
   }
@@ -283,7 +296,8 @@ void ReadAnimations(const Json& doc, float scale, SkeletonData& data) {
   Names names;
   for (size_t i = 0; i < list.size(); ++i) {
     ObjectOf(list[i], "animation " + std::to_string(i));
-    const std::string name = Unique(names, TextAt(list[i], "name", "animation " + std::to_string(i), true), "animation");
+    const std::string name =
+        Unique(names, TextAt(list[i], "name", "animation " + std::to_string(i), true), "animation");
     Animation a = ReadAnimation(list[i], "animation \"" + name + "\"", scale, data);
     a.name = name;
     data.animations.push_back(std::move(a));
@@ -292,8 +306,9 @@ void ReadAnimations(const Json& doc, float scale, SkeletonData& data) {
 
 }  // namespace
 
-std::shared_ptr<SkeletonData> ParseSkeletonData(const nlohmann::json& document, const std::vector<const Atlas*>& atlases,
-                                                float scale, std::string& error) {
+std::shared_ptr<SkeletonData> ParseSkeletonData(const nlohmann::json& document,
+                                                const std::vector<const Atlas*>& atlases, float scale,
+                                                std::string& error) {
   try {
     ObjectOf(document, "the skeleton");
     if (!std::isfinite(scale) || scale <= 0) throw FormatError("the scale is not a positive number");

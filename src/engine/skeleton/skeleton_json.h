@@ -48,7 +48,8 @@ struct SkeletonLimits {
 // parent is missing or whose parents form a cycle, names missing or given twice, references to
 // bones, slots, attachments, regions or events that do not exist, numbers that are not finite,
 // keys out of order, keys or events past an animation's given duration, lists over the limits.
-std::shared_ptr<SkeletonData> ParseSkeletonData(const nlohmann::json& document, const std::vector<const Atlas*>& atlases,
-                                                float scale, std::string& error);
+std::shared_ptr<SkeletonData> ParseSkeletonData(const nlohmann::json& document,
+                                                const std::vector<const Atlas*>& atlases, float scale,
+                                                std::string& error);
 
 }  // namespace engine

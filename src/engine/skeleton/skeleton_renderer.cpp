@@ -45,7 +45,8 @@ void SkeletonRenderer::Initialize(bool overwrite) {
   skeleton_ = std::make_unique<Skeleton>(data);
   for (size_t page = 0; page < data->pages.size(); ++page) {
     const Material* source = asset->PageMaterial(static_cast<int>(page));
-    auto copy = source ? std::make_unique<Material>(*source) : std::make_unique<Material>("Skeleton", Atlas::kDefaultShader);
+    auto copy =
+        source ? std::make_unique<Material>(*source) : std::make_unique<Material>("Skeleton", Atlas::kDefaultShader);
     copy->SetFloat("_Grey", real_gray_scale_);
     materials_.push_back(std::move(copy));
   }
@@ -60,7 +61,8 @@ void SkeletonRenderer::SetSkeletonGrayScale(float scale) {
 }
 
 Material* SkeletonRenderer::materialInstance(int page) const {
-  return page >= 0 && static_cast<size_t>(page) < materials_.size() ? materials_[static_cast<size_t>(page)].get() : nullptr;
+  return page >= 0 && static_cast<size_t>(page) < materials_.size() ? materials_[static_cast<size_t>(page)].get()
+                                                                    : nullptr;
 }
 
 void SkeletonRenderer::LateUpdate() {

@@ -17,8 +17,10 @@ namespace {
 SkeletonDataAsset* DataAssetAt(const nlohmann::json& v) {
   if (!v.is_string() || v.get<std::string>().empty()) return nullptr;
   const std::string path = v.get<std::string>();
-  auto* asset = dynamic_cast<SkeletonDataAsset*>(AssetBundle::FindInLoadedBundles(path, AssetType::Of<SkeletonDataAsset>()));
-  if (asset == nullptr) Debug::LogError("No loaded bundle holds the skeleton data \"" + path + "\"; the field stays empty");
+  auto* asset =
+      dynamic_cast<SkeletonDataAsset*>(AssetBundle::FindInLoadedBundles(path, AssetType::Of<SkeletonDataAsset>()));
+  if (asset == nullptr)
+    Debug::LogError("No loaded bundle holds the skeleton data \"" + path + "\"; the field stays empty");
   return asset;
 }
 
@@ -28,17 +30,20 @@ void SetUpSkeletons() {
   static const bool once = [] {
     RegisterSkeletonAssetKinds();
     TypeRegistry::Register<SkeletonAnimation>("SkeletonAnimation")
-        .Custom("skeletonDataAsset", [](SkeletonAnimation& s, const nlohmann::json& v, RefResolver&) { s.set_skeletonDataAsset(DataAssetAt(v)); })
+        .Custom("skeletonDataAsset", [](SkeletonAnimation& s, const nlohmann::json& v,
+                                        RefResolver&) { s.set_skeletonDataAsset(DataAssetAt(v)); })
         .Field("AnimationName", &SkeletonAnimation::AnimationName)
         .Field("loop", &SkeletonAnimation::loop)
         .Field("timeScale", &SkeletonAnimation::timeScale);
     TypeRegistry::Register<SkeletonGraphic>("SkeletonGraphic")
-        .Custom("skeletonDataAsset", [](SkeletonGraphic& s, const nlohmann::json& v, RefResolver&) { s.set_skeletonDataAsset(DataAssetAt(v)); })
+        .Custom("skeletonDataAsset", [](SkeletonGraphic& s, const nlohmann::json& v,
+                                        RefResolver&) { s.set_skeletonDataAsset(DataAssetAt(v)); })
         .Field("startingAnimation", &SkeletonGraphic::startingAnimation)
         .Field("startingLoop", &SkeletonGraphic::startingLoop)
         .Field("timeScale", &SkeletonGraphic::timeScale)
         .Custom("color", [](SkeletonGraphic& s, const nlohmann::json& v, RefResolver&) { s.set_color(v.get<Color>()); })
-        .Custom("raycastTarget", [](SkeletonGraphic& s, const nlohmann::json& v, RefResolver&) { s.set_raycastTarget(v.get<bool>()); });
+        .Custom("raycastTarget",
+                [](SkeletonGraphic& s, const nlohmann::json& v, RefResolver&) { s.set_raycastTarget(v.get<bool>()); });
     TypeRegistry::Register<BoneFollower>("BoneFollower")
         .Field("skeletonRenderer", &BoneFollower::skeletonRenderer)
         .Field("boneName", &BoneFollower::boneName)

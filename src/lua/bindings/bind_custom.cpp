@@ -6,6 +6,7 @@
 #include "lua/bindings/platform/platform_bindings.h"
 #include "lua/bindings/resources/resources_bindings.h"
 #include "lua/bindings/services/services_bindings.h"
+#include "lua/bindings/spine/spine_bindings.h"
 #include "lua/bindings/ui/ui_bindings.h"
 
 namespace qv {
@@ -20,6 +21,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_LuaManager::reg,
       &Lua_LuaBehaviour::reg,
       &Lua_LuaPluginUtil::reg,
+      &Lua_SpineHelper::reg,
       &Lua_AsyncTaskUtil::reg,
       &Lua_QVPoolItem::reg,
       &Lua_QVRandom::reg,
@@ -55,7 +57,15 @@ const BindList& BindCustom::GetBindList() {
       &Lua_Assets_Network_Session::reg,
       &Lua_Assets_Network_SessionManager::reg,
       &Lua_UTimer::reg,
+      &Lua_SkeletonRenderer::reg,
+      &Lua_SkeletonAnimation::reg,
+      &Lua_AnimationState::reg,
+      &Lua_SkeletonEvent::reg,
+      &Lua_Skeleton::reg,
+      &Lua_SpineUIHelper::reg,
+      &Lua_SpineRenderHelper::reg,
       &Lua_UIAssemblyCache::reg,
+      &Lua_SwitchToCanvasRenderer::reg,
       &Lua_AudioManager::reg,
       &Lua_AudioPlayer::reg,
       &Lua_GameRes::reg,
@@ -65,7 +75,9 @@ const BindList& BindCustom::GetBindList() {
       &Lua_AssetBundleGroup::reg,
       &Lua_AssetBundleGroup_Request::reg,
       &Lua_AssetBundleLoader::reg,
+      &Lua_FBManager::reg,
       &Lua_GameSDK::reg,
+      &Lua_GameSDK_RoutGroupInfo::reg,
       &Lua_PreLoader::reg,
       &Lua_CDebug::reg,
       &Lua_QVDebug::reg,

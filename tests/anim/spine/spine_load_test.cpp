@@ -103,7 +103,8 @@ TEST_F(SpineLoadTest, FailedAndStoppedDownloadsReportFalseOnceAndShowTheObjectAg
   EXPECT_TRUE(world->SetSkeletonAssetAsync("Spine/hero", stopped.Callback()));
   EXPECT_FALSE(world->gameObject()->activeSelf());
   Frames(3);
-  EXPECT_TRUE(qv::GameResDownloader::GetOrCreateDownloader(qv::GameSingleAsyncRes::SINGLE_ASYNC_DOWNLOADER)->CancelTask("hero_bundle"));
+  EXPECT_TRUE(qv::GameResDownloader::GetOrCreateDownloader(qv::GameSingleAsyncRes::SINGLE_ASYNC_DOWNLOADER)
+                  ->CancelTask("hero_bundle"));
   EXPECT_THAT(stopped.reports, ElementsAre(false)) << "a stop state";
   EXPECT_TRUE(world->gameObject()->activeSelf());
 }

@@ -25,26 +25,32 @@ TEST_F(SkeletonDataTest, BadSkeletonFilesAreRefusedWithWhatIsWrong) {
   const std::vector<Case> cases = {
       {"a parent that does not exist", [](json& s) { s["bones"][1]["parent"] = "pelvis"; },
        "bone \"hip\": parent \"pelvis\" does not exist"},
-      {"parents in a cycle",
-       [](json& s) {
-         s["bones"][0]["parent"] = "legR";
-       },
-       "its parents form a cycle"},
-      {"a bone that is its own parent", [](json& s) { s["bones"][1]["parent"] = "hip"; }, "bone \"hip\": its parents form a cycle"},
+      {"parents in a cycle", [](json& s) { s["bones"][0]["parent"] = "legR"; }, "its parents form a cycle"},
+      {"a bone that is its own parent", [](json& s) { s["bones"][1]["parent"] = "hip"; },
+       "bone \"hip\": its parents form a cycle"},
       {"a NaN key", [](json& s) { s["animations"][0]["bones"][0]["rotate"][1]["angle"] = NAN; },
        "animation \"idle\", bone \"armR\", rotate, key 1: \"angle\" is not a finite number"},
-      {"a NaN key time", [](json& s) { s["animations"][0]["bones"][0]["rotate"][1]["time"] = NAN; }, "\"time\" is not a finite number"},
-      {"a key given as text", [](json& s) { s["animations"][0]["bones"][0]["rotate"][1]["angle"] = "NaN"; }, "\"angle\" is not a number"},
-      {"keys out of order", [](json& s) { s["animations"][0]["bones"][0]["rotate"][2]["time"] = 0.5; }, "the keys are out of order"},
+      {"a NaN key time", [](json& s) { s["animations"][0]["bones"][0]["rotate"][1]["time"] = NAN; },
+       "\"time\" is not a finite number"},
+      {"a key given as text", [](json& s) { s["animations"][0]["bones"][0]["rotate"][1]["angle"] = "NaN"; },
+       "\"angle\" is not a number"},
+      {"keys out of order", [](json& s) { s["animations"][0]["bones"][0]["rotate"][2]["time"] = 0.5; },
+       "the keys are out of order"},
       {"an event past the end", [](json& s) { s["animations"][1]["events"][0]["time"] = 0.75; },
        "animation \"wave\": event \"hit\" at 0.75 s lies past its end (0.5 s)"},
-      {"a key past the end", [](json& s) { s["animations"][1]["duration"] = 0.25; }, "animation \"wave\": a key at 0.5 s lies past its end (0.25 s)"},
-      {"an unknown event", [](json& s) { s["animations"][1]["events"][0]["name"] = "boom"; }, "event \"boom\" does not exist"},
-      {"a region in no atlas", [](json& s) { s["slots"][0]["attachments"][0]["region"] = "tail"; }, "region \"tail\" is in no atlas"},
-      {"a slot on a missing bone", [](json& s) { s["slots"][0]["bone"] = "wing"; }, "slot \"legL\": bone \"wing\" does not exist"},
-      {"a setup attachment the slot lacks", [](json& s) { s["slots"][0]["attachment"] = "wing"; }, "attachment \"wing\" does not exist"},
+      {"a key past the end", [](json& s) { s["animations"][1]["duration"] = 0.25; },
+       "animation \"wave\": a key at 0.5 s lies past its end (0.25 s)"},
+      {"an unknown event", [](json& s) { s["animations"][1]["events"][0]["name"] = "boom"; },
+       "event \"boom\" does not exist"},
+      {"a region in no atlas", [](json& s) { s["slots"][0]["attachments"][0]["region"] = "tail"; },
+       "region \"tail\" is in no atlas"},
+      {"a slot on a missing bone", [](json& s) { s["slots"][0]["bone"] = "wing"; },
+       "slot \"legL\": bone \"wing\" does not exist"},
+      {"a setup attachment the slot lacks", [](json& s) { s["slots"][0]["attachment"] = "wing"; },
+       "attachment \"wing\" does not exist"},
       {"a bone named twice", [](json& s) { s["bones"][2]["name"] = "hip"; }, "bone \"hip\" is there twice"},
-      {"an animation named twice", [](json& s) { s["animations"][1]["name"] = "idle"; }, "animation \"idle\" is there twice"},
+      {"an animation named twice", [](json& s) { s["animations"][1]["name"] = "idle"; },
+       "animation \"idle\" is there twice"},
       {"no bones", [](json& s) { s["bones"] = json::array(); }, "the skeleton has no bones"},
   };
   EXPECT_EQ(ReadError(qvtest::HeroSkeleton()), "") << "the hero itself reads";
@@ -113,7 +119,8 @@ TEST_F(SkeletonDataTest, AnAtlasRefusesRegionsOutsideItsPageAndMissingTextures) 
   EXPECT_THAT(error, HasSubstr("texture \"hero.png\" is not in the bundle"));
   json outside = qvtest::HeroAtlas("hero.png");
   outside["regions"][0]["rect"] = {30, 0, 8, 14};
-  EXPECT_FALSE(engine::AtlasAsset::Make("a", outside, [this](const std::string& p) { return HeroTexture(p); }, error));
+  EXPECT_FALSE(engine::AtlasAsset::Make(
+      "a", outside, [this](const std::string& p) { return HeroTexture(p); }, error));
   EXPECT_THAT(error, HasSubstr("region \"torso\" lies outside its page"));
 }
 

@@ -22,7 +22,9 @@ void Set3(AnimationState& s, int track, const std::string& name, bool loop) { s.
 void Set4(AnimationState& s, int track, const std::string& name, bool loop, bool isSyncPlay) {
   s.SetAnimation(track, name, loop, isSyncPlay);
 }
-void Add4(AnimationState& s, int track, const std::string& name, bool loop, float delay) { s.AddAnimation(track, name, loop, delay); }
+void Add4(AnimationState& s, int track, const std::string& name, bool loop, float delay) {
+  s.AddAnimation(track, name, loop, delay);
+}
 void Add5(AnimationState& s, int track, const std::string& name, bool loop, float delay, bool isSyncPlay) {
   s.AddAnimation(track, name, loop, delay, isSyncPlay);
 }

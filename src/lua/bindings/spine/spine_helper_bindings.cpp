@@ -62,7 +62,9 @@ bool Load3(SpineHelper& h, const std::string& name, Done onDone, bool checkSameS
   return h.SetSkeletonAsset(name, std::move(onDone), checkSameSpine);
 }
 bool LoadAsync1(SpineHelper& h, const std::string& name) { return h.SetSkeletonAssetAsync(name); }
-bool LoadAsync2(SpineHelper& h, const std::string& name, Done onDone) { return h.SetSkeletonAssetAsync(name, std::move(onDone)); }
+bool LoadAsync2(SpineHelper& h, const std::string& name, Done onDone) {
+  return h.SetSkeletonAssetAsync(name, std::move(onDone));
+}
 bool LoadAsync3(SpineHelper& h, const std::string& name, Done onDone, bool checkSameSpine) {
   return h.SetSkeletonAssetAsync(name, std::move(onDone), checkSameSpine);
 }
@@ -99,7 +101,8 @@ void HelperOperations(engine::LuaClass<H>& cls) {
 
 template <class Helper, class Runtime>
 Helper* NewHelper() {
-  engine::GameObject* go = engine::Engine::Current().CreateGameObject(std::is_same_v<Helper, SpineUIHelper> ? "SpineUIHelper" : "SpineRenderHelper");
+  engine::GameObject* go = engine::Engine::Current().CreateGameObject(
+      std::is_same_v<Helper, SpineUIHelper> ? "SpineUIHelper" : "SpineRenderHelper");
   if constexpr (std::is_same_v<Helper, SpineUIHelper>) go->AddComponent<engine::RectTransform>();
   go->AddComponent<Runtime>();
   return go->AddComponent<Helper>();
