@@ -123,4 +123,10 @@ inline engine::SkeletonDataAsset* AdoptHero(const nlohmann::json& skeleton, floa
   return made ? engine::AssetStore::Current().Adopt(std::move(made)) : nullptr;
 }
 
+// The hero as it is, on an atlas of its page, owned by the current asset store.
+inline engine::SkeletonDataAsset* AdoptHero(std::string& error) {
+  engine::AtlasAsset* atlas = AdoptHeroAtlas(HeroAtlas("hero.png"), error);
+  return atlas != nullptr ? AdoptHero(HeroSkeleton(), 0, atlas, error) : nullptr;
+}
+
 }  // namespace qvtest

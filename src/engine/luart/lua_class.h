@@ -47,6 +47,17 @@ const LuaClassInfo* FindClass(lua_State* L, const void* key);
 // Pushes the table at a dotted script name, making each missing part.
 void LuaGetOrMakeTable(lua_State* L, std::string_view dottedName);
 
+// Whether the value at `index` is the class table of host type T (how scripts name a type).
+template <class T>
+bool LuaIsClassTable(lua_State* L, int index) {
+  const LuaClassInfo* cls = lua_detail::FindClass(L, LuaKeyOf<T>());
+  if (cls == nullptr) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTable);
+  const bool same = lua_rawequal(L, -1, index) != 0;
+  lua_pop(L, 1);
+  return same;
+}
+
 template <class T>
 class LuaClass {
  public:

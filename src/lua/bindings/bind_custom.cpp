@@ -1,3 +1,4 @@
+#include "lua/bindings/anim/anim_bindings.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/bindings/boot/boot_bindings.h"
 #include "lua/bindings/lua/lua_host_bindings.h"
@@ -45,6 +46,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_GameObjectPoolContainer::reg,
       &Lua_PoolGameObject::reg,
       &Lua_PrefabLoader::reg,
+      &Lua_RollOverAnimation::reg,
       &Lua_CUtils::reg,
       &Lua_GOUtils::reg,
       &Lua_Assets_Network_Ping::reg,
@@ -64,6 +66,15 @@ const BindList& BindCustom::GetBindList() {
       &Lua_Skeleton::reg,
       &Lua_SpineUIHelper::reg,
       &Lua_SpineRenderHelper::reg,
+      &Lua_UAnimation_Tween::reg,
+      &Lua_UAnimation_Tween_EaseFunc::reg,
+      &Lua_UAnimation_TweenMode::reg,
+      &Lua_UAnimation_PathTo::reg,
+      &Lua_UAnimation_TweenExt::reg,
+      &Lua_TweenPlayer::reg,
+      &Lua_UAnimation_EaseType::reg,
+      &Lua_UAnimation_EaseCurve::reg,
+      &Lua_UAnimation_CustomEase::reg,
       &Lua_UIAssemblyCache::reg,
       &Lua_SwitchToCanvasRenderer::reg,
       &Lua_AudioManager::reg,

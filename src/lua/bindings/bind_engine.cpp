@@ -10,6 +10,8 @@ const BindList& BindEngine::GetBindList() {
       &Lua_Vector4::reg,
       &Lua_Quaternion::reg,
       &Lua_Color::reg,
+      &Lua_Matrix4x4::reg,
+      &Lua_AnimationCurve::reg,
       &Lua_Hash128::reg,
       &Lua_Rect::reg,
       &Lua_RectOffset::reg,

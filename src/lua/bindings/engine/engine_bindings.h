@@ -23,6 +23,12 @@ struct Lua_Quaternion {
 struct Lua_Color {
   static void reg(lua_State* L);
 };
+struct Lua_Matrix4x4 {
+  static void reg(lua_State* L);
+};
+struct Lua_AnimationCurve {
+  static void reg(lua_State* L);
+};
 struct Lua_Hash128 {
   static void reg(lua_State* L);
 };

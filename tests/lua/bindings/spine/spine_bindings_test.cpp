@@ -49,8 +49,7 @@ class SpineBindingsTest : public luatest::LuaTest {
   // A world-form hero named "Hero" with its skeleton made, handed to scripts as `helper`.
   qv::SpineRenderHelper* WorldHero() {
     std::string error;
-    engine::AtlasAsset* atlas = qvtest::AdoptHeroAtlas(qvtest::HeroAtlas("hero.png"), error);
-    engine::SkeletonDataAsset* hero = atlas ? qvtest::AdoptHero(qvtest::HeroSkeleton(), 0, atlas, error) : nullptr;
+    engine::SkeletonDataAsset* hero = qvtest::AdoptHero(error);
     EXPECT_NE(hero, nullptr) << error;
     engine::GameObject* go = engine().CreateGameObject("Hero");
     auto* animation = go->AddComponent<engine::SkeletonAnimation>();
