@@ -52,6 +52,17 @@ TEST_F(SkeletonDataTest, BadSkeletonFilesAreRefusedWithWhatIsWrong) {
       {"an animation named twice", [](json& s) { s["animations"][1]["name"] = "idle"; },
        "animation \"idle\" is there twice"},
       {"no bones", [](json& s) { s["bones"] = json::array(); }, "the skeleton has no bones"},
+      {"more bones than a skeleton may have",
+       [](json& s) {
+         s["bones"] = json::array_t(engine::SkeletonLimits::kMaxBones + 1, json{{"name", "b"}});
+       },
+       "more than 4096 bones"},
+      {"more keys than a timeline may have",
+       [](json& s) {
+         s["animations"][0]["bones"][0]["rotate"] =
+             json::array_t(engine::SkeletonLimits::kMaxKeys + 1, json{{"time", 0}, {"angle", 0}});
+       },
+       "more than 65536 keys"},
   };
   EXPECT_EQ(ReadError(qvtest::HeroSkeleton()), "") << "the hero itself reads";
   for (const Case& c : cases) {
