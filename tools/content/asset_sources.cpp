@@ -28,6 +28,7 @@ std::string KindOfFile(std::string_view path) {
   if (ext == ".asset") return "data";
   if (ext == ".wav") return "audio";
   if (ext == ".video") return "video";
+  if (ext == ".atlas") return "atlas";
   return "text";
 }
 
@@ -35,6 +36,10 @@ engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes
   engine::BundleAssetSource asset;
   asset.name = fs::path(path).stem().string();
   asset.kind = KindOfFile(path);
+  if (asset.kind == "data") {
+    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (doc.is_object() && doc.contains("skeleton") && doc["skeleton"].is_object()) asset.kind = "skeleton";
+  }
   asset.path = std::move(path);
   asset.bytes = std::move(bytes);
   return asset;
@@ -81,7 +86,8 @@ bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::st
 }
 
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
-  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite") {
+  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite" || asset.kind == "atlas" ||
+      asset.kind == "skeleton") {
     nlohmann::json doc;
     try {
       doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end());

@@ -24,6 +24,7 @@
 #include "engine/ui/masks/mask.h"
 #include "engine/ui/masks/rect_mask_2d.h"
 #include "engine/ui/renderer/frame_renderer.h"
+#include "engine/ui/world/mesh_renderer.h"
 #include "engine/ui/world/polygon_collider_2d.h"
 #include "engine/ui/world/renderer.h"
 
@@ -236,6 +237,9 @@ void RegisterEngineUITypes() {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
     Data<&Renderer::sortingOrder>(sprite, "sortingOrder");
+    TypeRegistry::Register<MeshFilter>("MeshFilter");
+    auto meshRenderer = TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+    Data<&Renderer::sortingOrder>(meshRenderer, "sortingOrder");
     TypeRegistry::Register<PolygonCollider2D>("PolygonCollider2D")
         .Field("offset", &PolygonCollider2D::offset)
         .Custom("points",
