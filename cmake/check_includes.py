@@ -44,6 +44,8 @@ SYSTEM = {
     'curl': 'CURL::libcurl',
     'nlohmann': 'nlohmann_json::nlohmann_json',
     'fmt': 'fmt::fmt',
+    'ft2build.h': 'Freetype::Freetype', 'freetype': 'Freetype::Freetype',
+    'unicode': 'ICU::uc', 'unicode/regex.h': 'ICU::i18n',
 }
 # Declared for what no include line shows (threads, compile definitions).
 UNCHECKED = {'Threads::Threads'}
