@@ -32,6 +32,8 @@ const BindList& BindEngine::GetBindList() {
       &Lua_AsyncOperation::reg,
       &Lua_Coroutine::reg,
       &Lua_TextAsset::reg,
+      &Lua_Font::reg,
+      &Lua_CharacterInfo::reg,
       &Lua_Resources::reg,
       &Lua_WaitForSeconds::reg,
       &Lua_WaitForSecondsRealtime::reg,
