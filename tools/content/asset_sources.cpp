@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/assets/texture2d.h"
+#include "engine/ui/text/fonts/font.h"
 
 namespace qvcontent {
 
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 std::string KindOfFile(std::string_view path) {
   std::string ext = engine::AssetPathKey(fs::path(path).extension().string());
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "texture";
+  if (ext == ".ttf" || ext == ".otf") return "font";
   if (ext == ".prefab") return "template";
   if (ext == ".asset") return "data";
   return "text";
@@ -63,6 +65,12 @@ bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
     auto doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
       error = asset.path + ": not a JSON object";
+      return false;
+    }
+  } else if (asset.kind == "font") {
+    const engine::Font probe("", asset.bytes);
+    if (!probe.ok()) {
+      error = asset.path + ": " + probe.error();
       return false;
     }
   } else if (asset.kind == "texture") {

@@ -11,8 +11,8 @@
 
 namespace qvcontent {
 
-// The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .prefab is
-// "template", .asset is "data" (a JSON object), anything else is "text".
+// The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .ttf and .otf
+// "font", .prefab is "template", .asset is "data" (a JSON object), anything else is "text".
 std::string KindOfFile(std::string_view path);
 
 // An asset of `bytes` at `path`, named after its file without the last extension.
@@ -25,7 +25,7 @@ bool CollectFolder(const std::filesystem::path& sourceRoot, std::string_view fol
                    std::vector<engine::BundleAssetSource>& out, std::string& error);
 
 // Whether the asset decodes as its kind: templates, data and sprite records are JSON objects,
-// textures are PNG or JPG images within the texture limits.
+// textures are PNG or JPG images within the texture limits, fonts are files FreeType reads.
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error);
 
 }  // namespace qvcontent
