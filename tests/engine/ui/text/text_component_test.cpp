@@ -148,6 +148,9 @@ TEST_F(TextComponentTest, AnAtlasRebuildMakesEveryTextOfTheFontBuildItsMeshAgain
   EXPECT_NE(after.uv0[0], uvBefore);
   EXPECT_EQ(first->canvasRenderer()->texture(), first->font()->texture());
   EXPECT_EQ(big->canvasRenderer()->texture(), first->font()->texture());
+  // Each mesh holds its own text's quads only, though both were built in one vertex helper.
+  EXPECT_EQ(after.vertexCount(), 4 * 5);
+  EXPECT_EQ(big->canvasRenderer()->mesh()->vertexCount(), 4 * static_cast<int>(many.size()));
 }
 
 TEST_F(TextComponentTest, GoldenParagraph) {

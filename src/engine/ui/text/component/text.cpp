@@ -184,11 +184,13 @@ float Text::preferredHeight() const {
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
-  vh.Clear();
   const TextGenerationSettings s = GetGenerationSettings(rectTransform()->rect().size());
   populating_ = true;
   const bool ok = generator_.Populate(text16_, s);
   populating_ = false;
+  // Only now: an atlas rebuild during the populate has other texts build their meshes, in the
+  // same vertex helper.
+  vh.Clear();
   if (!ok) return;
   const float unitsPerPixel = 1.f / s.scaleFactor;
   const std::vector<UIVertex>& verts = generator_.verts();
