@@ -5,9 +5,9 @@
 // are characters per second and the ratio generator / FreeType (target: within 3).
 #include <benchmark/benchmark.h>
 
-#include <ft2build.h>
 #include <freetype/freetype.h>
 #include <freetype/ftadvanc.h>
+#include <ft2build.h>
 
 #include <string>
 
@@ -49,8 +49,9 @@ class FreeTypeFloor {
 };
 
 std::u16string ChatLine() {
-  std::string line = "<color=#ffcc00>[World]</color> <b>Player_4711</b>: anyone up for the raid at 21:00? need two "
-                     "<i>healers</i> ok";
+  std::string line =
+      "<color=#ffcc00>[World]</color> <b>Player_4711</b>: anyone up for the raid at 21:00? need two "
+      "<i>healers</i> ok";
   while (engine::utf16::Length(line) < 100) line += ".";
   return engine::utf16::FromUtf8(line.substr(0, 100));
 }

@@ -16,12 +16,13 @@ void ExpectGolden(const std::string& name, const engine::Texture2D& shot, const 
   const std::vector<uint8_t> png = shot.EncodeToPNG();
   const fs::path actualDir = fs::path(actualDirName);
   fs::create_directories(actualDir);
-  std::ofstream(actualDir / (name + ".png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                      static_cast<std::streamsize>(png.size()));
+  std::ofstream(actualDir / (name + ".png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   const fs::path golden = fs::path(goldenDir) / (name + ".png");
   if (const char* update = std::getenv("QV_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
     fs::create_directories(golden.parent_path());
-    std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(golden, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return;
   }
   const std::string bytes = ReadFile(golden);
@@ -39,7 +40,8 @@ void ExpectGolden(const std::string& name, const engine::Texture2D& shot, const 
     for (size_t c = 0; c < 3; ++c) off |= std::abs(int{a[i + c]} - int{b[i + c]}) > 6;
     far += off ? 1 : 0;
   }
-  EXPECT_LE(far, shot.width() * shot.height() / 100) << name << ": " << far << " pixels differ; see " << (actualDir / (name + ".png"));
+  EXPECT_LE(far, shot.width() * shot.height() / 100)
+      << name << ": " << far << " pixels differ; see " << (actualDir / (name + ".png"));
 }
 
 }  // namespace qvtest

@@ -86,8 +86,9 @@ T JsonFieldNumber(const nlohmann::json& value) {
     return static_cast<T>(JsonFieldNumber<std::underlying_type_t<T>>(value));
   } else {
     if (!JsonNumberFits<T>(value)) {
-      throw std::invalid_argument(std::string(value.is_number() ? "number out of range for " : "expected a number for ") +
-                                  (std::is_integral_v<T> ? "an integer field" : "a number field"));
+      throw std::invalid_argument(
+          std::string(value.is_number() ? "number out of range for " : "expected a number for ") +
+          (std::is_integral_v<T> ? "an integer field" : "a number field"));
     }
     return value.get<T>();
   }
@@ -112,8 +113,8 @@ template <class Target>
 Target* LookupRef(const RefResolver& r, const std::string& id, const Component& owner) {
   GameObject* go = r.Lookup(id);
   if (go == nullptr) {
-    Debug::LogError("reference to an object that does not exist: \"" + id + "\" (on \"" +
-                    owner.gameObject()->name() + "\")");
+    Debug::LogError("reference to an object that does not exist: \"" + id + "\" (on \"" + owner.gameObject()->name() +
+                    "\")");
     return nullptr;
   }
   if constexpr (std::is_same_v<Target, GameObject>) {
@@ -172,7 +173,8 @@ class TypeBuilder {
       } else if constexpr (detail::IsRefList<F>::value) {
         using Target = typename detail::IsRefList<F>::Target;
         std::vector<std::string> ids;
-        for (const auto& item : v) ids.push_back(item.is_object() && item.contains("ref") ? item.at("ref").get<std::string>() : "");
+        for (const auto& item : v)
+          ids.push_back(item.is_object() && item.contains("ref") ? item.at("ref").get<std::string>() : "");
         Ref<T> owner(&self);
         refs.Defer([owner, member, ids = std::move(ids)](const RefResolver& r) {
           if (!owner) return;

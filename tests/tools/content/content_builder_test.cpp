@@ -141,10 +141,8 @@ TEST_F(ContentBuilderTest, BadPlansAndSourcesFailWithAReason) {
 
 TEST_F(ContentBuilderTest, FilesThatDoNotDecodeAsTheirKindAreRefused) {
   const std::pair<const char*, const char*> files[] = {
-      {"Assets/Game/UI/broken.prefab", "{not json"},
-      {"Assets/Game/UI/list.prefab", "[1, 2]"},
-      {"Assets/Game/UI/broken.asset", "3"},
-      {"Assets/Game/UI/broken.png", "not a png"},
+      {"Assets/Game/UI/broken.prefab", "{not json"}, {"Assets/Game/UI/list.prefab", "[1, 2]"},
+      {"Assets/Game/UI/broken.asset", "3"},          {"Assets/Game/UI/broken.png", "not a png"},
       {"Assets/Game/UI/broken.ttf", "not a font"},
   };
   for (const auto& [path, bytes] : files) {

@@ -31,15 +31,18 @@ void Lua_Text::reg(lua_State* L) {
       .Property<&GetText, &SetText>("text")
       .Property<&GetFont, &Text::set_font>("font")
       .Property<&Text::fontSize, &Text::set_fontSize>("fontSize")
-      .Property<&Text::fontStyle, &SetChecked<Text, FontStyle, &Text::set_fontStyle, FontStyle::BoldAndItalic>>("fontStyle")
+      .Property<&Text::fontStyle, &SetChecked<Text, FontStyle, &Text::set_fontStyle, FontStyle::BoldAndItalic>>(
+          "fontStyle")
       .Property<&Text::lineSpacing, &Text::set_lineSpacing>("lineSpacing")
-      .Property<&Text::alignment, &SetChecked<Text, TextAnchor, &Text::set_alignment, TextAnchor::LowerRight>>("alignment")
+      .Property<&Text::alignment, &SetChecked<Text, TextAnchor, &Text::set_alignment, TextAnchor::LowerRight>>(
+          "alignment")
       .Property<&Text::alignByGeometry, &Text::set_alignByGeometry>("alignByGeometry")
       .Property<&Text::horizontalOverflow,
                 &SetChecked<Text, HorizontalWrapMode, &Text::set_horizontalOverflow, HorizontalWrapMode::Overflow>>(
           "horizontalOverflow")
       .Property<&Text::verticalOverflow,
-                &SetChecked<Text, VerticalWrapMode, &Text::set_verticalOverflow, VerticalWrapMode::Overflow>>("verticalOverflow")
+                &SetChecked<Text, VerticalWrapMode, &Text::set_verticalOverflow, VerticalWrapMode::Overflow>>(
+          "verticalOverflow")
       .Property<&Text::resizeTextForBestFit, &Text::set_resizeTextForBestFit>("resizeTextForBestFit")
       .Property<&Text::resizeTextMinSize, &Text::set_resizeTextMinSize>("resizeTextMinSize")
       .Property<&Text::resizeTextMaxSize, &Text::set_resizeTextMaxSize>("resizeTextMaxSize")

@@ -8,7 +8,8 @@ namespace rendertest {
 std::unique_ptr<engine::Texture2D> RenderTest::Shot() { return engine::ReadScreenPixels(); }
 
 engine::Color32 RenderTest::Pixel(const engine::Texture2D& t, int x, int y) {
-  const size_t i = (static_cast<size_t>(t.height() - 1 - y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
+  const size_t i =
+      (static_cast<size_t>(t.height() - 1 - y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
   const auto& p = t.pixels();
   return {p[i], p[i + 1], p[i + 2], p[i + 3]};
 }

@@ -2,8 +2,8 @@
 // the atlas and its rebuilds, font assets from bytes.
 #include "engine/ui/text/fonts/font.h"
 
-#include <ft2build.h>
 #include <freetype/freetype.h>
+#include <ft2build.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -58,7 +58,8 @@ TEST_F(FontTest, AdvancesMatchFreeTypeForThePackagedFont) {
       {"l", 14, 4}, {"W", 14, 14}, {"00:00:00", 14, 64}, {"l", 28, 8}, {"W", 28, 28}, {"00:00:00", 28, 126},
   };
   for (const auto& row : table) {
-    EXPECT_EQ(FontAdvance(*font, row.text, row.size), FreeTypeAdvance(row.text, row.size)) << row.text << " at " << row.size;
+    EXPECT_EQ(FontAdvance(*font, row.text, row.size), FreeTypeAdvance(row.text, row.size))
+        << row.text << " at " << row.size;
     EXPECT_EQ(FontAdvance(*font, row.text, row.size), row.advance) << row.text << " at " << row.size;
   }
   EXPECT_EQ(font->LineHeight(14), 16);
@@ -81,6 +82,14 @@ TEST_F(FontTest, CharacterInfoIsPerUnitAndRequestedGlyphsGetAtlasRectangles) {
   CharacterInfo bold;
   ASSERT_TRUE(font->GetCharacterInfo(U'A', bold, 14, FontStyle::Bold));
   EXPECT_GE(bold.advance, info.advance);
+  // The Arabic presentation forms that right-to-left shaping produces (isolated beh, final
+  // alef, the lam-alef ligature), in both faces.
+  for (char32_t c : {U'\uFE8F', U'\uFE8E', U'\uFEFB'}) {
+    EXPECT_TRUE(font->HasCharacter(c)) << static_cast<int>(c);
+    EXPECT_TRUE(font->GetCharacterInfo(c, info, 14)) << static_cast<int>(c);
+    EXPECT_GT(info.advance, 0);
+    EXPECT_TRUE(font->GetCharacterInfo(c, bold, 14, FontStyle::Bold)) << static_cast<int>(c);
+  }
 }
 
 TEST_F(FontTest, AFullAtlasGrowsAndTellsItsListenersOnce) {

@@ -42,14 +42,14 @@ TEST_F(GeneratorTest, WrappingTable) {
     std::vector<int> starts;
   } table[] = {
       {100, u"aa aa aa", {0}},
-      {40, u"aa aa aa", {0, 6}},            // "aa aa" is exactly 40; the space after it hangs
+      {40, u"aa aa aa", {0, 6}},  // "aa aa" is exactly 40; the space after it hangs
       {39, u"aa aa aa", {0, 3, 6}},
-      {30, u"aaaaaaa", {0, 3, 6}},           // a word longer than the line breaks between characters
-      {100, u"ab\ncd\n", {0, 3, 6}},         // "\n" always breaks; the text's end starts a line
-      {30, u"\u4E00aaa", {0, 1}},            // after a CJK character a line may end
+      {30, u"aaaaaaa", {0, 3, 6}},    // a word longer than the line breaks between characters
+      {100, u"ab\ncd\n", {0, 3, 6}},  // "\n" always breaks; the text's end starts a line
+      {30, u"\u4E00aaa", {0, 1}},     // after a CJK character a line may end
       {30, u"\u4E00\u4E01\u4E02\u4E03", {0, 3}},
-      {10, u"a\U0001F600a", {0, 1, 3}},     // never between the two units of a pair
-      {8, u"a\u0301a", {0, 2}},              // never before a combining mark
+      {10, u"a\U0001F600a", {0, 1, 3}},  // never between the two units of a pair
+      {8, u"a\u0301a", {0, 2}},          // never before a combining mark
       {0, u"", {0}},
   };
   for (const auto& row : table) {
@@ -67,9 +67,9 @@ TEST_F(GeneratorTest, AlignmentTable) {
     TextAnchor anchor;
     float x, y;
   } table[] = {
-      {TextAnchor::UpperLeft, -50, 25},  {TextAnchor::UpperCenter, -9, 25},  {TextAnchor::UpperRight, 32, 25},
-      {TextAnchor::MiddleLeft, -50, 8},  {TextAnchor::MiddleCenter, -9, 8},  {TextAnchor::MiddleRight, 32, 8},
-      {TextAnchor::LowerLeft, -50, -9},  {TextAnchor::LowerCenter, -9, -9},  {TextAnchor::LowerRight, 32, -9},
+      {TextAnchor::UpperLeft, -50, 25}, {TextAnchor::UpperCenter, -9, 25}, {TextAnchor::UpperRight, 32, 25},
+      {TextAnchor::MiddleLeft, -50, 8}, {TextAnchor::MiddleCenter, -9, 8}, {TextAnchor::MiddleRight, 32, 8},
+      {TextAnchor::LowerLeft, -50, -9}, {TextAnchor::LowerCenter, -9, -9}, {TextAnchor::LowerRight, 32, -9},
   };
   for (const auto& row : table) {
     TextGenerationSettings s;
@@ -102,7 +102,7 @@ TEST_F(GeneratorTest, OverflowTable) {
     VerticalWrapMode v;
     int lines, visible;
   } table[] = {
-      {HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 3, 3},      // only the first line fits 20 px
+      {HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, 3, 3},  // only the first line fits 20 px
       {HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow, 3, 8},
       {HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate, 1, 8},
       {HorizontalWrapMode::Overflow, VerticalWrapMode::Overflow, 1, 8},
@@ -180,8 +180,8 @@ TEST_F(GeneratorTest, AQuadReservesABoxWithZeroTextureCoordinates) {
 }
 
 TEST_F(GeneratorTest, UnknownUnclosedAndMismatchedTagsAreShownAsText) {
-  for (const std::u16string text : {u"<x>a</x>", u"<b>a", u"a</b>", u"<b>a</i>", u"<color=nope>a</color>", u"<size=>a</size>",
-                                    u"<quad width=1/>", u"<b"}) {
+  for (const std::u16string text : {u"<x>a</x>", u"<b>a", u"a</b>", u"<b>a</i>", u"<color=nope>a</color>",
+                                    u"<size=>a</size>", u"<quad width=1/>", u"<b"}) {
     ASSERT_TRUE(gen.Populate(text, Box(500, 100)));
     EXPECT_TRUE(Drawn(gen, 0)) << utf16::ToUtf8(text);  // the "<" (or the first letter) is drawn
     EXPECT_GT(gen.characters()[text.size()].cursorPos.x, 0) << utf16::ToUtf8(text);

@@ -17,7 +17,8 @@ struct Drawer : IGUIDrawer {
   void OnGUI() override {
     GUIStyle style;
     style.fontSize = 20;
-    for (size_t i = 0; i < labels.size(); ++i) GUI::Label({10, 10.f + 30.f * static_cast<float>(i), 100, 30}, labels[i], style);
+    for (size_t i = 0; i < labels.size(); ++i)
+      GUI::Label({10, 10.f + 30.f * static_cast<float>(i), 100, 30}, labels[i], style);
   }
 };
 

@@ -6,8 +6,8 @@
 
 #include "engine/assets/screen_capture.h"
 #include "engine/core/template.h"
-#include "engine/ui/layout/content_size_fitter.h"
 #include "engine/ui/images/image.h"
+#include "engine/ui/layout/content_size_fitter.h"
 #include "engine/ui/layout/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/ui_test.h"
 #include "support/golden.h"
@@ -116,10 +116,12 @@ TEST_F(TextComponentTest, BadInputIsReplacedClampedAndLoggedOnce) {
 TEST_F(TextComponentTest, AMissingFontAssetFallsBackToTheDefaultFontAndIsLogged) {
   MakeCanvas();
   LogRecorder log;
-  const nlohmann::json doc = {{"name", "Label"},
-                              {"components",
-                               {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {100, 20}}}}},
-                                {{"type", "Text"}, {"fields", {{"text", "hi"}, {"font", "Assets/Game/Fonts/Missing.ttf"}, {"fontSize", 20}}}}}}};
+  const nlohmann::json doc = {
+      {"name", "Label"},
+      {"components",
+       {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {100, 20}}}}},
+        {{"type", "Text"},
+         {"fields", {{"text", "hi"}, {"font", "Assets/Game/Fonts/Missing.ttf"}, {"fontSize", 20}}}}}}};
   const Template templ("Label", doc);
   GameObject* go = engine().Instantiate(templ);
   ASSERT_NE(go, nullptr);
@@ -158,9 +160,11 @@ TEST_F(TextComponentTest, GoldenParagraph) {
   auto* page = Make<Image>("Page", canvas->transform(), {240, 150});
   page->set_color({1, 1, 1, 1});
   auto* t = Make<Text>("Paragraph", page->transform(), {228, 140});
-  t->set_text("The quick brown fox <b>jumps</b> over the <color=#e04020>lazy dog</color>. "
-              "<i>Wrapping</i> breaks at spaces; <size=20>sizes</size> mix on a line.\nA new line: \u00DCn\u00EFc\u00F6d\u00E9, "
-              "\U0001F600 and a_\u0301 mark.");
+  t->set_text(
+      "The quick brown fox <b>jumps</b> over the <color=#e04020>lazy dog</color>. "
+      "<i>Wrapping</i> breaks at spaces; <size=20>sizes</size> mix on a line.\nA new line: "
+      "\u00DCn\u00EFc\u00F6d\u00E9, "
+      "\U0001F600 and a_\u0301 mark.");
   t->set_color({0.1f, 0.1f, 0.2f, 1});
   t->set_alignment(TextAnchor::MiddleCenter);
   qvtest::ExpectGolden("paragraph", *ReadScreenPixels(), QV_GOLDEN_DIR, QV_GOLDEN_OUT);

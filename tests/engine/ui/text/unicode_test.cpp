@@ -20,11 +20,14 @@ TEST(Utf16Test, InvalidUtf8BecomesOneReplacementPerBadSequenceAndLengthsAgree) {
   } cases[] = {
       {"abc", u"abc"},
       {"\xE4\xBD\xA0\xE5\xA5\xBD", u"\u4F60\u597D"},
-      {"\xF0\x9F\x98\x80", u"\U0001F600"},                // one code point, two units
-      {"a\xFF" "b", u"a\uFFFD" "b"},                      // a byte that never starts a sequence
-      {"a\xE4\xBD", u"a\uFFFD"},                          // a sequence cut short at the end
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // an overlong form
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},  // one code point, two units
+      {"a\xFF"
+       "b",
+       u"a\uFFFD"
+       "b"},                                    // a byte that never starts a sequence
+      {"a\xE4\xBD", u"a\uFFFD"},                // a sequence cut short at the end
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},            // an overlong form
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
   };
   for (const auto& c : cases) {
     EXPECT_EQ(utf16::FromUtf8(c.utf8), c.expected) << c.utf8;
@@ -34,10 +37,14 @@ TEST(Utf16Test, InvalidUtf8BecomesOneReplacementPerBadSequenceAndLengthsAgree) {
 }
 
 TEST(Utf16Test, ARoundTripKeepsEveryIndexEvenWithUnpairedSurrogates) {
-  const std::u16string text = u"a\xD800" "b\U0001F600c\xDC00";
+  const std::u16string text =
+      u"a\xD800"
+      "b\U0001F600c\xDC00";
   const std::u16string back = utf16::FromUtf8(utf16::ToUtf8(text));
   ASSERT_EQ(back.size(), text.size());
-  EXPECT_EQ(back, u"a\uFFFD" "b\U0001F600c\uFFFD");
+  EXPECT_EQ(back,
+            u"a\uFFFD"
+            "b\U0001F600c\uFFFD");
   EXPECT_EQ(utf16::CodePointAt(text, 3), U'\U0001F600');
   EXPECT_EQ(utf16::CodePointUnits(text, 3), 2u);
   EXPECT_EQ(utf16::CodePointAt(text, 1), char32_t{0xD800});  // unpaired: the unit itself
@@ -96,7 +103,10 @@ TEST(RegexTest, LazyQuantifiersStopAtTheFirstChance) {
 
 TEST(RegexTest, ReplaceAndBadPatterns) {
   EXPECT_EQ(Regex("%([a-f0-9]{2})").Replace(u"a%2fb%3a", u"[$1]"), u"a[2f]b[3a]");
-  EXPECT_EQ(Regex("\\p{Cs}").Replace(u"a\xD800" "b\U0001F600", u""), u"ab\U0001F600");
+  EXPECT_EQ(Regex("\\p{Cs}").Replace(u"a\xD800"
+                                     "b\U0001F600",
+                                     u""),
+            u"ab\U0001F600");
   EXPECT_THROW(Regex("(unclosed"), std::invalid_argument);
 }
 

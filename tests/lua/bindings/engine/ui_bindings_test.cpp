@@ -126,15 +126,42 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"CharacterInfo", OwnMembers<engine::CharacterInfo>()},
   };
   const std::map<std::string, int> expected = {
-      {"UIBehaviour", 2}, {"CanvasUpdate", 6}, {"CanvasUpdateRegistry", 7}, {"GraphicRegistry", 6},
-      {"Canvas", 11}, {"CanvasGroup", 5}, {"RectTransformUtility", 6}, {"TextAnchor", 9},
-      {"Graphic", 15}, {"MaskableGraphic", 7}, {"Image", 23}, {"Image.Type", 4},
-      {"RawImage", 1}, {"Text", 24}, {"Shadow", 3}, {"Outline", 0}, {"LayoutGroup", 13},
-      {"HorizontalOrVerticalLayoutGroup", 8}, {"HorizontalLayoutGroup", 0}, {"VerticalLayoutGroup", 0},
-      {"GridLayoutGroup", 6}, {"LayoutElement", 10}, {"LayoutRebuilder", 2}, {"LayoutUtility", 9},
-      {"Mask", 5}, {"MaskUtilities", 6}, {"RectMask2D", 8}, {"Clipping", 1}, {"ClipperRegistry", 3},
-      {"Rect", 13}, {"RectOffset", 6}, {"RectTransform", 14}, {"Sprite", 7}, {"SpriteRenderer", 5},
-      {"Font", 9}, {"CharacterInfo", 11},
+      {"UIBehaviour", 2},
+      {"CanvasUpdate", 6},
+      {"CanvasUpdateRegistry", 7},
+      {"GraphicRegistry", 6},
+      {"Canvas", 11},
+      {"CanvasGroup", 5},
+      {"RectTransformUtility", 6},
+      {"TextAnchor", 9},
+      {"Graphic", 15},
+      {"MaskableGraphic", 7},
+      {"Image", 23},
+      {"Image.Type", 4},
+      {"RawImage", 1},
+      {"Text", 24},
+      {"Shadow", 3},
+      {"Outline", 0},
+      {"LayoutGroup", 13},
+      {"HorizontalOrVerticalLayoutGroup", 8},
+      {"HorizontalLayoutGroup", 0},
+      {"VerticalLayoutGroup", 0},
+      {"GridLayoutGroup", 6},
+      {"LayoutElement", 10},
+      {"LayoutRebuilder", 2},
+      {"LayoutUtility", 9},
+      {"Mask", 5},
+      {"MaskUtilities", 6},
+      {"RectMask2D", 8},
+      {"Clipping", 1},
+      {"ClipperRegistry", 3},
+      {"Rect", 13},
+      {"RectOffset", 6},
+      {"RectTransform", 14},
+      {"Sprite", 7},
+      {"SpriteRenderer", 5},
+      {"Font", 9},
+      {"CharacterInfo", 11},
   };
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(Eval("MaskableGraphic.CullStateChangedEvent ~= nil"), "true");
@@ -174,7 +201,8 @@ TEST_F(UIBindingsTest, ScriptsBuildCanvasesOfImagesLayoutsAndMasks) {
   Frames(1);
   EXPECT_EQ(Eval("canvas.isRootCanvas"), "true");
   EXPECT_EQ(Eval("rect.rect.width"), "180.0");
-  EXPECT_EQ(Eval("select(2, RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, Vector2(100, 50), nil)).x"), "0.0");
+  EXPECT_EQ(Eval("select(2, RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, Vector2(100, 50), nil)).x"),
+            "0.0");
   EXPECT_EQ(Eval("RectTransformUtility.RectangleContainsScreenPoint(rect, Vector2(5, 5), nil)"), "false");
   EXPECT_EQ(Eval("#rect:GetWorldCorners()"), "4");
   EXPECT_EQ(Eval("rect:GetWorldCorners()[3].x"), "190.0");
@@ -217,7 +245,8 @@ TEST_F(UIBindingsTest, ScriptsSetTextsAndReadFontMetrics) {
     label.alignment = TextAnchor.MiddleCenter
     label.horizontalOverflow = 0
     label.fontStyle = 1
-  )"), "");
+  )"),
+            "");
   Frames(1);
   EXPECT_EQ(Eval("label.text"), "aa aa aa");
   EXPECT_EQ(Eval("label.font.fontNames[1]"), "DejaVu Sans");

@@ -26,8 +26,8 @@ int ClampedSize(int size, const Text& t) {
     if (!report.reported) {
       report.reported = true;
       Debug::LogWarning("Text \"" + t.gameObject()->name() + "\": font size " + std::to_string(size) + " is outside " +
-                        std::to_string(Text::kMinFontSize) + " to " + std::to_string(Text::kMaxFontSize) + "; it is clamped to " +
-                        std::to_string(clamped));
+                        std::to_string(Text::kMinFontSize) + " to " + std::to_string(Text::kMaxFontSize) +
+                        "; it is clamped to " + std::to_string(clamped));
     }
   }
   return clamped;

@@ -6,14 +6,19 @@
 #include "engine/core/engine.h"
 #include "engine/ui/text/fonts/font.h"
 
-#define QV_PACK_FILE(symbol, path)                                \
-  __asm__(".section .rodata\n"                                    \
-          ".global " #symbol "_begin\n"                           \
-          ".balign 16\n" #symbol "_begin:\n"                      \
-          ".incbin \"" path "\"\n"                                \
-          ".global " #symbol "_end\n" #symbol "_end:\n"           \
-          ".byte 0\n"                                             \
-          ".previous\n")
+#define QV_PACK_FILE(symbol, path)        \
+  __asm__(                                \
+      ".section .rodata\n"                \
+      ".global " #symbol                  \
+      "_begin\n"                          \
+      ".balign 16\n" #symbol              \
+      "_begin:\n"                         \
+      ".incbin \"" path                   \
+      "\"\n"                              \
+      ".global " #symbol "_end\n" #symbol \
+      "_end:\n"                           \
+      ".byte 0\n"                         \
+      ".previous\n")
 
 QV_PACK_FILE(qv_default_font_regular, QV_DEFAULT_FONT_REGULAR);
 QV_PACK_FILE(qv_default_font_bold, QV_DEFAULT_FONT_BOLD);

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-Font::Font(std::string name, std::span<const uint8_t> regular, std::span<const uint8_t> bold, std::vector<uint8_t> ownRegular,
-           std::vector<uint8_t> ownBold)
+Font::Font(std::string name, std::span<const uint8_t> regular, std::span<const uint8_t> bold,
+           std::vector<uint8_t> ownRegular, std::vector<uint8_t> ownBold)
     : Object(std::move(name)), own_regular_(std::move(ownRegular)), own_bold_(std::move(ownBold)) {
   if (!own_regular_.empty()) regular = own_regular_;
   if (!own_bold_.empty()) bold = own_bold_;
@@ -22,7 +22,8 @@ Font::Font(std::string name, std::span<const uint8_t> regular, std::span<const u
 Font::Font(std::string name, std::vector<uint8_t> regular, std::vector<uint8_t> bold)
     : Font(std::move(name), {}, {}, std::move(regular), std::move(bold)) {}
 
-std::unique_ptr<Font> Font::OverStaticBytes(std::string name, std::span<const uint8_t> regular, std::span<const uint8_t> bold) {
+std::unique_ptr<Font> Font::OverStaticBytes(std::string name, std::span<const uint8_t> regular,
+                                            std::span<const uint8_t> bold) {
   return std::unique_ptr<Font>(new Font(std::move(name), regular, bold, {}, {}));
 }
 
@@ -39,7 +40,8 @@ int Font::Descent(int size, FontStyle style) { return Glyphs(size > 0 ? size : k
 
 GlyphTable& Font::Glyphs(int pixelSize, FontStyle style) {
   pixelSize = std::clamp(pixelSize, 1, fonts::kMaxPixelSize);
-  if (last_table_ != nullptr && last_table_->pixelSize() == pixelSize && last_table_->style() == style) return *last_table_;
+  if (last_table_ != nullptr && last_table_->pixelSize() == pixelSize && last_table_->style() == style)
+    return *last_table_;
   for (auto& t : tables_)
     if (t->pixelSize() == pixelSize && t->style() == style) return *(last_table_ = t.get());
   tables_.push_back(std::make_unique<GlyphTable>(*face_, pixelSize, style));
@@ -81,7 +83,8 @@ bool Font::RebuildAtlas(GlyphTable& table, Glyph& wanted) {
     });
   entries.push_back({&wanted, &table.bitmap(wanted)});
   // Tall glyphs first: shelves then waste little.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.bitmap->rows > b.bitmap->rows; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.bitmap->rows > b.bitmap->rows; });
   rebuilt_pending_ = true;
   ++atlas_generation_;
   for (int size = std::min(atlas_->size() * 2, fonts::GlyphAtlas::kMaxSize);; size *= 2) {

@@ -87,8 +87,8 @@ class Font final : public Object {
   void NotifyTextureRebuilt();
 
  private:
-  Font(std::string name, std::span<const uint8_t> regular, std::span<const uint8_t> bold, std::vector<uint8_t> ownRegular,
-       std::vector<uint8_t> ownBold);
+  Font(std::string name, std::span<const uint8_t> regular, std::span<const uint8_t> bold,
+       std::vector<uint8_t> ownRegular, std::vector<uint8_t> ownBold);
   void Put(Glyph& g, const GlyphTable::Bitmap& b, int x, int y);
   bool RebuildAtlas(GlyphTable& table, Glyph& wanted);
 

@@ -23,7 +23,7 @@ struct Glyph {
   int16_t advance = 0;
   // The box the bitmap covers, pixels from the pen on the baseline, y up.
   int16_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-  int32_t bitmap = -1;  // coverage index in the table; -1 for glyphs without pixels
+  int32_t bitmap = -1;                   // coverage index in the table; -1 for glyphs without pixels
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas rectangle (valid while inAtlas)
 
   bool hasPixels() const { return bitmap >= 0; }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace engine::text {
@@ -148,7 +148,10 @@ bool ParseRichTextColor(std::u16string_view v, Color32& out) {
     uint8_t bytes[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < v.size(); ++i) {
       const char16_t c = v[i];
-      const int d = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+      const int d = c >= u'0' && c <= u'9'   ? c - u'0'
+                    : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                    : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                             : -1;
       if (d < 0) return false;
       bytes[i / 2] = static_cast<uint8_t>(bytes[i / 2] * (i % 2 ? 16 : 0) + d);
     }
@@ -159,13 +162,13 @@ bool ParseRichTextColor(std::u16string_view v, Color32& out) {
     std::u16string_view name;
     Color32 color;
   } kNames[] = {
-      {u"black", {0, 0, 0, 255}},         {u"blue", {0, 0, 255, 255}},        {u"brown", {165, 42, 42, 255}},
-      {u"cyan", {0, 255, 255, 255}},      {u"darkblue", {0, 0, 160, 255}},    {u"fuchsia", {255, 0, 255, 255}},
-      {u"green", {0, 128, 0, 255}},       {u"grey", {128, 128, 128, 255}},    {u"lightblue", {173, 216, 230, 255}},
-      {u"lime", {0, 255, 0, 255}},        {u"magenta", {255, 0, 255, 255}},   {u"maroon", {128, 0, 0, 255}},
-      {u"navy", {0, 0, 128, 255}},        {u"olive", {128, 128, 0, 255}},     {u"orange", {255, 165, 0, 255}},
-      {u"purple", {128, 0, 128, 255}},    {u"red", {255, 0, 0, 255}},         {u"silver", {192, 192, 192, 255}},
-      {u"teal", {0, 128, 128, 255}},      {u"white", {255, 255, 255, 255}},   {u"yellow", {255, 255, 0, 255}},
+      {u"black", {0, 0, 0, 255}},      {u"blue", {0, 0, 255, 255}},      {u"brown", {165, 42, 42, 255}},
+      {u"cyan", {0, 255, 255, 255}},   {u"darkblue", {0, 0, 160, 255}},  {u"fuchsia", {255, 0, 255, 255}},
+      {u"green", {0, 128, 0, 255}},    {u"grey", {128, 128, 128, 255}},  {u"lightblue", {173, 216, 230, 255}},
+      {u"lime", {0, 255, 0, 255}},     {u"magenta", {255, 0, 255, 255}}, {u"maroon", {128, 0, 0, 255}},
+      {u"navy", {0, 0, 128, 255}},     {u"olive", {128, 128, 0, 255}},   {u"orange", {255, 165, 0, 255}},
+      {u"purple", {128, 0, 128, 255}}, {u"red", {255, 0, 0, 255}},       {u"silver", {192, 192, 192, 255}},
+      {u"teal", {0, 128, 128, 255}},   {u"white", {255, 255, 255, 255}}, {u"yellow", {255, 255, 0, 255}},
   };
   for (const auto& n : kNames)
     if (n.name == v) {
@@ -176,7 +179,8 @@ bool ParseRichTextColor(std::u16string_view v, Color32& out) {
 }
 
 const Quad& RichTextMarkup::quadAt(size_t unit) const {
-  const auto it = std::lower_bound(quads_.begin(), quads_.end(), unit, [](const Quad& q, size_t u) { return q.unit < u; });
+  const auto it =
+      std::lower_bound(quads_.begin(), quads_.end(), unit, [](const Quad& q, size_t u) { return q.unit < u; });
   return *it;
 }
 
@@ -222,9 +226,10 @@ void RichTextMarkup::Parse(std::u16string_view text, const CharFormat& base, boo
       continue;
     }
     const Tag& tag = tags[events[next++].tag];
-    std::fill(kinds_.begin() + static_cast<ptrdiff_t>(tag.start), kinds_.begin() + static_cast<ptrdiff_t>(tag.end), UnitKind::Markup);
-    std::fill(format_of_.begin() + static_cast<ptrdiff_t>(tag.start), format_of_.begin() + static_cast<ptrdiff_t>(tag.end),
-              stack.back());
+    std::fill(kinds_.begin() + static_cast<ptrdiff_t>(tag.start), kinds_.begin() + static_cast<ptrdiff_t>(tag.end),
+              UnitKind::Markup);
+    std::fill(format_of_.begin() + static_cast<ptrdiff_t>(tag.start),
+              format_of_.begin() + static_cast<ptrdiff_t>(tag.end), stack.back());
     if (tag.name == TagName::Quad) {
       kinds_[tag.start] = UnitKind::Quad;
       quads_.push_back(tag.quad);

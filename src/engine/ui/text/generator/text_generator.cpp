@@ -57,7 +57,8 @@ void ReportTooLong(size_t units) {
   static bool reported = false;
   if (reported) return;
   reported = true;
-  Debug::LogWarning("A text of " + std::to_string(units) + " characters is longer than a mesh can draw; only its first " +
+  Debug::LogWarning("A text of " + std::to_string(units) +
+                    " characters is longer than a mesh can draw; only its first " +
                     std::to_string(TextGenerator::kMaxVisibleCharacters) + " characters are drawn");
 }
 
@@ -149,7 +150,8 @@ bool TextGenerator::Run(const TextGenerationSettings& s, bool emit) {
   }
   size_used_ = size;
   Measure(s, size, wrap);
-  const size_t shown = s.verticalOverflow == VerticalWrapMode::Truncate ? FittingLines(h, s.lineSpacing) : layout_.size();
+  const size_t shown =
+      s.verticalOverflow == VerticalWrapMode::Truncate ? FittingLines(h, s.lineSpacing) : layout_.size();
   text_height_ = LinesHeight(shown, s.lineSpacing);
   size_t units = shown < layout_.size() ? layout_[shown].start : text_.size();
   if (units > static_cast<size_t>(kMaxVisibleCharacters)) {

@@ -91,7 +91,8 @@ void GUI::Label(Rect position, std::string_view text, const GUIStyle& style) {
 
 void GUI::AddDrawer(IGUIDrawer* drawer) {
   GUILayer& layer = Layer();
-  if (std::find(layer.drawers.begin(), layer.drawers.end(), drawer) == layer.drawers.end()) layer.drawers.push_back(drawer);
+  if (std::find(layer.drawers.begin(), layer.drawers.end(), drawer) == layer.drawers.end())
+    layer.drawers.push_back(drawer);
   if (layer.hook == 0) layer.hook = CanvasUpdateRegistry::instance().AddBeforeLayout(&RunPass);
 }
 

@@ -37,8 +37,8 @@ Regex::Regex(std::string_view pattern) : compiled_(std::make_unique<Compiled>())
   UErrorCode status = U_ZERO_ERROR;
   compiled_->pattern.reset(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, where, status));
   if (U_FAILURE(status) || !compiled_->pattern) {
-    throw std::invalid_argument("regular expression \"" + std::string(pattern) + "\" does not compile: " + u_errorName(status) +
-                                " at offset " + std::to_string(where.offset));
+    throw std::invalid_argument("regular expression \"" + std::string(pattern) + "\" does not compile: " +
+                                u_errorName(status) + " at offset " + std::to_string(where.offset));
   }
 }
 

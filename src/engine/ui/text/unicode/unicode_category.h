@@ -9,14 +9,35 @@ namespace engine {
 // The Unicode general categories (Lu, Ll, Lt, Lm, Lo, Mn, Mc, Me, Nd, Nl, No, Zs, Zl, Zp, Cc,
 // Cf, Cs, Co, Pc, Pd, Ps, Pe, Pi, Pf, Po, Sm, Sc, Sk, So, Cn).
 enum class UnicodeCategory {
-  UppercaseLetter, LowercaseLetter, TitlecaseLetter, ModifierLetter, OtherLetter,
-  NonSpacingMark, SpacingCombiningMark, EnclosingMark,
-  DecimalDigitNumber, LetterNumber, OtherNumber,
-  SpaceSeparator, LineSeparator, ParagraphSeparator,
-  Control, Format, Surrogate, PrivateUse,
-  ConnectorPunctuation, DashPunctuation, OpenPunctuation, ClosePunctuation, InitialQuotePunctuation,
-  FinalQuotePunctuation, OtherPunctuation,
-  MathSymbol, CurrencySymbol, ModifierSymbol, OtherSymbol,
+  UppercaseLetter,
+  LowercaseLetter,
+  TitlecaseLetter,
+  ModifierLetter,
+  OtherLetter,
+  NonSpacingMark,
+  SpacingCombiningMark,
+  EnclosingMark,
+  DecimalDigitNumber,
+  LetterNumber,
+  OtherNumber,
+  SpaceSeparator,
+  LineSeparator,
+  ParagraphSeparator,
+  Control,
+  Format,
+  Surrogate,
+  PrivateUse,
+  ConnectorPunctuation,
+  DashPunctuation,
+  OpenPunctuation,
+  ClosePunctuation,
+  InitialQuotePunctuation,
+  FinalQuotePunctuation,
+  OtherPunctuation,
+  MathSymbol,
+  CurrencySymbol,
+  ModifierSymbol,
+  OtherSymbol,
   OtherNotAssigned,
 };
 
@@ -24,11 +45,11 @@ namespace unicode {
 
 UnicodeCategory GetCategory(char32_t c);
 
-bool IsLetter(char32_t c);       // L*
-bool IsUpper(char32_t c);        // Lu
-bool IsLower(char32_t c);        // Ll
-bool IsDigit(char32_t c);        // Nd
-bool IsNumber(char32_t c);       // N*
+bool IsLetter(char32_t c);  // L*
+bool IsUpper(char32_t c);   // Lu
+bool IsLower(char32_t c);   // Ll
+bool IsDigit(char32_t c);   // Nd
+bool IsNumber(char32_t c);  // N*
 bool IsLetterOrDigit(char32_t c);
 bool IsPunctuation(char32_t c);  // P*
 bool IsSymbol(char32_t c);       // S*

@@ -4,8 +4,8 @@
 // module; main thread only.
 #pragma once
 
-#include <ft2build.h>
 #include <freetype/freetype.h>
+#include <ft2build.h>
 
 #include <cstdint>
 #include <span>
