@@ -32,16 +32,19 @@
 #include "engine/ui/text/fonts/font.h"
 #include "engine/ui/world/renderer.h"
 #include "engine_bindings_fixture.h"
+#include "lua/bindings/services/services_bindings.h"
 
 namespace enginebindings {
 namespace {
 
 using ::testing::HasSubstr;
 
+// With CUtils, which measures texts.
 qv::BindList CoreAndUI() {
   qv::BindList all = qv::BindEngine::GetBindList();
   const qv::BindList& ui = qv::BindEngineUI::GetBindList();
   all.insert(all.end(), ui.begin(), ui.end());
+  all.push_back(&qv::Lua_CUtils::reg);
   return all;
 }
 
@@ -264,6 +267,9 @@ TEST_F(UIBindingsTest, ScriptsSetTextsAndReadFontMetrics) {
   EXPECT_EQ(Eval("Font.GetDefault():HasCharacter(65)"), "true");
   EXPECT_EQ(Eval("Font.GetDefault().lineHeight"), "19");
   ASSERT_TRUE(Run("Font.GetDefault():RequestCharactersInTexture('abc', 20, 2)"));
+  // The advances at the text's size (of the normal style, whatever the text's style).
+  EXPECT_EQ(Eval("CUtils.CalcTextLength('00:00:00', label)"), "64.0");
+  EXPECT_THAT(ErrorOf("CUtils.CalcTextLength('abc', nil)"), HasSubstr("needs a text component"));
 
   // Bad values are script errors or clamped; invalid UTF-8 is replaced.
   EXPECT_THAT(ErrorOf("label.alignment = 9"), HasSubstr("out of range"));
