@@ -9,6 +9,7 @@
 #include "engine/assets/texture2d.h"
 #include "engine/media/media_assets.h"
 #include "engine/media/video_clip.h"
+#include "engine/ui/text/fonts/font.h"
 
 namespace qvcontent {
 
@@ -24,6 +25,7 @@ std::string JsonErrorText(const nlohmann::json::parse_error& e) {
 std::string KindOfFile(std::string_view path) {
   std::string ext = engine::AssetPathKey(fs::path(path).extension().string());
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "texture";
+  if (ext == ".ttf" || ext == ".otf") return "font";
   if (ext == ".prefab") return "template";
   if (ext == ".asset") return "data";
   if (ext == ".wav") return "audio";
@@ -104,6 +106,12 @@ bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
     if (!engine::VideoClip::ReadInfo(nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false),
                                      info, error)) {
       error = asset.path + ": " + error;
+      return false;
+    }
+  } else if (asset.kind == "font") {
+    const engine::Font probe("", asset.bytes);
+    if (!probe.ok()) {
+      error = asset.path + ": " + probe.error();
       return false;
     }
   } else if (asset.kind == "texture") {

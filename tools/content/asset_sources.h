@@ -15,9 +15,9 @@ namespace qvcontent {
 // A JSON syntax error as "parse error at line L, column C: ...".
 std::string JsonErrorText(const nlohmann::json::parse_error& e);
 
-// The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .prefab is
-// "template", .asset is "data" (a JSON object), .wav is "audio", .video is "video" (a clip
-// description), .atlas is "atlas" (a skeleton atlas), anything else is "text".
+// The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .ttf and .otf
+// "font", .prefab is "template", .asset is "data" (a JSON object), .wav is "audio", .video is
+// "video" (a clip description), .atlas is "atlas" (a skeleton atlas), anything else is "text".
 std::string KindOfFile(std::string_view path);
 
 // An asset of `bytes` at `path`, named after its file without the last extension, of the kind
@@ -44,7 +44,7 @@ bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::st
 
 // Whether the asset decodes as its kind: templates, data, sprite records, atlases and skeleton
 // data are JSON objects, textures are PNG or JPG images within the texture limits, video clips
-// valid descriptions.
+// valid descriptions, fonts files FreeType reads.
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error);
 
 }  // namespace qvcontent

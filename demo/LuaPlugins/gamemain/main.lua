@@ -1,8 +1,8 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle and shows a picture and a text of
--- that bundle on it, asks the (simulated) platform SDK
--- about the device, its store and the network, starts a timer on a scene object of its own and ends
--- the start-up when the timer has fired, all through the bound classes.
+-- a seeded number, puts up the demo canvas from the UI bundle (labelling its list) and shows a
+-- picture and a text of that bundle on it, asks the (simulated) platform SDK about the device,
+-- its store and the network, starts a timer on a scene object of its own and ends the start-up
+-- when the timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -34,6 +34,22 @@ function main()
     picture.sprite = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/stripes.png", Sprite)
     local note = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/hello.txt", TextAsset)
     log("portrait shows " .. picture.sprite.name .. "; the bundle says: " .. note.text)
+    for i = 1, 7 do
+      local item = canvas.transform:Find("Panel/List/Content/Item" .. i)
+      local go = GameObject("Label")
+      go.transform:SetParent(item, false)
+      local label = go:AddComponent("Text")
+      local rect = label.rectTransform
+      rect.anchorMin = Vector2(0, 0)
+      rect.anchorMax = Vector2(1, 1)
+      rect.sizeDelta = Vector2(-64, 0)
+      rect.anchoredPosition = Vector2(24, 0)
+      label.alignment = TextAnchor.MiddleLeft
+      label.fontSize = 22
+      label.text = "Entry " .. i .. "  <color=#ffd24a>level " .. (i * 7) .. "</color>"
+    end
+    local title = canvas.transform:Find("Panel/TitleBar/Title").gameObject:GetComponent("Text")
+    log(string.format("title \"%s\" is %d px wide", title.text, CUtils.CalcTextLength("Quorvan demo canvas", title)))
   end
 
   local sdk = GameSDK.INSTANCE

@@ -3,8 +3,8 @@
 
 namespace qv {
 
-// The canvas UI toolkit's types, bases first. Text and the controls (with the event system)
-// join as the toolkit gets them.
+// The canvas UI toolkit's types, bases first. The controls (with the event system) join as the
+// toolkit gets them.
 const BindList& BindEngineUI::GetBindList() {
   static const BindList list = {
       &Lua_UIBehaviour::reg,
@@ -21,6 +21,7 @@ const BindList& BindEngineUI::GetBindList() {
       &Lua_Image::reg,
       &Lua_Image_Type::reg,
       &Lua_RawImage::reg,
+      &Lua_Text::reg,
       &Lua_Shadow::reg,
       &Lua_Outline::reg,
       &Lua_LayoutGroup::reg,

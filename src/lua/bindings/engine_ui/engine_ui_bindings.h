@@ -31,6 +31,7 @@ QV_UI_WRAPPER(Lua_MaskableGraphic_CullStateChangedEvent);
 QV_UI_WRAPPER(Lua_Image);
 QV_UI_WRAPPER(Lua_Image_Type);
 QV_UI_WRAPPER(Lua_RawImage);
+QV_UI_WRAPPER(Lua_Text);
 QV_UI_WRAPPER(Lua_Shadow);
 QV_UI_WRAPPER(Lua_Outline);
 

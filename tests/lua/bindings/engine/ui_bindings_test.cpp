@@ -28,18 +28,23 @@
 #include "engine/ui/masks/mask_utilities.h"
 #include "engine/ui/masks/rect_mask_2d.h"
 #include "engine/ui/setup/engine_ui.h"
+#include "engine/ui/text/component/text.h"
+#include "engine/ui/text/fonts/font.h"
 #include "engine/ui/world/renderer.h"
 #include "engine_bindings_fixture.h"
+#include "lua/bindings/services/services_bindings.h"
 
 namespace enginebindings {
 namespace {
 
 using ::testing::HasSubstr;
 
+// With CUtils, which measures texts.
 qv::BindList CoreAndUI() {
   qv::BindList all = qv::BindEngine::GetBindList();
   const qv::BindList& ui = qv::BindEngineUI::GetBindList();
   all.insert(all.end(), ui.begin(), ui.end());
+  all.push_back(&qv::Lua_CUtils::reg);
   return all;
 }
 
@@ -83,7 +88,7 @@ class UIBindingsTest : public EngineBindingsTest {
 };
 
 TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
-  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 29u);
+  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 30u);
   const std::map<std::string, int> counts = {
       {"UIBehaviour", OwnMembers<engine::UIBehaviour>()},
       {"CanvasUpdate", OwnMembers<engine::CanvasUpdate>()},
@@ -98,6 +103,7 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Image", OwnMembers<engine::Image>()},
       {"Image.Type", OwnMembers<engine::Image::Type>()},
       {"RawImage", OwnMembers<engine::RawImage>()},
+      {"Text", OwnMembers<engine::Text>()},
       {"Shadow", OwnMembers<engine::Shadow>()},
       {"Outline", OwnMembers<engine::Outline>()},
       {"LayoutGroup", OwnMembers<engine::LayoutGroup>()},
@@ -119,6 +125,8 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"RectTransform", OwnMembers<engine::RectTransform>()},
       {"Sprite", OwnMembers<engine::Sprite>()},
       {"SpriteRenderer", OwnMembers<engine::SpriteRenderer>()},
+      {"Font", OwnMembers<engine::Font>()},
+      {"CharacterInfo", OwnMembers<engine::CharacterInfo>()},
   };
   const std::map<std::string, int> expected = {
       {"UIBehaviour", 2},
@@ -134,6 +142,7 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Image", 23},
       {"Image.Type", 4},
       {"RawImage", 1},
+      {"Text", 24},
       {"Shadow", 3},
       {"Outline", 0},
       {"LayoutGroup", 13},
@@ -154,6 +163,8 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"RectTransform", 14},
       {"Sprite", 7},
       {"SpriteRenderer", 5},
+      {"Font", 9},
+      {"CharacterInfo", 11},
   };
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(Eval("MaskableGraphic.CullStateChangedEvent ~= nil"), "true");
@@ -220,6 +231,53 @@ TEST_F(UIBindingsTest, ScriptsBuildCanvasesOfImagesLayoutsAndMasks) {
   EXPECT_EQ(image->type(), engine::Image::Type::Filled);
   ASSERT_TRUE(Run("Object.DestroyImmediate(childImage.gameObject)"));
   EXPECT_THAT(ErrorOf("local e = culled_event; return childImage.onCullStateChanged"), HasSubstr("destroyed"));
+}
+
+TEST_F(UIBindingsTest, ScriptsSetTextsAndReadFontMetrics) {
+  engine().mutable_app().screenWidth = 200;
+  engine().mutable_app().screenHeight = 100;
+  EXPECT_EQ(ErrorOf(R"(
+    local root = GameObject("Root")
+    root:AddComponent("Canvas")
+    local go = GameObject("Label")
+    go.transform:SetParent(root.transform, false)
+    label = go:AddComponent("Text")
+    label.rectTransform.sizeDelta = Vector2(39, 100)
+    label.text = "aa aa aa"
+    label.fontSize = 14
+    label.alignment = TextAnchor.MiddleCenter
+    label.horizontalOverflow = 0
+    label.fontStyle = 1
+  )"),
+            "");
+  Frames(1);
+  EXPECT_EQ(Eval("label.text"), "aa aa aa");
+  EXPECT_EQ(Eval("label.font.fontNames[1]"), "DejaVu Sans");
+  EXPECT_EQ(Eval("label.font == Font.GetDefault()"), "true");
+  EXPECT_EQ(Eval("label.alignment"), "4");
+  EXPECT_EQ(Eval("label.preferredHeight > 16"), "true");  // bold "aa aa" no longer fits 39
+  EXPECT_EQ(Eval("label.pixelsPerUnit"), "1.0");
+  auto* label = *Globals().Get<engine::Text*>("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->fontStyle(), engine::FontStyle::Bold);
+  EXPECT_GT(label->canvasRenderer()->mesh()->vertexCount(), 0);
+
+  EXPECT_EQ(Eval("select(2, Font.GetDefault():GetCharacterInfo(string.byte('W'), 14)).advance"), "14");
+  EXPECT_EQ(Eval("(Font.GetDefault():GetCharacterInfo(0xD83D, 14))"), "false");
+  EXPECT_EQ(Eval("Font.GetDefault():HasCharacter(65)"), "true");
+  EXPECT_EQ(Eval("Font.GetDefault().lineHeight"), "19");
+  ASSERT_TRUE(Run("Font.GetDefault():RequestCharactersInTexture('abc', 20, 2)"));
+  // The advances at the text's size (of the normal style, whatever the text's style).
+  EXPECT_EQ(Eval("CUtils.CalcTextLength('00:00:00', label)"), "64.0");
+  EXPECT_THAT(ErrorOf("CUtils.CalcTextLength('abc', nil)"), HasSubstr("needs a text component"));
+
+  // Bad values are script errors or clamped; invalid UTF-8 is replaced.
+  EXPECT_THAT(ErrorOf("label.alignment = 9"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("label.fontStyle = 7"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("Font.GetDefault():GetCharacterInfo(-1)"), HasSubstr("no code point"));
+  ASSERT_TRUE(Run("label.fontSize = 0; label.text = 'a\\255b'"));
+  EXPECT_EQ(label->fontSize(), engine::Text::kMinFontSize);
+  EXPECT_EQ(label->text16(), u"a\uFFFDb");
 }
 
 }  // namespace
