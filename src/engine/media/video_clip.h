@@ -49,4 +49,14 @@ class VideoClip final : public Object {
   VideoClipInfo info_;
 };
 
+// The video clips that ship with the application, found by name: added ones, else the packaged
+// resource "<name>.video" (a clip description). They belong to the current engine.
+class BuiltinVideoClips {
+ public:
+  // Adds a clip under `name`; a clip already there of that name is destroyed.
+  static VideoClip* Add(std::string name, VideoClipInfo info);
+  // The clip of that name, or null (a resource that is no clip description is logged).
+  static VideoClip* Find(std::string_view name);
+};
+
 }  // namespace engine
