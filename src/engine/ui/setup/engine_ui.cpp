@@ -24,9 +24,9 @@
 #include "engine/ui/masks/mask.h"
 #include "engine/ui/masks/rect_mask_2d.h"
 #include "engine/ui/renderer/frame_renderer.h"
-#include "engine/ui/world/mesh_renderer.h"
 #include "engine/ui/text/component/text.h"
 #include "engine/ui/text/fonts/font.h"
+#include "engine/ui/world/mesh_renderer.h"
 #include "engine/ui/world/polygon_collider_2d.h"
 #include "engine/ui/world/renderer.h"
 
