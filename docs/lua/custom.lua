@@ -1110,6 +1110,11 @@ function CUtils.IsCNVersion() end
 function CUtils.GetDeivceID() end
 
 ---@param a1 string
+---@param a2 Text|nil
+---@return number
+function CUtils.CalcTextLength(a1, a2) end
+
+---@param a1 string
 ---@param a2 boolean
 ---@return string
 function CUtils.UrlEncode(a1, a2) end

@@ -506,6 +506,46 @@ Coroutine = {}
 ---@overload fun(a1: string): TextAsset|nil
 TextAsset = {}
 
+---@class Font : Object
+---@field fontNames any read-only
+---@field fontSize integer read-only
+---@field lineHeight integer read-only
+---@field ascent integer read-only
+---@field dynamic boolean read-only
+Font = {}
+
+---@return Font|nil
+function Font.GetDefault() end
+
+---@param a1 integer
+---@return boolean
+function Font:HasCharacter(a1) end
+
+---@overload fun(self: Font, a1: string, a2: integer)
+---@overload fun(self: Font, a1: string, a2: integer, a3: integer)
+---@param a1 string
+function Font:RequestCharactersInTexture(a1) end
+
+---@overload fun(self: Font, a1: integer, a2: integer): boolean, CharacterInfo
+---@overload fun(self: Font, a1: integer, a2: integer, a3: integer): boolean, CharacterInfo
+---@param a1 integer
+---@return boolean, CharacterInfo
+function Font:GetCharacterInfo(a1) end
+
+---@class CharacterInfo
+---@field index integer read-only
+---@field size integer read-only
+---@field style integer read-only
+---@field advance integer read-only
+---@field minX integer read-only
+---@field maxX integer read-only
+---@field minY integer read-only
+---@field maxY integer read-only
+---@field glyphWidth integer read-only
+---@field glyphHeight integer read-only
+---@field bearing integer read-only
+CharacterInfo = {}
+
 ---@class Resources
 Resources = {}
 

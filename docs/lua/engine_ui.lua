@@ -269,6 +269,36 @@ Image.Type = {}
 ---@field uvRect Rect read and write
 RawImage = {}
 
+---@class Text : MaskableGraphic
+---@field text string read and write
+---@field font Font|nil read and write
+---@field fontSize integer read and write
+---@field fontStyle integer read and write
+---@field lineSpacing number read and write
+---@field alignment integer read and write
+---@field alignByGeometry boolean read and write
+---@field horizontalOverflow integer read and write
+---@field verticalOverflow integer read and write
+---@field resizeTextForBestFit boolean read and write
+---@field resizeTextMinSize integer read and write
+---@field resizeTextMaxSize integer read and write
+---@field supportRichText boolean read and write
+---@field pixelsPerUnit number read-only
+---@field minWidth number read-only
+---@field preferredWidth number read-only
+---@field flexibleWidth number read-only
+---@field minHeight number read-only
+---@field preferredHeight number read-only
+---@field flexibleHeight number read-only
+---@field layoutPriority integer read-only
+Text = {}
+
+function Text:CalculateLayoutInputHorizontal() end
+
+function Text:CalculateLayoutInputVertical() end
+
+function Text:FontTextureChanged() end
+
 ---@class Shadow : UIBehaviour
 ---@field effectColor Color read and write
 ---@field effectDistance Vector2 read and write
