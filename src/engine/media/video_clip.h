@@ -22,7 +22,7 @@ struct VideoClipInfo {
   int width = 16;
   int height = 16;
   int64_t stallAtFrame = -1;  // -1: never stalls
-  std::string prepareError;
+  std::string prepareError{};  // empty: prepares
 };
 
 class VideoClip final : public Object {
