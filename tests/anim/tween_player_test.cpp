@@ -109,15 +109,15 @@ TEST_F(TweenPlayerTest, PresetActionsRunFirstAndOwnCallsConfigureTheSameAction) 
 }
 
 TEST_F(TweenPlayerTest, APresetReadFromDesignerDataCarriesOutItsStoredCalls) {
-  // The stored form as the editor writes it; full type details after the module are not used,
-  // and a module this program does not have falls back to its own.
+  // The stored form as the editor writes it; details after the module are not used, and a name
+  // without a module or of a module this program does not have falls back to its own.
   const nlohmann::json document = nlohmann::json::parse(R"({"tweenData": {
     "_duration": 1, "_mode": 0,
     "_actions": [
       {"_typename": "UAnimation.MoveTo, qv, Version=1.0.0.0, Culture=neutral", "_funcs": [
         {"_funcName": "From", "_params": [{"_typename": "engine.Vector3, engine", "_json": "{\"x\": 10, \"y\": 0, \"z\": 0}"}]},
         {"_funcName": "ToY", "_params": [{"_typename": "float, base", "_json": "20"}]}]},
-      {"_typename": "UAnimation.ScaleTo, qv-firstpass", "_funcs": [
+      {"_typename": "UAnimation.ScaleTo", "_funcs": [
         {"_funcName": "To", "_params": [{"_typename": "engine.Vector3, engine", "_json": "{\"x\": 3, \"y\": 3, \"z\": 3}"}]}]},
       {"_typename": "UAnimation.RotateTo, Elsewhere", "_funcs": [
         {"_funcName": "To", "_params": [{"_typename": "engine.Vector3, engine", "_json": "{\"x\": 0, \"y\": 0, \"z\": 90}"}]}]}
@@ -134,6 +134,23 @@ TEST_F(TweenPlayerTest, APresetReadFromDesignerDataCarriesOutItsStoredCalls) {
   EXPECT_VEC3_NEAR(object->transform()->localScale, 3, 3, 3);
   EXPECT_NEAR(object->transform()->localEulerAngles().z, 90, 1e-3);
   EXPECT_EQ(log_.Count("Cant find type"), 0);
+}
+
+TEST_F(TweenPlayerTest, SavingAPresetWritesTheArgumentValuesBackAndKeepsTextsThatDidNotRead) {
+  TweenDataObject* preset = engine::Resources::CreateInstance<TweenDataObject>();
+  preset->tweenData._actions.push_back(
+      StoredAction("UAnimation.MoveTo, qv", "To", R"({"x": 1, "y": 2, "z": 3})", "engine.Vector3, engine"));
+  preset->tweenData._actions.push_back(StoredAction("UAnimation.MoveTo, qv", "ToX", "4x2", "float, base"));
+  qv::UAnimation::FuncParam& vector = preset->tweenData._actions[0]->_funcs[0]._params[0];
+  EXPECT_VEC3_NEAR(std::any_cast<engine::Vector3>(vector.value), 1, 2, 3);
+  EXPECT_FALSE(preset->tweenData._actions[1]->_funcs[0]._params[0].value.has_value());
+  vector.value = engine::Vector3{4, 5, 6};
+
+  const nlohmann::json saved = preset->ToJson();
+  const nlohmann::json& actions = saved.at("tweenData").at("_actions");
+  EXPECT_EQ(nlohmann::json::parse(actions.at(0).at("_funcs").at(0).at("_params").at(0).at("_json").get<std::string>()),
+            nlohmann::json::parse(R"({"x": 4, "y": 5, "z": 6})"));
+  EXPECT_EQ(actions.at(1).at("_funcs").at(0).at("_params").at(0).at("_json"), "4x2");
 }
 
 TEST_F(TweenPlayerTest, BadStoredCallsAreLoggedAndTheOthersStillRun) {

@@ -72,6 +72,28 @@ void TweenInternalUtil::ReadValue(FuncParam& param) {
   }
 }
 
+void TweenInternalUtil::WriteValue(FuncParam& param) {
+  if (!param.value.has_value()) return;
+  const PersistedType* type = GetType(param._typename);
+  if (type == nullptr) return;
+  try {
+    switch (type->kind) {
+      case PersistedType::Kind::EngineObject:
+        param._refValue = std::any_cast<const engine::Ref<engine::Object>&>(param.value);
+        return;
+      case PersistedType::Kind::Text:
+        param._json = nlohmann::json(std::any_cast<const std::string&>(param.value)).dump();
+        return;
+      case PersistedType::Kind::Primitive:
+      case PersistedType::Kind::Record:
+        param._json = type->format(param.value);
+        return;
+    }
+  } catch (const std::bad_any_cast&) {
+    engine::Debug::LogError("stored value of " + param._typename + " kept: the value is of another type");
+  }
+}
+
 bool TweenInternalUtil::InvokeAt(const TweenActionType& type, IAction& action, const TweenFunc& func) {
   std::vector<std::type_index> parameters;
   std::vector<std::any> values;

@@ -27,6 +27,9 @@ class TweenInternalUtil {
   // object from its reference, anything else (texts, vectors, colours, rects) from the JSON in
   // its text. Unset (and logged) when the type does not resolve or the text does not read.
   static void ReadValue(FuncParam& param);
+  // The stored text or reference of an argument from its run-time value, by the same rules; an
+  // argument without a value, or of a type that does not resolve, keeps what it stored.
+  static void WriteValue(FuncParam& param);
   // Makes the stored call on the action: the setter of that name whose parameter types are
   // exactly the arguments' types, called with their values. False (logged) when there is none
   // or the call fails.

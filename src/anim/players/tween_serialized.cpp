@@ -102,6 +102,12 @@ void TweenDataObject::Read(const nlohmann::json& document) {
   }
 }
 
+void TweenDataObject::OnBeforeSave() {
+  for (const TweenActionPtr& action : tweenData._actions)
+    for (TweenFunc& func : action->_funcs)
+      for (FuncParam& param : func._params) TweenInternalUtil::WriteValue(param);
+}
+
 void TweenDataObject::Write(nlohmann::json& document) const {
   const TweenSerialized& d = tweenData;
   nlohmann::json events = nlohmann::json::array();

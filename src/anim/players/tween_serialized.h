@@ -117,6 +117,8 @@ class TweenDataObject final : public engine::DataAsset {
  protected:
   void Read(const nlohmann::json& document) override;
   void Write(nlohmann::json& document) const override;
+  // The stored arguments' texts and references from their values.
+  void OnBeforeSave() override;
 };
 
 // JSON forms of the stored records, as designer data gives them: objects with the fields above
