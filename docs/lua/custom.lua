@@ -130,6 +130,75 @@ function LuaPluginUtil.ExistFile(a1) end
 ---@return string, string
 function LuaPluginUtil.ExtractUrl(a1) end
 
+---@class SpineHelper : Behaviour
+---@field spineName string read and write
+---@field startingAnimation string read and write
+---@field startingLoop boolean read and write
+---@field isSyncPlay boolean read and write
+---@field colorCachePool Color[] read and write
+---@field aniCompleteEvents any[] read and write
+---@field aniPlayEvents any[] read and write
+---@field onSpineActionEnd fun(a1: string) write-only
+---@field onSpineEvent fun(a1: string) write-only
+---@field isPlaying boolean read-only
+SpineHelper = {}
+
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineHelper:SetSkeletonAsset(a1) end
+
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineHelper:SetSkeletonAssetAsync(a1) end
+
+---@param a1 string
+function SpineHelper:Play(a1) end
+
+---@param a1 string
+function SpineHelper:PlayImmediately(a1) end
+
+---@param a1 string
+function SpineHelper:PlayLoop(a1) end
+
+function SpineHelper:Stop() end
+
+function SpineHelper:Pause() end
+
+function SpineHelper:Resume() end
+
+---@param a1 number
+function SpineHelper:SetTimeScale(a1) end
+
+---@param a1 number
+---@param a2 boolean
+function SpineHelper:SetSpineScale(a1, a2) end
+
+---@param a1 boolean
+function SpineHelper:SetSpineGray(a1) end
+
+---@param a1 Color
+function SpineHelper:SetSpineColor(a1) end
+
+---@param a1 string
+---@return Vector3
+function SpineHelper:GetBonePos(a1) end
+
+---@return string
+function SpineHelper:GetCurrentAnimation() end
+
+---@param a1 string
+function SpineHelper:OnActionEnd(a1) end
+
+---@param a1 string
+function SpineHelper:OnAniEvent(a1) end
+
+---@param a1 integer
+function SpineHelper:SetSpineCacheColor(a1) end
+
 ---@class AsyncTaskUtil : Behaviour
 ---@field Instance AsyncTaskUtil|nil static, read-only
 AsyncTaskUtil = {}
@@ -1533,6 +1602,227 @@ function LotteryDraw:TenTry(a1) end
 
 function LotteryDraw:RefreshPnl() end
 
+---@class SkeletonRenderer : Behaviour
+---@field valid boolean read-only
+---@field Skeleton Skeleton|nil read-only
+---@field grayScale number read-only
+---@field realGrayScale number read-only
+SkeletonRenderer = {}
+
+---@param a1 boolean
+function SkeletonRenderer:Initialize(a1) end
+
+function SkeletonRenderer:ClearState() end
+
+---@param a1 number
+function SkeletonRenderer:SetSkeletonGrayScale(a1) end
+
+---@class SkeletonAnimation : SkeletonRenderer
+---@field AnimationState AnimationState|nil read-only
+---@field timeScale number read and write
+---@field AnimationName string read and write
+---@field loop boolean read and write
+SkeletonAnimation = {}
+
+---@class AnimationState : Object
+---@field TimeScale number read and write
+AnimationState = {}
+
+---@overload fun(self: AnimationState, a1: integer, a2: string, a3: boolean, a4: boolean)
+---@param a1 integer
+---@param a2 string
+---@param a3 boolean
+function AnimationState:SetAnimation(a1, a2, a3) end
+
+---@overload fun(self: AnimationState, a1: integer, a2: string, a3: boolean, a4: number, a5: boolean)
+---@param a1 integer
+---@param a2 string
+---@param a3 boolean
+---@param a4 number
+function AnimationState:AddAnimation(a1, a2, a3, a4) end
+
+---@param a1 integer
+function AnimationState:ClearTrack(a1) end
+
+function AnimationState:ClearTracks() end
+
+---@param a1 integer
+---@return string
+function AnimationState:GetCurrentAnimation(a1) end
+
+---@param a1 fun(a1: SkeletonEvent)
+---@return integer
+function AnimationState:AddEventListener(a1) end
+
+---@param a1 integer
+function AnimationState:RemoveListener(a1) end
+
+---@class SkeletonEvent
+---@field Name string read-only
+---@field Time number read-only
+---@field Int integer read-only
+---@field Float number read-only
+---@field String string read-only
+SkeletonEvent = {}
+
+---@class Skeleton : Object
+---@field color Color read and write
+---@field flipX boolean read and write
+---@field flipY boolean read and write
+---@field x number read and write
+---@field y number read and write
+Skeleton = {}
+
+function Skeleton:SetToSetupPose() end
+
+---@param a1 string
+---@param a2 string
+---@return boolean
+function Skeleton:SetAttachment(a1, a2) end
+
+---@class SpineUIHelper : SpineHelper
+---@field Animation MaskableGraphic|nil read-only
+---@overload fun(): SpineUIHelper|nil
+SpineUIHelper = {}
+
+---@overload fun(self: SpineUIHelper, a1: any|nil): boolean
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineUIHelper:SetSkeletonAsset(a1) end
+
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineUIHelper:SetSkeletonAssetAsync(a1) end
+
+---@param a1 string
+function SpineUIHelper:Play(a1) end
+
+---@param a1 string
+function SpineUIHelper:PlayImmediately(a1) end
+
+---@param a1 string
+function SpineUIHelper:PlayLoop(a1) end
+
+function SpineUIHelper:Stop() end
+
+function SpineUIHelper:Pause() end
+
+function SpineUIHelper:Resume() end
+
+---@param a1 number
+function SpineUIHelper:SetTimeScale(a1) end
+
+---@param a1 number
+---@param a2 boolean
+function SpineUIHelper:SetSpineScale(a1, a2) end
+
+---@param a1 boolean
+function SpineUIHelper:SetSpineGray(a1) end
+
+---@param a1 Color
+function SpineUIHelper:SetSpineColor(a1) end
+
+---@param a1 string
+---@return Vector3
+function SpineUIHelper:GetBonePos(a1) end
+
+---@return string
+function SpineUIHelper:GetCurrentAnimation() end
+
+---@param a1 string
+function SpineUIHelper:OnActionEnd(a1) end
+
+---@param a1 string
+function SpineUIHelper:OnAniEvent(a1) end
+
+function SpineUIHelper:Clear() end
+
+---@param a1 string
+function SpineUIHelper:SetSpinePath(a1) end
+
+---@param a1 boolean
+function SpineUIHelper:SetSpineInteractable(a1) end
+
+---@param a1 boolean
+function SpineUIHelper:SetSpineHighLight(a1) end
+
+---@return string[]
+function SpineUIHelper:GetAllAnimations() end
+
+---@param a1 string
+---@return boolean
+function SpineUIHelper:HasAnimation(a1) end
+
+---@overload fun(a1: string, a2: string[]|nil): string
+---@param a1 string
+---@return string
+function SpineUIHelper.CheckSpine(a1) end
+
+---@class SpineRenderHelper : SpineHelper
+---@field Animation SkeletonAnimation|nil read-only
+---@overload fun(): SpineRenderHelper|nil
+SpineRenderHelper = {}
+
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineRenderHelper:SetSkeletonAsset(a1) end
+
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineRenderHelper:SetSkeletonAssetAsync(a1) end
+
+---@param a1 string
+function SpineRenderHelper:Play(a1) end
+
+---@param a1 string
+function SpineRenderHelper:PlayImmediately(a1) end
+
+---@param a1 string
+function SpineRenderHelper:PlayLoop(a1) end
+
+function SpineRenderHelper:Stop() end
+
+function SpineRenderHelper:Pause() end
+
+function SpineRenderHelper:Resume() end
+
+---@param a1 number
+function SpineRenderHelper:SetTimeScale(a1) end
+
+---@param a1 number
+---@param a2 boolean
+function SpineRenderHelper:SetSpineScale(a1, a2) end
+
+---@param a1 boolean
+function SpineRenderHelper:SetSpineGray(a1) end
+
+---@param a1 Color
+function SpineRenderHelper:SetSpineColor(a1) end
+
+---@param a1 string
+---@return Vector3
+function SpineRenderHelper:GetBonePos(a1) end
+
+---@return string
+function SpineRenderHelper:GetCurrentAnimation() end
+
+---@param a1 string
+function SpineRenderHelper:OnActionEnd(a1) end
+
+---@param a1 string
+function SpineRenderHelper:OnAniEvent(a1) end
+
+---@param a1 number
+function SpineRenderHelper:SetSpineAlpha(a1) end
+
 UAnimation = UAnimation or {}
 
 ---@class UAnimation.Tween : Behaviour
@@ -2255,6 +2545,20 @@ function UAnimation.CustomEase.GetEaseFunc(a1) end
 ---@field LoadMode integer static, read and write
 ---@field ActualLoadMode integer static, read-only
 UIAssemblyCache = {}
+
+---@class SwitchToCanvasRenderer : Behaviour
+SwitchToCanvasRenderer = {}
+
+function SwitchToCanvasRenderer:SetMaterialsDirty() end
+
+---@param a1 fun(a1: any|nil): any|nil
+function SwitchToCanvasRenderer:RegisterMaterialModifier(a1) end
+
+---@param a1 fun(a1: any|nil): any|nil
+function SwitchToCanvasRenderer:UnregisterMaterialModifier(a1) end
+
+---@param a1 GameObject|nil
+function SwitchToCanvasRenderer.Make(a1) end
 
 ---@class AudioManager : Behaviour
 ---@field INSTANCE AudioManager|nil static, read-only
