@@ -3,8 +3,8 @@
 #include <map>
 #include <string_view>
 
-#include "anim/code_modules.h"
 #include "anim/ease_type.h"
+#include "designer/type_internal_util.h"
 #include "engine/core/log.h"
 
 namespace qv::UAnimation {
@@ -67,12 +67,12 @@ EaseFunction CodeFunction(const std::string& longName) {
   const std::string_view module = std::string_view(longName).substr(0, first);
   const std::string_view type = std::string_view(longName).substr(first + 1, second - first - 1);
   const std::string method = longName.substr(second + 1);
-  if (module == kMainCodeModule && type == "UAnimation.Tween.EaseFunc") {
+  if (module == UDesign::kMainCodeModule && type == "UAnimation.Tween.EaseFunc") {
     const auto& all = EaseFunc::AllFunctions();
     const auto it = all.find(method);
     return it != all.end() ? it->second : Linear();
   }
-  if (module == kMainCodeModule && type == "UAnimation.EaseType") {
+  if (module == UDesign::kMainCodeModule && type == "UAnimation.EaseType") {
     const auto& all = EaseTypeFunctions();
     const auto it = all.find(method);
     return it != all.end() ? EaseFunction(it->second) : Linear();

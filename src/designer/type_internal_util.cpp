@@ -152,17 +152,18 @@ Types& AllTypes() {
   return types;
 }
 
-const PersistedType* Lookup(std::string_view module, std::string_view fullName) {
+}  // namespace
+
+const std::vector<std::string> TypeInternalUtil::_assemblys = {std::string(kMainCodeModule),
+                                                               std::string(kFirstPassCodeModule)};
+
+const PersistedType* TypeInternalUtil::Find(std::string_view module, std::string_view fullName) {
   const Types& types = AllTypes();
   auto m = types.find(module);
   if (m == types.end()) return nullptr;
   auto t = m->second.find(fullName);
   return t == m->second.end() ? nullptr : &t->second;
 }
-
-}  // namespace
-
-const std::vector<std::string> TypeInternalUtil::_assemblys = {"qv", "qv-firstpass"};
 
 void TypeInternalUtil::Register(PersistedType type) {
   std::string module = type.module;
@@ -180,10 +181,10 @@ const PersistedType* TypeInternalUtil::GetType(std::string_view typeName) {
   const std::string_view fullName = Trim(typeName.substr(0, first));
   std::string_view module = typeName.substr(first + 1);
   module = Trim(module.substr(0, module.find(_sepa)));
-  if (const PersistedType* t = Lookup(module, fullName)) return t;
+  if (const PersistedType* t = Find(module, fullName)) return t;
   // A module this program does not have counts as one without the type.
   for (const std::string& fallback : _assemblys)
-    if (const PersistedType* t = Lookup(fallback, fullName)) return t;
+    if (const PersistedType* t = Find(fallback, fullName)) return t;
   return nullptr;
 }
 

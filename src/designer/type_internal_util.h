@@ -20,6 +20,10 @@
 
 namespace qv::UDesign {
 
+// The program's own two code modules, as stored type names and ease names give them.
+inline constexpr std::string_view kMainCodeModule = "qv";
+inline constexpr std::string_view kFirstPassCodeModule = "qv-firstpass";
+
 // A type of a persisted parameter.
 struct PersistedType {
   enum class Kind { Primitive, Text, EngineObject, Record };
@@ -47,6 +51,8 @@ class TypeInternalUtil {
   // The type a qualified name names, or null. A name without a module logs
   // "unknow typename:" and the name.
   static const PersistedType* GetType(std::string_view typeName);
+  // The type `fullName` of `module` only, or null (no fallback, nothing logged).
+  static const PersistedType* Find(std::string_view module, std::string_view fullName);
   // A new value of the type made the default way; none for a null type or an engine object type.
   static std::any GetDefaultValue(const PersistedType* type);
 

@@ -53,7 +53,7 @@ TEST_F(EaseTest, EveryFunctionOfBothFamiliesMatchesTheGoldenTable) {
       f = EaseFunc::GetFunction(name);
       ++easeFunc;
     } else {
-      f = CodeEase("Quorvan/UAnimation.EaseType/" + name);
+      f = CodeEase("qv/UAnimation.EaseType/" + name);
     }
     for (float t : times) {
       double expected = 0;
@@ -107,13 +107,13 @@ TEST_F(EaseTest, SelectorsChooseCodeOrCurveAndOtherwiseLinear) {
 
   EXPECT_FALSE(EaseFuncSelector().hasFunc());
   EXPECT_EQ(EaseFuncSelector().func()(0.4f), 0.4f);
-  EXPECT_EQ(CodeEase("Quorvan/UAnimation.Tween.EaseFunc/EaseOutCubic")(0.5f), 0.875f);
-  EXPECT_EQ(CodeEase("Quorvan/UAnimation.Tween.EaseFunc/NoSuchEase")(0.5f), 0.5f);
+  EXPECT_EQ(CodeEase("qv/UAnimation.Tween.EaseFunc/EaseOutCubic")(0.5f), 0.875f);
+  EXPECT_EQ(CodeEase("qv/UAnimation.Tween.EaseFunc/NoSuchEase")(0.5f), 0.5f);
   EXPECT_FALSE(log_.Contains("ease function")) << "a missing method is linear silently";
 
   // Designer data comes from bundles: names that find no type are logged and linear.
-  for (const char* bad : {"EaseOutCubic", "Quorvan/EaseOutCubic", "Other/UAnimation.EaseType/EaseOutCubic",
-                          "Quorvan/UAnimation.Nothing/EaseOutCubic"}) {
+  for (const char* bad : {"EaseOutCubic", "qv/EaseOutCubic", "Other/UAnimation.EaseType/EaseOutCubic",
+                          "qv/UAnimation.Nothing/EaseOutCubic"}) {
     SCOPED_TRACE(bad);
     log_.Clear();
     EXPECT_EQ(CodeEase(bad)(0.5f), 0.5f);

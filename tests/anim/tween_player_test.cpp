@@ -6,7 +6,7 @@
 
 #include "anim/players/tween_player_new.h"
 #include "engine/assets/resources.h"
-#include "test_binder.h"
+#include "stored_action.h"
 #include "tween_fixture.h"
 
 namespace animtest {
@@ -24,13 +24,9 @@ constexpr double kQuarter = 0.25;
 class TweenPlayerTest : public TweenTest {
  protected:
   TweenPlayerTest() {
-    auto owned = std::make_unique<TestBinder>();
-    binder = owned.get();
-    qv::UAnimation::TweenCallBinder::Install(std::move(owned));
     object = engine().CreateGameObject("Player");
     player = object->AddComponent<TweenPlayer>();
   }
-  ~TweenPlayerTest() override { qv::UAnimation::TweenCallBinder::Install(nullptr); }
 
   TweenDataObject* Preset(float duration, float delay = 0, float timeScale = 1, TweenMode mode = TweenMode::Once) {
     TweenDataObject* preset = engine::Resources::CreateInstance<TweenDataObject>();
@@ -42,7 +38,6 @@ class TweenPlayerTest : public TweenTest {
   }
   Tween* Played() const { return player->tween(); }
 
-  TestBinder* binder = nullptr;
   TweenPlayer* player = nullptr;
 };
 
@@ -81,11 +76,11 @@ TEST_F(TweenPlayerTest, OwnSettingsMergeWithThePresets) {
   // The own ease when one is chosen, else the preset's.
   TweenDataObject* eased = Preset(1);
   eased->tweenData._ease.codeImplements = true;
-  eased->tweenData._ease.funcLongName = "Quorvan/UAnimation.Tween.EaseFunc/EaseInQuad";
+  eased->tweenData._ease.funcLongName = "qv/UAnimation.Tween.EaseFunc/EaseInQuad";
   player->_tweenInheritedData = eased;
   EXPECT_EQ(player->preferEaseFunc()(0.5f), 0.25f);
   player->_ease.codeImplements = true;
-  player->_ease.funcLongName = "Quorvan/UAnimation.Tween.EaseFunc/EaseOutCubic";
+  player->_ease.funcLongName = "qv/UAnimation.Tween.EaseFunc/EaseOutCubic";
   EXPECT_EQ(player->preferEaseFunc()(0.5f), 0.875f);
 }
 
@@ -103,30 +98,104 @@ TEST_F(TweenPlayerTest, TheDelaysOfPlayerAndPresetAddUp) {
 
 TEST_F(TweenPlayerTest, PresetActionsRunFirstAndOwnCallsConfigureTheSameAction) {
   TweenDataObject* preset = Preset(1);
-  preset->tweenData._actions.push_back(StoredAction("UAnimation.MoveTo, Quorvan", "To", "[0, 100, 0]"));
+  preset->tweenData._actions.push_back(StoredAction("UAnimation.MoveTo, qv", "To", R"({"x": 0, "y": 100, "z": 0})"));
   player->_tweenInheritedData = preset;
-  player->_actions.push_back(StoredAction("UAnimation.MoveTo, Quorvan", "To", "[50, 0, 0]"));
-  player->_actions.push_back(StoredAction("UAnimation.Nothing, Quorvan", "To", "[1, 1, 1]"));
+  player->_actions.push_back(StoredAction("UAnimation.MoveTo, qv", "To", R"({"x": 50, "y": 0, "z": 0})"));
+  player->_actions.push_back(StoredAction("UAnimation.Nothing, qv", "To", R"({"x": 1, "y": 1, "z": 1})"));
   player->Play();
-  EXPECT_THAT(binder->calls, ElementsAre("To", "To"));
-  EXPECT_TRUE(log_.Contains("Cant find type witht name = UAnimation.Nothing, Quorvan"));
+  EXPECT_TRUE(log_.Contains("Cant find type witht name = UAnimation.Nothing, qv"));
   Frames(5, kQuarter);
   EXPECT_VEC3_NEAR(object->transform()->localPosition, 50, 0, 0);
 }
 
-TEST_F(TweenPlayerTest, WithoutABinderTheStoredActionsAreSkipped) {
-  qv::UAnimation::TweenCallBinder::Install(nullptr);
-  player->_actions.push_back(StoredAction("UAnimation.MoveTo, Quorvan", "To", "[50, 0, 0]"));
+TEST_F(TweenPlayerTest, APresetReadFromDesignerDataCarriesOutItsStoredCalls) {
+  // The stored form as the editor writes it; details after the module are not used, and a name
+  // without a module or of a module this program does not have falls back to its own.
+  const nlohmann::json document = nlohmann::json::parse(R"({"tweenData": {
+    "_duration": 1, "_mode": 0,
+    "_actions": [
+      {"_typename": "UAnimation.MoveTo, qv, Version=1.0.0.0, Culture=neutral", "_funcs": [
+        {"_funcName": "From", "_params": [{"_typename": "engine.Vector3, engine", "_json": "{\"x\": 10, \"y\": 0, \"z\": 0}"}]},
+        {"_funcName": "ToY", "_params": [{"_typename": "float, base", "_json": "20"}]}]},
+      {"_typename": "UAnimation.ScaleTo", "_funcs": [
+        {"_funcName": "To", "_params": [{"_typename": "engine.Vector3, engine", "_json": "{\"x\": 3, \"y\": 3, \"z\": 3}"}]}]},
+      {"_typename": "UAnimation.RotateTo, Elsewhere", "_funcs": [
+        {"_funcName": "To", "_params": [{"_typename": "engine.Vector3, engine", "_json": "{\"x\": 0, \"y\": 0, \"z\": 90}"}]}]}
+    ]}})");
+  TweenDataObject* preset = engine::Resources::CreateInstance<TweenDataObject>();
+  preset->FromJson(document);
+  ASSERT_EQ(preset->tweenData.actionCount(), 3);
+  player->_tweenInheritedData = preset;
   player->Play();
-  EXPECT_TRUE(log_.Contains("action skipped: UAnimation.MoveTo, Quorvan"));
-  Frames(5, kQuarter);
-  EXPECT_VEC3_NEAR(object->transform()->localPosition, 0, 0, 0);
+  Frames(1, 0.5);
+  EXPECT_VEC3_NEAR(object->transform()->localPosition, 5, 10, 0);  // halfway from (10, 0, 0) to (0, 20, 0)
+  Frames(2, 0.5);
+  EXPECT_VEC3_NEAR(object->transform()->localPosition, 0, 20, 0);
+  EXPECT_VEC3_NEAR(object->transform()->localScale, 3, 3, 3);
+  EXPECT_NEAR(object->transform()->localEulerAngles().z, 90, 1e-3);
+  EXPECT_EQ(log_.Count("Cant find type"), 0);
+}
+
+TEST_F(TweenPlayerTest, SavingAPresetWritesTheArgumentValuesBackAndKeepsTextsThatDidNotRead) {
+  TweenDataObject* preset = engine::Resources::CreateInstance<TweenDataObject>();
+  preset->tweenData._actions.push_back(
+      StoredAction("UAnimation.MoveTo, qv", "To", R"({"x": 1, "y": 2, "z": 3})", "engine.Vector3, engine"));
+  preset->tweenData._actions.push_back(StoredAction("UAnimation.MoveTo, qv", "ToX", "4x2", "float, base"));
+  qv::UAnimation::FuncParam& vector = preset->tweenData._actions[0]->_funcs[0]._params[0];
+  EXPECT_VEC3_NEAR(std::any_cast<engine::Vector3>(vector.value), 1, 2, 3);
+  EXPECT_FALSE(preset->tweenData._actions[1]->_funcs[0]._params[0].value.has_value());
+  vector.value = engine::Vector3{4, 5, 6};
+
+  const nlohmann::json saved = preset->ToJson();
+  const nlohmann::json& actions = saved.at("tweenData").at("_actions");
+  EXPECT_EQ(nlohmann::json::parse(actions.at(0).at("_funcs").at(0).at("_params").at(0).at("_json").get<std::string>()),
+            nlohmann::json::parse(R"({"x": 4, "y": 5, "z": 6})"));
+  EXPECT_EQ(actions.at(1).at("_funcs").at(0).at("_params").at(0).at("_json"), "4x2");
+}
+
+TEST_F(TweenPlayerTest, BadStoredCallsAreLoggedAndTheOthersStillRun) {
+  struct Case {
+    const char* name;
+    const char* type;
+    const char* method;
+    const char* paramType;
+    const char* json;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"unknown setter", "UAnimation.MoveTo, qv", "Teleport", "engine.Vector3, engine", R"({"x": 1})",
+       "UAnimation.MoveTo has no method Teleport of these parameter types"},
+      {"wrong parameter type", "UAnimation.MoveTo, qv", "To", "float, base", "1",
+       "UAnimation.MoveTo has no method To of these parameter types"},
+      {"unknown parameter type", "UAnimation.MoveTo, qv", "To", "engine.Vector9, engine", "{}",
+       "Cant find type witht name = engine.Vector9, engine"},
+      {"value that does not read", "UAnimation.MoveTo, qv", "ToX", "float, base", "4x2",
+       "stored value of float, base does not read: \"4x2\""},
+      {"record that is no JSON", "UAnimation.MoveTo, qv", "To", "engine.Vector3, engine", "[1, 2",
+       "stored value of engine.Vector3, engine does not read"},
+      {"unknown action type", "UAnimation.Teleport, qv", "To", "engine.Vector3, engine", R"({"x": 1})",
+       "Cant find type witht name = UAnimation.Teleport, qv"},
+      {"action type without a module", "UAnimation.Nowhere", "To", "engine.Vector3, engine", R"({"x": 1})",
+       "Cant find type witht name = UAnimation.Nowhere"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    object->transform()->localPosition = {0, 0, 0};
+    player->_actions.clear();
+    player->_actions.push_back(StoredAction(c.type, c.method, c.json, c.paramType));
+    player->_actions.push_back(StoredAction("UAnimation.MoveTo, qv", "ToY", "7", "float, base"));
+    player->Play();
+    EXPECT_TRUE(log_.Contains(c.logged));
+    Frames(5, kQuarter);
+    EXPECT_VEC3_NEAR(object->transform()->localPosition, 0, 7, 0);  // the good call still ran
+  }
 }
 
 TEST_F(TweenPlayerTest, AnInverseRunEndsWithoutTheCompletionCallback) {
   int completions = 0;
   player->SetTweenEndEvent([&] { ++completions; });
-  player->_actions.push_back(StoredAction("UAnimation.MoveTo, Quorvan", "To", "[8, 0, 0]"));
+  player->_actions.push_back(StoredAction("UAnimation.MoveTo, qv", "To", R"({"x": 8, "y": 0, "z": 0})"));
   player->PlayInverse();
   EXPECT_EQ(Played()->timeScale(), -1.0f);
   Frames(5, kQuarter);
@@ -196,7 +265,7 @@ class TweenPlayerNewTest : public TweenPlayerTest {
 TEST_F(TweenPlayerNewTest, EntriesWithoutATargetPlayOnTheComponentsObject) {
   std::vector<std::string> trace;
   auto& entry = players->Add("Pop");
-  entry._actions.push_back(StoredAction("UAnimation.MoveTo, Quorvan", "To", "[3, 0, 0]"));
+  entry._actions.push_back(StoredAction("UAnimation.MoveTo, qv", "To", R"({"x": 3, "y": 0, "z": 0})"));
   entry._startEvent.AddListener([&] { trace.push_back("start event"); });
   entry._completeEvent.AddListener([&] { trace.push_back("complete event"); });
   players->SetStartCallBack("Pop", [&] { trace.push_back("start"); });

@@ -1,7 +1,7 @@
 #include "anim/players/tween_player_core.h"
 
 #include "anim/players/list_access.h"
-#include "anim/players/tween_call_binder.h"
+#include "anim/players/tween_internal_util.h"
 #include "engine/core/log.h"
 
 namespace qv::UAnimation {
@@ -81,16 +81,11 @@ void TweenPlayerCore::StopTween() {
   _tween = nullptr;
 }
 
-void TweenPlayerCore::RunAction(Tween& tween, TweenActionSerialized& action) const {
-  TweenCallBinder* binder = TweenCallBinder::Current();
-  if (binder == nullptr) {
-    engine::Debug::LogError("TweenPlayer: stored calls cannot be made here; action skipped: " + action._typename);
-    return;
-  }
-  const ActionType* type = binder->GetType(action._typename);
-  if (type == nullptr) return;  // logged by the binder
-  IAction& target = tween.GetAction(*type);
-  for (TweenFunc& func : action._funcs) binder->InvokeAt(target, func);
+void TweenPlayerCore::RunAction(Tween& tween, const TweenActionSerialized& action) const {
+  const TweenActionType* type = TweenInternalUtil::GetActionType(action._typename);
+  if (type == nullptr) return;  // logged
+  IAction& target = tween.GetAction(type->type());
+  for (const TweenFunc& func : action._funcs) TweenInternalUtil::InvokeAt(*type, target, func);
 }
 
 Tween& TweenPlayerCore::MakeTween(engine::GameObject& target, float timeScale) {

@@ -100,7 +100,7 @@ class TweenPlayerCore {
   engine::Ref<Tween> _tween;
 
  private:
-  void RunAction(Tween& tween, TweenActionSerialized& action) const;
+  void RunAction(Tween& tween, const TweenActionSerialized& action) const;
 };
 
 }  // namespace qv::UAnimation

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "anim/players/list_access.h"
+#include "anim/players/tween_internal_util.h"
 
 namespace qv::UAnimation {
 
@@ -58,7 +59,9 @@ void ReadActions(const nlohmann::json& list, std::vector<TweenActionPtr>& out) {
       TweenFunc func;
       func._funcName = Text(f, "_funcName");
       for (const nlohmann::json& p : f.value("_params", nlohmann::json::array())) {
-        if (p.is_object()) func._params.push_back(FuncParam{Text(p, "_typename"), Text(p, "_json"), nullptr, {}});
+        if (!p.is_object()) continue;
+        FuncParam& param = func._params.emplace_back(FuncParam{Text(p, "_typename"), Text(p, "_json"), nullptr, {}});
+        TweenInternalUtil::ReadValue(param);
       }
       action->_funcs.push_back(std::move(func));
     }
@@ -97,6 +100,12 @@ void TweenDataObject::Read(const nlohmann::json& document) {
     sender->_eventName = Text(e, "_eventName");
     d._events.push_back(std::move(sender));
   }
+}
+
+void TweenDataObject::OnBeforeSave() {
+  for (const TweenActionPtr& action : tweenData._actions)
+    for (TweenFunc& func : action->_funcs)
+      for (FuncParam& param : func._params) TweenInternalUtil::WriteValue(param);
 }
 
 void TweenDataObject::Write(nlohmann::json& document) const {

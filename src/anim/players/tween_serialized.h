@@ -1,8 +1,8 @@
 // The stored form of designer-built tweens: actions given as an action type and a list of
 // method calls with stored arguments (type by qualified name, value as text or as an object
 // reference), timed events, and the shared presets (TweenDataObject) whose settings merge with
-// a player's own. The records are designer data; the stored calls are made through the tween
-// call binder (tween_call_binder.h). Main thread only.
+// a player's own. The records are designer data; their stored names and values are read, and
+// their calls made, by TweenInternalUtil (tween_internal_util.h). Main thread only.
 #pragma once
 
 #include <any>
@@ -117,11 +117,14 @@ class TweenDataObject final : public engine::DataAsset {
  protected:
   void Read(const nlohmann::json& document) override;
   void Write(nlohmann::json& document) const override;
+  // The stored arguments' texts and references from their values.
+  void OnBeforeSave() override;
 };
 
 // JSON forms of the stored records, as designer data gives them: objects with the fields above
 // ({"_typename", "_funcs": [{"_funcName", "_params": [{"_typename", "_json"}]}]}); an ease is
-// {"codeImplements", "funcLongName"}. Object references are not part of the text form.
+// {"codeImplements", "funcLongName"}. Object references are not part of the text form. Reading
+// gives each argument its run-time value.
 void ReadActions(const nlohmann::json& list, std::vector<TweenActionPtr>& out);
 nlohmann::json WriteActions(const std::vector<TweenActionPtr>& actions);
 void ReadEase(const nlohmann::json& value, EaseFuncSelector& out);

@@ -13,7 +13,10 @@ struct Lua_RollOverAnimation {
 struct Lua_UAnimation_Tween {
   static void reg(lua_State* L);
 };
-// Also registers the ease functions' callback type, as which GetFunction hands them out.
+// The ease functions' callback type, as which GetFunction hands them out.
+struct Lua_UAnimation_Tween_EaseFunction {
+  static void reg(lua_State* L);
+};
 struct Lua_UAnimation_Tween_EaseFunc {
   static void reg(lua_State* L);
 };
@@ -26,8 +29,17 @@ struct Lua_UAnimation_PathTo {
 struct Lua_UAnimation_TweenExt {
   static void reg(lua_State* L);
 };
-// Also registers the handle classes of its stored records and the event sender its handlers get.
 struct Lua_TweenPlayer {
+  static void reg(lua_State* L);
+};
+// The handle classes of the players' stored records and the event sender their handlers get.
+struct Lua_TweenPlayer_TweenActionSerialized {
+  static void reg(lua_State* L);
+};
+struct Lua_TweenPlayer_TweenEventSerialized {
+  static void reg(lua_State* L);
+};
+struct Lua_UAnimation_TweenEventSender {
   static void reg(lua_State* L);
 };
 struct Lua_UAnimation_EaseType {

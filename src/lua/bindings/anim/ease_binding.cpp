@@ -27,8 +27,11 @@ void SetCurve(EaseCurve& self, engine::AnimationCurve curve) { self.curve = std:
 
 }  // namespace
 
-void Lua_UAnimation_Tween_EaseFunc::reg(lua_State* L) {
+void Lua_UAnimation_Tween_EaseFunction::reg(lua_State* L) {
   engine::LuaClass<EaseFunction>(L, "UAnimation.Tween.EaseFunction");
+}
+
+void Lua_UAnimation_Tween_EaseFunc::reg(lua_State* L) {
   engine::LuaClass<EaseFunc>(L, "UAnimation.Tween.EaseFunc")
       .Constructor<&engine::LuaConstruct<EaseFunc>>()
       .Static<&EaseFunc::GetFunction>("GetFunction")

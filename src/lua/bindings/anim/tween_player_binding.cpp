@@ -73,8 +73,17 @@ void Lua_TweenPlayer::reg(lua_State* L) {
       .Property<&OnPlayer<&TweenPlayerCore::delay>::Call, &OnPlayer<&TweenPlayerCore::set_delay>::Call>("delay")
       .Property<nullptr, &OnPlayer<&TweenPlayerCore::set_time>::Call>("time")
       .Property<nullptr, &OnPlayer<&TweenPlayerCore::set_normalizedTime>::Call>("normalizedTime");
+}
+
+void Lua_TweenPlayer_TweenActionSerialized::reg(lua_State* L) {
   engine::LuaClass<TweenActionPtr>(L, "TweenPlayer.TweenActionSerialized");
+}
+
+void Lua_TweenPlayer_TweenEventSerialized::reg(lua_State* L) {
   engine::LuaClass<TweenEventPtr>(L, "TweenPlayer.TweenEventSerialized");
+}
+
+void Lua_UAnimation_TweenEventSender::reg(lua_State* L) {
   engine::LuaClass<TweenEventSender>(L, "UAnimation.TweenEventSender")
       .Property<&TweenEventSender::time>("time")
       .Property<&TweenEventSender::eventName>("eventName");

@@ -43,11 +43,20 @@ class AnimCountsTest : public luatest::LuaTest {
   // Only the tween engine's own wrappers: no base is registered, so every name is the class's own.
   AnimCountsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {
-        &qv::Lua_RollOverAnimation::reg,    &qv::Lua_UAnimation_Tween::reg,    &qv::Lua_UAnimation_Tween_EaseFunc::reg,
-        &qv::Lua_UAnimation_TweenMode::reg, &qv::Lua_UAnimation_PathTo::reg,   &qv::Lua_UAnimation_TweenExt::reg,
-        &qv::Lua_TweenPlayer::reg,          &qv::Lua_UAnimation_EaseType::reg, &qv::Lua_UAnimation_EaseCurve::reg,
-        &qv::Lua_UAnimation_CustomEase::reg};
+    options.registrars = {&qv::Lua_RollOverAnimation::reg,
+                          &qv::Lua_UAnimation_Tween::reg,
+                          &qv::Lua_UAnimation_Tween_EaseFunction::reg,
+                          &qv::Lua_UAnimation_Tween_EaseFunc::reg,
+                          &qv::Lua_UAnimation_TweenMode::reg,
+                          &qv::Lua_UAnimation_PathTo::reg,
+                          &qv::Lua_UAnimation_TweenExt::reg,
+                          &qv::Lua_TweenPlayer::reg,
+                          &qv::Lua_TweenPlayer_TweenActionSerialized::reg,
+                          &qv::Lua_TweenPlayer_TweenEventSerialized::reg,
+                          &qv::Lua_UAnimation_TweenEventSender::reg,
+                          &qv::Lua_UAnimation_EaseType::reg,
+                          &qv::Lua_UAnimation_EaseCurve::reg,
+                          &qv::Lua_UAnimation_CustomEase::reg};
     Start(options);
   }
   // Functions (or integers) of one table, its metamethods left out.
