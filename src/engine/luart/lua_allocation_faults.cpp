@@ -28,8 +28,8 @@ bool IsRetryOfFailed(void* block, size_t oldSize, size_t newSize) {
 }
 
 // Lua's protocol: size 0 frees; a null block or a larger size allocates, which may fail; a
-// smaller size must not fail.
-void* CountingAlloc(void*, void* block, size_t oldSize, size_t newSize) {
+// smaller size must not fail. Used only in the stress build.
+[[maybe_unused]] void* CountingAlloc(void*, void* block, size_t oldSize, size_t newSize) {
   if (newSize == 0) {
     std::free(block);
     return nullptr;
@@ -48,7 +48,7 @@ void* CountingAlloc(void*, void* block, size_t oldSize, size_t newSize) {
 }
 
 // QV_LUA_FAIL_ALLOC, read when the first state is made.
-void ArmFromEnvironment() {
+[[maybe_unused]] void ArmFromEnvironment() {
   static const bool armed = [] {
     if (const char* n = std::getenv("QV_LUA_FAIL_ALLOC")) g_failAt.store(std::strtoull(n, nullptr, 10));
     return true;

@@ -29,11 +29,15 @@ TEST_F(SpineLoadTest, ALoadedAssetSwitchesAtOnceAndNamelessLoadsFail) {
   EXPECT_TRUE(ui->gameObject()->activeSelf());
 
   // The same name with the same-asset check changes nothing; without it the asset is read again.
+  // A mark on the skeleton tells it from the one of a fresh read (which the allocator may place
+  // at the same address).
   engine::Skeleton* before = world->Animation()->skeleton();
+  before->x = 12345;
   EXPECT_TRUE(world->SetSkeletonAsset("Spine/hero", w.Callback(), true));
   EXPECT_EQ(world->Animation()->skeleton(), before);
+  EXPECT_EQ(world->Animation()->skeleton()->x, 12345);
   EXPECT_TRUE(world->SetSkeletonAsset("Spine/hero", w.Callback(), false));
-  EXPECT_NE(world->Animation()->skeleton(), before);
+  EXPECT_NE(world->Animation()->skeleton()->x, 12345);
   EXPECT_THAT(w.reports, ElementsAre(true, true, true));
 
   // No name and no spineName: false; the world form's asynchronous load says nothing.
