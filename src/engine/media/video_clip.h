@@ -21,7 +21,7 @@ struct VideoClipInfo {
   uint64_t frameCount = 0;
   int width = 16;
   int height = 16;
-  int64_t stallAtFrame = -1;  // -1: never stalls
+  int64_t stallAtFrame = -1;   // -1: never stalls
   std::string prepareError{};  // empty: prepares
 };
 
