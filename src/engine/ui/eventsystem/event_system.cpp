@@ -117,6 +117,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
   return m != nullptr && m->IsPointerOverGameObject(pointerId);
 }
 
+BaseInputModule* EventSystem::currentInputModule() const { return current_module_.get(); }
+
 bool EventSystem::ModuleAlive() const { return current_module_ && !destroyed(); }
 
 void EventSystem::Update() {

@@ -33,7 +33,7 @@ class EventSystem final : public UIBehaviour {
   // a selection is under way.
   void SetSelectedGameObject(GameObject* selected, BaseEventData* pointer = nullptr);
   bool alreadySelecting() const { return selecting_; }
-  BaseInputModule* currentInputModule() const { return current_module_.get(); }
+  BaseInputModule* currentInputModule() const;
 
   // Every raycaster's hits for the pointer, best first: by raycaster priority (camera depth,
   // then sort and render order), sorting layer and order, draw order, distance, then the order
