@@ -1,7 +1,7 @@
 // The client program: boots the packaged content.
 //
 //   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
-//            [--screenshot FILE [--screenshot-frame N]]
+//            [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
 // folder. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
@@ -9,16 +9,22 @@
 // when the boot plugin launched, 1 when it did not (2 for a bad command line). --perf-log writes
 // a "PERF" line for every timing probe that closes (the boot stages among them). --screenshot
 // writes the frame as a PNG after frame N (by default the last of --frames, else frame 60).
+// --android-sdk scripts the simulated Android SDK that the platform bridge calls (see
+// engine/android/simulated_sdk_script.h); without it the device has none.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "boot/startup/game_boot.h"
 #include "boot/startup/register_types.h"
+#include "engine/android/simulated_sdk_script.h"
 #include "engine/core/build_scene_list.h"
 #include "engine/assets/file_io.h"
 #include "engine/assets/screen_capture.h"
@@ -38,6 +44,7 @@ struct Arguments {
   bool perfLog = false;
   std::string screenshot;    // PNG written after screenshotFrame; empty: none
   int screenshotFrame = -1;  // -1: the last of --frames, else 60
+  std::string androidSdk;
 };
 
 bool Parse(int argc, char** argv, Arguments& out) {
@@ -48,6 +55,8 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.content = value;
     } else if (std::strcmp(argv[i], "--data") == 0 && (value = next())) {
       out.data = value;
+    } else if (std::strcmp(argv[i], "--android-sdk") == 0 && (value = next())) {
+      out.androidSdk = value;
     } else if (std::strcmp(argv[i], "--perf-log") == 0) {
       out.perfLog = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && (value = next())) {
@@ -65,6 +74,23 @@ bool Parse(int argc, char** argv, Arguments& out) {
   if (out.screenshotFrame > 0 && out.screenshot.empty()) return false;
   if (out.screenshotFrame < 0) out.screenshotFrame = out.frames > 0 ? out.frames : 60;
   return !out.content.empty() && !out.data.empty();
+}
+
+// Scripts the simulated Android SDK from a JSON file; false (with a message) when it cannot.
+bool LoadAndroidSdk(const std::string& path) {
+  std::ifstream in(path);
+  const nlohmann::json script = nlohmann::json::parse(in, nullptr, false);
+  if (!in || script.is_discarded()) {
+    std::fprintf(stderr, "qvclient: %s is no readable JSON file\n", path.c_str());
+    return false;
+  }
+  try {
+    engine::LoadSimulatedSdk(engine::AndroidSimulator::Current(), script);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "qvclient: %s\n", e.what());
+    return false;
+  }
+  return true;
 }
 
 // Writes the frame the screen shows now as a PNG; false (logged) when it cannot be written.
@@ -86,7 +112,7 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, args)) {
     std::fprintf(stderr,
                  "usage: qvclient --content CONTENT --data DATA [--frames N] [--perf-log]"
-                 " [--screenshot FILE [--screenshot-frame N]]\n");
+                 " [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE]\n");
     return 2;
   }
   const fs::path content = fs::absolute(args.content);
@@ -110,6 +136,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Engine engine(std::move(options));
+  if (!args.androidSdk.empty() && !LoadAndroidSdk(args.androidSdk)) return 1;
   qv::InstallBindLists();
   engine.LoadScene(0);
 

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <set>
+
+#include "boot/settings/game_build_setting.h"
 #include "engine/android/android_simulator.h"
+#include "engine/android/platform_messages.h"
 #include "engine/core/engine.h"
 #include "platform/android_customer.h"
 #include "platform/attribution_sdk.h"
@@ -101,6 +105,100 @@ TEST_F(GameSDKTest, LaunchStepsAndExceptionLogsDoNothing) {
   GameSDK::Firebase_LogSDKException("any");
   EXPECT_TRUE(sim().calls().empty());
   EXPECT_EQ(sim().classLookups(), 0);
+}
+
+TEST_F(GameSDKTest, DeviceQueriesAnswerTheirFallbacksWhenTheCallFails) {
+  GameSDK* sdk = GameSDK::INSTANCE();
+  EXPECT_EQ(sdk->GetCountryCode(), "CN");
+  EXPECT_EQ(sdk->GetNetOperatorName(), "");
+  sdk->ShowMessageOK("t", "m", "ok");
+  sdk->AndroidStartActivity("market://x", true);
+  EXPECT_TRUE(log_.Contains("[QVDebug] GameSDK.GetCountryCode failed: java.lang.ClassNotFoundException: "
+                            "com.quorvan.ovx.utils.AndroidUtils"));
+  EXPECT_TRUE(log_.Contains("GameSDK.AndroidStartActivity failed"));
+
+  const char* utils = AndroidCustomer::ANDROID_UTILS_CLASS_NAME;
+  sim().SetStaticResult(utils, "getCountryCode", "()Ljava/lang/String;", "DE");
+  sim().SetStaticResult(utils, "getNetOperator", "()Ljava/lang/String;", "Carrier");
+  sim().SetStaticResult(utils, "showMessageOK", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                        JavaValue());
+  sim().SetStaticResult(utils, "startActivity", "(Ljava/lang/String;Z)Z", false);
+  EXPECT_EQ(sdk->GetCountryCode(), "DE");
+  EXPECT_EQ(sdk->GetNetOperatorName(), "Carrier");
+  sdk->ShowMessageOK("t", "m", "ok");
+  sdk->AndroidStartActivity("market://x", true);
+  EXPECT_EQ(CalledMethods(), (std::vector<std::string>{"getCountryCode", "getNetOperator", "showMessageOK",
+                                                       "startActivity"}));
+  EXPECT_EQ(sim().calls().back().args, (std::vector<JavaValue>{"market://x", true}));
+}
+
+TEST_F(GameSDKTest, AMissingMethodOrOneOfAnotherSignatureIsAFailedCall) {
+  const char* utils = AndroidCustomer::ANDROID_UTILS_CLASS_NAME;
+  sim().DefineClass(utils);
+  sim().SetStaticResult(utils, "getCountryCode", "()I", int32_t{49});
+  EXPECT_EQ(GameSDK::INSTANCE()->GetDeviceID(), "");
+  EXPECT_EQ(GameSDK::INSTANCE()->GetCountryCode(), "CN");
+  EXPECT_TRUE(log_.Contains("GameSDK.GetDeviceID failed: java.lang.NoSuchMethodError"));
+  EXPECT_TRUE(log_.Contains("GameSDK.GetCountryCode failed: java.lang.NoSuchMethodError"));
+}
+
+TEST_F(GameSDKTest, TheChatGroupLinkTakesOnlyAGroupKeyAndElseTheDefaultGroup) {
+  const std::string prefix = "mqqopensdkapi://bizAgent/qm/qr?url=http%3A%2F%2F" + qv::GameBuildSetting::chatGroupHost() +
+                             "%2Fcgi-bin%2Fqm%2Fqr%3Ffrom%3Dapp%26p%3Dandroid%26k%3D";
+  const std::string fallback = prefix + qv::GameBuildSetting::chatGroupKey();
+  EXPECT_EQ(GameSDK::QQGroupLink("Ab_9"), prefix + "Ab_9") << "a key goes in unencoded";
+  for (const char* bad : {"", "a&k=evil", "a%26k", "a b", "a/b", "ä"}) EXPECT_EQ(GameSDK::QQGroupLink(bad), fallback) << bad;
+
+  sim().SetStaticResult(AndroidCustomer::ANDROID_UTILS_CLASS_NAME, "startActivity", "(Ljava/lang/String;Z)Z", true);
+  GameSDK::INSTANCE()->OpenAndroidQQGroup("x&p=1");
+  EXPECT_EQ(sim().calls().back().args, (std::vector<JavaValue>{fallback, false}));
+}
+
+TEST_F(GameSDKTest, TheLoginStateIsFalseAndEmptyAtFirstAndScriptsMaySetIt) {
+  GameSDK* sdk = GameSDK::INSTANCE();
+  EXPECT_FALSE(sdk->IsSDKLogin());
+  EXPECT_EQ(sdk->GetSDKLoginResponse(), "");
+  sdk->SetSDKLoginState(true, "answer");
+  EXPECT_TRUE(sdk->isSDKLogin());
+  EXPECT_EQ(sdk->sdkLoginResponse(), "answer");
+  sdk->set_isSDKLogin(false);
+  sdk->set_sdkLoginResponse("other");
+  EXPECT_FALSE(sdk->IsSDKLogin());
+  EXPECT_EQ(sdk->GetSDKLoginResponse(), "other");
+}
+
+TEST_F(GameSDKTest, ReceiversAreTheOnNamesOfTheTableAndNothingElse) {
+  std::set<std::string_view> names;
+  for (size_t i = 0; i < GameSDK::kReceiverCount; ++i) {
+    const std::string_view name = GameSDK::ReceiverName(i);
+    EXPECT_TRUE(engine::PlatformMessages::IsReceiverName(name)) << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), GameSDK::kReceiverCount) << "no name twice";
+
+  GameSDK* sdk = GameSDK::INSTANCE();
+  EXPECT_TRUE(sdk->ReceivePlatformMessage("OnOppoExit", ""));
+  for (const char* other : {"GetDeviceID", "OnUnknown", "onYiJieLogout", "OnYiJieLogoutX", "Awake"})
+    EXPECT_FALSE(sdk->ReceivePlatformMessage(other, "x")) << other;
+
+  engine::PlatformMessages::Current().Send("GameSDK", "SetSDKLoginState", "x");
+  engine::PlatformMessages::Current().Send("GameSDK", "OnSetSDKLoginState", "x");
+  Frames(1);
+  EXPECT_FALSE(sdk->IsSDKLogin());
+  EXPECT_TRUE(log_.Contains("'SetSDKLoginState' is not a receiver name"));
+  EXPECT_TRUE(log_.Contains("GameSDK refused: it has no receiver OnSetSDKLoginState"));
+}
+
+TEST_F(GameSDKTest, ClassHandlesAreKeptOnceMadeAndAFailedLookUpIsTriedAgain) {
+  AndroidCustomer& bridge = AndroidCustomer::INSTANCE();
+  EXPECT_THROW(bridge.Class(qv::SdkClass::YiJie), engine::AndroidJavaException);
+  EXPECT_THROW(bridge.Class(qv::SdkClass::YiJie), engine::AndroidJavaException);
+  EXPECT_EQ(sim().classLookups(), 2);
+  sim().DefineLenientClass(AndroidCustomer::ANDROID_YIJIE_CLASS_NAME);
+  const engine::AndroidJavaClass* first = &bridge.Class(qv::SdkClass::YiJie);
+  EXPECT_EQ(&bridge.Class(qv::SdkClass::YiJie), first);
+  EXPECT_EQ(sim().classLookups(), 3);
+  EXPECT_THROW(bridge.DictionaryToMap(qv::TextDictionary()), std::invalid_argument) << "a nil table has no map";
 }
 
 }  // namespace

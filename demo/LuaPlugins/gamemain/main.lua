@@ -1,6 +1,7 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle, starts a timer on a scene object
--- of its own and ends the start-up when the timer has fired, all through the bound classes.
+-- a seeded number, puts up the demo canvas from the UI bundle, asks the (simulated) platform SDK
+-- about the device, its store and the network, starts a timer on a scene object of its own and ends
+-- the start-up when the timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -27,6 +28,17 @@ function main()
     progress.fillAmount = 0.7
     log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))
   end
+
+  local sdk = GameSDK.INSTANCE
+  log("device " .. sdk:GetDeviceID() .. " in " .. sdk:GetCountryCode() .. " on " .. sdk:GetNetOperatorName())
+  sdk:RequestProducts("gem_60", function(ok, products)
+    log("store products (" .. tostring(ok) .. "): " .. products)
+    sdk:SendPayRequest("gem_60", function(paid, purchase) log("purchase (" .. tostring(paid) .. "): " .. purchase) end)
+  end, nil)
+  sdk:RequestPermission("android.permission.CAMERA", 7, function(code, granted)
+    log("permission " .. code .. " granted: " .. tostring(granted))
+  end)
+  sdk:Ping("10.0.0.1", 3, 1000, function(time, lost) log("ping 10.0.0.1: " .. time .. " ms, lost " .. lost) end)
 
   local holder = GameObject("DemoTimers")
   GOUtils.TimerRunTask(holder, "boot", 0, 0, 0, function()

@@ -69,6 +69,8 @@ void GameBuildSetting::Fields(Self& self, Visit&& visit) {
   visit("luaPublicKey", self.luaPublicKey_);
   visit("attributionDevKey", self.attributionDevKey_);
   visit("attributionProjectId", self.attributionProjectId_);
+  visit("chatGroupKey", self.chatGroupKey_);
+  visit("chatGroupHost", self.chatGroupHost_);
 }
 
 void GameBuildSetting::Read(const nlohmann::json& document) {

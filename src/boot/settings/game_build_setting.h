@@ -52,6 +52,10 @@ class GameBuildSetting final : public engine::DataAsset {
   // The attribution SDK's developer key and the project identifier the start-up passes to it.
   static const std::string& attributionDevKey() { return INSTANCE()->attributionDevKey_; }
   static const std::string& attributionProjectId() { return INSTANCE()->attributionProjectId_; }
+  // The chat group the platform SDK object opens when a script names none (32 letters, digits
+  // or '_'), and the host of the chat service's group QR page that its deep link addresses.
+  static const std::string& chatGroupKey() { return INSTANCE()->chatGroupKey_; }
+  static const std::string& chatGroupHost() { return INSTANCE()->chatGroupHost_; }
   // The script key (32 upper-case hexadecimal characters) whose UTF-8 bytes decrypt the signed
   // script files; written by the content builder, empty when the build has none. Never log it.
   static const std::string& luaKey() { return INSTANCE()->luaKey_; }
@@ -103,6 +107,8 @@ class GameBuildSetting final : public engine::DataAsset {
   std::string luaPublicKey_;
   std::string attributionDevKey_;
   std::string attributionProjectId_;
+  std::string chatGroupKey_ = "QuorvanPlayersGroup_000000000001";
+  std::string chatGroupHost_ = "qm.chat.quorvan.com";
   std::map<std::string, std::string, std::less<>> symbols_;  // symbol -> "1", used as a set
 };
 

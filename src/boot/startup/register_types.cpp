@@ -9,6 +9,7 @@
 #include "lua/register_types.h"
 #include "media/media_hooks.h"
 #include "platform/platform_hooks.h"
+#include "platform/register_types.h"
 #include "resources/downloads/register_download_types.h"
 #include "resources/pools/register_types.h"
 #include "resources/prefab/register_types.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   engine::SetUpEngineUI();
   RegisterServiceTypes();
   InstallPlatformHooks();
+  RegisterPlatformTypes();
   RegisterResourceTypes();
   RegisterResourceDownloadTypes();
   RegisterResourceRefTypes();

@@ -1,5 +1,5 @@
 // Values that cross the Java bridge, typed as the Java side sees them, and the JNI-style
-// method signatures ("(Ljava/lang/String;Z)V") by which static methods are found.
+// method signatures ("(Ljava/lang/String;Z)V") by which methods are found.
 #pragma once
 
 #include <concepts>
@@ -13,9 +13,18 @@
 
 namespace engine {
 
-enum class JavaType { Void, Boolean, Int, Long, Double, String };
+enum class JavaType { Void, Boolean, Int, Long, Double, String, Object };
 
-// One argument or result: void, boolean, int, long, double, or a String that may be null.
+// A reference to a Java object that lives on the Java side (for example a java.util.HashMap),
+// passed as an argument by reference.
+struct JavaObjectRef {
+  int64_t id = 0;
+  std::string className;  // "java.util.HashMap"
+  friend bool operator==(const JavaObjectRef&, const JavaObjectRef&) = default;
+};
+
+// One argument or result: void, boolean, int, long, double, a String that may be null, or a
+// reference to a Java object.
 class JavaValue {
  public:
   JavaValue() = default;  // void
@@ -30,6 +39,7 @@ class JavaValue {
   // A null pointer is a null String.
   JavaValue(const char* v) : value_(v ? std::optional<std::string>(v) : std::nullopt) {}
   JavaValue(std::nullptr_t) : value_(std::optional<std::string>()) {}
+  JavaValue(JavaObjectRef object) : value_(std::move(object)) {}
 
   JavaType type() const { return static_cast<JavaType>(value_.index()); }
   bool isNull() const { return type() == JavaType::String && !std::get<Text>(value_).has_value(); }
@@ -40,17 +50,21 @@ class JavaValue {
   int64_t AsLong() const { return std::get<int64_t>(value_); }
   double AsDouble() const { return std::get<double>(value_); }
   std::string AsString() const { return std::get<Text>(value_).value_or(std::string()); }
+  const JavaObjectRef& AsObject() const { return std::get<JavaObjectRef>(value_); }
 
   friend bool operator==(const JavaValue&, const JavaValue&) = default;
 
  private:
   using Text = std::optional<std::string>;  // empty: a null String
   // Alternatives in the order of JavaType.
-  std::variant<std::monostate, bool, int32_t, int64_t, double, Text> value_;
+  std::variant<std::monostate, bool, int32_t, int64_t, double, Text, JavaObjectRef> value_;
 };
 
-// The JNI code of a type: "V", "Z", "I", "J", "D" or "Ljava/lang/String;".
+// The JNI code of a type: "V", "Z", "I", "J", "D" or "Ljava/lang/String;"; objects have the
+// code of their class ("Ljava/util/HashMap;") and "Ljava/lang/Object;" here.
 std::string_view JavaTypeCode(JavaType type);
+// The JNI code of a value's type; for objects that of their class.
+std::string JavaTypeCode(const JavaValue& value);
 // "(" + parameter codes + ")" + result code.
 std::string JavaSignature(JavaType result, const std::vector<JavaValue>& args);
 

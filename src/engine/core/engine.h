@@ -19,6 +19,9 @@ namespace engine {
 
 class Template;
 
+// How the device reaches the internet, if at all.
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
 // Facts about the installed application and the device, set by the host program.
 struct AppInfo {
   std::string persistentDataPath;
@@ -36,6 +39,8 @@ struct AppInfo {
   bool isEditor = false;
   int screenWidth = 1280;  // pixels of the frame the engine renders
   int screenHeight = 720;
+  // Tests switch it to see offline behaviour.
+  NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 };
 
 // One entry of the build's scene list: its name and the JSON file it is built from.

@@ -37,6 +37,7 @@ struct Application {
   static const std::string& version() { return info().version; }
   static const std::string& platform() { return info().platform; }
   static bool isEditor() { return info().isEditor; }
+  static NetworkReachability internetReachability() { return info().internetReachability; }
   static bool isPlaying() {
     Engine* e = Engine::TryCurrent();
     return e != nullptr && e->isPlaying();

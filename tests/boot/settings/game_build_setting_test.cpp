@@ -131,11 +131,11 @@ TEST_F(GameBuildSettingTest, SavingWritesEveryFieldUnderItsName) {
   for (const char* key :
        {"mode", "channelList", "channel", "development", "connectProfiler", "appVersion", "assetOutputPath",
         "isAuditVersion", "releasePassword", "defineSymbols", "isResAsyncEnable", "isResUnCompressEnable", "luaKey",
-        "luaPublicKey", "errorStatisticsHost"}) {
+        "luaPublicKey", "errorStatisticsHost", "chatGroupKey", "chatGroupHost"}) {
     EXPECT_TRUE(saved.contains(key)) << key;
   }
   EXPECT_EQ(saved["defineSymbols"], "A;B");
-  EXPECT_EQ(saved.size(), 17u) << "the symbol set is derived, not saved";
+  EXPECT_EQ(saved.size(), 19u) << "the symbol set is derived, not saved";
 }
 
 }  // namespace
