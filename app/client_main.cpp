@@ -1,7 +1,7 @@
 // The client program: boots the packaged content.
 //
 //   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
-//            [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE]
+//            [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE] [--input FILE]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
 // folder. The program loads scene 0 and runs frames on the real clock, 60 a second, until the
@@ -10,7 +10,9 @@
 // a "PERF" line for every timing probe that closes (the boot stages among them). --screenshot
 // writes the frame as a PNG after frame N (by default the last of --frames, else frame 60).
 // --android-sdk scripts the simulated Android SDK that the platform bridge calls (see
-// engine/android/simulated_sdk_script.h); without it the device has none.
+// engine/android/simulated_sdk_script.h); without it the device has none. --input replays an
+// input script (engine/ui/input/input_script.h): its events take effect in the frames it names;
+// malformed lines are reported with their line numbers and left out.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,8 @@
 #include "boot/startup/game_boot.h"
 #include "boot/startup/register_types.h"
 #include "engine/android/simulated_sdk_script.h"
+#include "engine/ui/input/input.h"
+#include "engine/ui/input/input_script.h"
 #include "engine/core/build_scene_list.h"
 #include "engine/assets/file_io.h"
 #include "engine/assets/screen_capture.h"
@@ -45,6 +49,7 @@ struct Arguments {
   std::string screenshot;    // PNG written after screenshotFrame; empty: none
   int screenshotFrame = -1;  // -1: the last of --frames, else 60
   std::string androidSdk;
+  std::string input;
 };
 
 bool Parse(int argc, char** argv, Arguments& out) {
@@ -57,6 +62,8 @@ bool Parse(int argc, char** argv, Arguments& out) {
       out.data = value;
     } else if (std::strcmp(argv[i], "--android-sdk") == 0 && (value = next())) {
       out.androidSdk = value;
+    } else if (std::strcmp(argv[i], "--input") == 0 && (value = next())) {
+      out.input = value;
     } else if (std::strcmp(argv[i], "--perf-log") == 0) {
       out.perfLog = true;
     } else if (std::strcmp(argv[i], "--frames") == 0 && (value = next())) {
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, args)) {
     std::fprintf(stderr,
                  "usage: qvclient --content CONTENT --data DATA [--frames N] [--perf-log]"
-                 " [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE]\n");
+                 " [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE] [--input FILE]\n");
     return 2;
   }
   const fs::path content = fs::absolute(args.content);
@@ -137,6 +144,7 @@ int main(int argc, char** argv) {
   }
   engine::Engine engine(std::move(options));
   if (!args.androidSdk.empty() && !LoadAndroidSdk(args.androidSdk)) return 1;
+  if (!args.input.empty() && engine::QueueInputScript(engine::Input::instance(), args.input) < 0) return 1;
   qv::InstallBindLists();
   engine.LoadScene(0);
 

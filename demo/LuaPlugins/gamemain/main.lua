@@ -1,5 +1,6 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle, asks the (simulated) platform SDK
+-- a seeded number, puts up the demo canvas from the UI bundle and listens to its controls (which the
+-- demo's input script presses and drags), asks the (simulated) platform SDK
 -- about the device, its store and the network, starts a timer on a scene object of its own and ends
 -- the start-up when the timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
@@ -27,6 +28,22 @@ function main()
     local progress = canvas.transform:Find("Panel/Progress").gameObject:GetComponent("Image")
     progress.fillAmount = 0.7
     log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))
+    -- The input script (demo/demo.input) presses the gem, drags the list and sets the volume.
+    local panel = canvas.transform:Find("Panel")
+    panel:Find("Icons/Gem").gameObject:GetComponent("Button").onClick:AddListener(function()
+      log("gem clicked at frame " .. Time.frameCount)
+    end)
+    panel:Find("Volume").gameObject:GetComponent("Slider").onValueChanged:AddListener(function(v)
+      log(string.format("volume %.2f at frame %d", v, Time.frameCount))
+    end)
+    local list = panel:Find("List").gameObject:GetComponent("ScrollRect")
+    local logged = list.verticalNormalizedPosition
+    list.onValueChanged:AddListener(function(position)
+      if math.abs(position.y - logged) >= 0.25 then
+        logged = position.y
+        log(string.format("list at %.2f, frame %d", position.y, Time.frameCount))
+      end
+    end)
   end
 
   local sdk = GameSDK.INSTANCE
