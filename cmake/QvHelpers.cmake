@@ -1,5 +1,9 @@
 # Small helpers so that each folder's CMakeLists stays a few lines long.
 
+include(GNUInstallDirs)
+# Where the installed package keeps the headers of src/.
+set(QV_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/quorvan)
+
 # qv_library(NAME DEPS...): the static library qv_NAME of every .cpp in the folder, also known as
 # qv::NAME (list dependencies by that name: a misspelt alias fails at configure time). The include
 # check (cmake/check_includes.py) holds DEPS to what the sources include.
@@ -7,17 +11,24 @@ function(qv_library name)
   cmake_parse_arguments(QV "" "" "DEPS" ${ARGN})
   set(target qv_${name})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  # Headers are included as "layer/module/file.h", from the source tree or the installed one.
+  set(includes $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/src> $<INSTALL_INTERFACE:${QV_INSTALL_INCLUDEDIR}>)
   if(NOT srcs)
     # A folder with headers only (or none yet) still gives a target others can link.
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${target} INTERFACE ${includes})
     target_link_libraries(${target} INTERFACE ${QV_DEPS})
+    target_compile_features(${target} INTERFACE cxx_std_20)
   else()
     add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${target} PUBLIC ${includes})
     target_link_libraries(${target} PUBLIC ${QV_DEPS})
+    target_compile_features(${target} PUBLIC cxx_std_20)
   endif()
   add_library(qv::${name} ALIAS ${target})
+  # Installed and exported as qv::NAME too (cmake/QvInstall.cmake).
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  set_property(GLOBAL APPEND PROPERTY QV_LIBRARIES ${target})
 endfunction()
 
 # qv_test(NAME DEPS... [THREADED]): one GoogleTest executable of every .cpp in the current

@@ -36,11 +36,12 @@ LAYERS = [
 # System libraries by the headers that need them (first path part, or the whole name).
 SYSTEM = {
     'zlib.h': 'ZLIB::ZLIB',
-    'libdeflate.h': 'PkgConfig::LIBDEFLATE',
+    'libdeflate.h': 'libdeflate::libdeflate',
     'openssl': 'OpenSSL::Crypto',
     'sqlite3.h': 'SQLite::SQLite3',
-    'lua.h': 'PkgConfig::LUA', 'lauxlib.h': 'PkgConfig::LUA', 'lualib.h': 'PkgConfig::LUA',
-    'lua.hpp': 'PkgConfig::LUA',
+    'lua.h': 'Lua::Lua', 'lauxlib.h': 'Lua::Lua', 'lualib.h': 'Lua::Lua', 'lua.hpp': 'Lua::Lua',
+    'asio.hpp': 'asio::asio', 'asio': 'asio::asio',
+    'stb': 'stb::stb',
     'curl': 'CURL::libcurl',
     'nlohmann': 'nlohmann_json::nlohmann_json',
     'fmt': 'fmt::fmt',

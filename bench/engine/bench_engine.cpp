@@ -27,9 +27,8 @@ void BM_ComponentUpdate(benchmark::State& state) {
   e.Step();
   for (auto _ : state) e.Step();
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_update"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate |
-                                                                         benchmark::Counter::kInvert);
+  state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ComponentUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -42,9 +41,8 @@ void BM_RoutineResume(benchmark::State& state) {
   e.Step();
   for (auto _ : state) e.Step();
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_resume"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate |
-                                                                         benchmark::Counter::kInvert);
+  state.counters["ns_per_resume"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

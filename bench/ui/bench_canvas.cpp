@@ -43,7 +43,8 @@ void BM_StaticCanvasFrame(benchmark::State& state) {
   engine::Engine e;
   engine::SetUpEngineUI();
   engine::Canvas* canvas = MakeCanvas(1280, 720);
-  for (int i = 0; i < n; ++i) MakeImage(canvas->transform(), {10, 10}, {static_cast<float>(i % 100), static_cast<float>(i / 100)});
+  for (int i = 0; i < n; ++i)
+    MakeImage(canvas->transform(), {10, 10}, {static_cast<float>(i % 100), static_cast<float>(i / 100)});
   e.StepFrames(2);
   for (auto _ : state) e.Step();
   Counters(state, "ns_per_element", n);

@@ -50,11 +50,14 @@ void BM_PointerMoveOverCanvas(benchmark::State& state) {
   const float w = 1280.f / static_cast<float>(columns), h = 720.f / static_cast<float>((n + columns - 1) / columns);
   int64_t entered = 0;
   for (int i = 0; i < n; ++i) {
-    const float x = -640 + w * (static_cast<float>(i % columns) + 0.5f), y = -360 + h * (static_cast<float>(i / columns) + 0.5f);
+    const float x = -640 + w * (static_cast<float>(i % columns) + 0.5f),
+                y = -360 + h * (static_cast<float>(i / columns) + 0.5f);
     engine::RectTransform* rt = MakeRect(canvas->transform(), {w, h}, {x, y});
     rt->gameObject()->AddComponent<engine::Image>();
     auto* trigger = rt->gameObject()->AddComponent<engine::EventTrigger>();
-    trigger->AddEntry(engine::EventTriggerType::PointerEnter).callback.AddListener([&entered](engine::BaseEventData*) { ++entered; });
+    trigger->AddEntry(engine::EventTriggerType::PointerEnter).callback.AddListener([&entered](engine::BaseEventData*) {
+      ++entered;
+    });
     trigger->AddEntry(engine::EventTriggerType::PointerExit).callback.AddListener([](engine::BaseEventData*) {});
   }
   engine::Input& input = engine::Input::instance();
@@ -62,14 +65,16 @@ void BM_PointerMoveOverCanvas(benchmark::State& state) {
   e.StepFrames(2);
   int step = 0;
   qvbench::Alternate(state,
-                     {{"frame_with_move", [&](int64_t count) {
+                     {{"frame_with_move",
+                       [&](int64_t count) {
                          for (int64_t k = 0; k < count; ++k) {
                            step = (step + 1) % columns;
                            input.PointerMove({w * (static_cast<float>(step) + 0.5f), h * 0.5f});
                            e.Step();
                          }
                        }},
-                      {"frame_without", [&](int64_t count) {
+                      {"frame_without",
+                       [&](int64_t count) {
                          for (int64_t k = 0; k < count; ++k) e.Step();
                        }}},
                      20);

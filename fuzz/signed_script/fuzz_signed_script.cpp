@@ -48,8 +48,8 @@ Keys MakeKeys() {
   if (key == nullptr) __builtin_trap();
   Keys keys;
   keys.publicKey = Base64Der([&](unsigned char** out) { return i2d_PUBKEY(key, out); });
-  keys.privateKey = qv::GameSecurity::LoadRSAFromPrivateKey(
-      Base64Der([&](unsigned char** out) { return i2d_PrivateKey(key, out); }));
+  keys.privateKey =
+      qv::GameSecurity::LoadRSAFromPrivateKey(Base64Der([&](unsigned char** out) { return i2d_PrivateKey(key, out); }));
   EVP_PKEY_free(key);
   if (!keys.privateKey) __builtin_trap();
   return keys;

@@ -9,8 +9,10 @@
 #include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_singleton.h"
 #include "engine/luart/lua_environment.h"
+#include "engine/luart/lua_protected.h"
 #include "engine/luart/lua_ref.h"
 #include "lua/lua_thrift_dll.h"
 #include "resources/game_res_loader.h"
@@ -29,6 +31,13 @@ constexpr std::string_view kUnloadFunction = "__unload";
 constexpr std::string_view kUseFunction = "use";
 constexpr std::string_view kVersionPackageFile = "/AssetBundles.json";
 constexpr std::string_view kPreLoadVersionKey = "PreLoadVersion";
+
+// The failed launches in a row of one engine; hosts come and go with each boot restart.
+struct LaunchFailures {
+  explicit LaunchFailures(engine::Engine&) {}
+  int inARow = 0;
+  bool restartsExhausted = false;
+};
 
 // The script error reporter: every script error, with its traceback, goes to the collection
 // server once per distinct text. A plain function, so that every Setup installs the same one.
@@ -125,7 +134,8 @@ lua_State* LuaManager::L() {
 
 void LuaManager::AddBindings(engine::LuaRegistrar registrar) {
   auto& lists = GameState::Current().bindingLists;
-  if (registrar != nullptr && std::find(lists.begin(), lists.end(), registrar) == lists.end()) lists.push_back(registrar);
+  if (registrar != nullptr && std::find(lists.begin(), lists.end(), registrar) == lists.end())
+    lists.push_back(registrar);
 }
 
 engine::LuaEnvironmentOptions LuaManager::EnvironmentOptions() {
@@ -144,9 +154,8 @@ engine::Routine LuaManager::Setup() {
 
 engine::Routine LuaManager::_Setup() {
   if (isInited_) co_return;
-  engine::LuaEnvironment::SetLoader([host = engine::Ref<LuaManager>(this)](std::string& name) {
-    return host ? host->LoadFile(name) : std::nullopt;
-  });
+  engine::LuaEnvironment::SetLoader(
+      [host = engine::Ref<LuaManager>(this)](std::string& name) { return host ? host->LoadFile(name) : std::nullopt; });
   // A second Setup while the first environment is still being created waits for that one:
   // replacing it would drop the creation half-way and never complete.
   if (!luaSvr_) {
@@ -213,20 +222,41 @@ bool LuaManager::LaunchPlugin(const std::string& pluginName) {
   LuaManager* host = INSTANCE();
   if (host->IsPluginLoaded(pluginName)) return true;
   const engine::LuaRunResult result = host->RunFile("plug://" + pluginName + "/main.lua");
-  if (result == engine::LuaRunResult::Ok) return true;
+  LaunchFailures& failures = engine::Engine::Current().Module<LaunchFailures>();
+  if (result == engine::LuaRunResult::Ok) {
+    failures.inARow = 0;
+    return true;
+  }
   // Whatever kept the main script from running, compile errors included, the boot starts over:
-  // otherwise a broken download would leave the boot waiting for a plugin that never runs.
-  QVDebug::LogError("LaunchPlugin failed: " + pluginName + ", restarting the boot");
-  BootRestart();
+  // otherwise a broken download would leave the boot waiting for a plugin that never runs. A
+  // few times only: scripts that are broken in the package itself never run, however often.
+  if (++failures.inARow < kMaxFailedLaunches) {
+    QVDebug::LogError("LaunchPlugin failed: " + pluginName + ", restarting the boot");
+    BootRestart();
+    return false;
+  }
+  failures.restartsExhausted = true;
+  engine::Debug::LogError("LaunchPlugin failed: " + pluginName + ", " + std::to_string(failures.inARow) +
+                          " failed launches in a row; the boot is not restarted again");
+  // The next start of the application still begins from fresh version data.
+  DiscardScriptState();
   return false;
 }
 
-void LuaManager::BootRestart() {
+bool LuaManager::BootRestartsExhausted() {
+  return engine::Engine::Current().Module<LaunchFailures>().restartsExhausted;
+}
+
+void LuaManager::DiscardScriptState() {
   std::error_code ignored;  // a package that is not there is no error
   std::filesystem::remove(VersionPackageFolder() + std::string(kVersionPackageFile), ignored);
   GameLocalDB::INSTANCE()->SetValue(kPreLoadVersionKey, "");
   UnloadAll();
   GameResLoader::INSTANCE()->UnLoadAssetBundleGroup(LUA_MANIFEST);
+}
+
+void LuaManager::BootRestart() {
+  DiscardScriptState();
   engine::Engine::Current().LoadScene(0, engine::LoadSceneMode::Single);
 }
 
@@ -281,34 +311,36 @@ void LuaManager::LaunchAllPlugin() {
 engine::LuaRef LuaManager::FindLuaVar(const std::string& pluginName, const std::string& name) {
   lua_State* L = LuaManager::L();
   if (L == nullptr) return {};
-  const int top = lua_gettop(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  lua_pushlstring(L, kPluginsGlobal.data(), kPluginsGlobal.size());
-  lua_rawget(L, -2);
   engine::LuaRef found;
   bool pluginFound = false;
-  if (lua_istable(L, -1)) {
-    lua_pushlstring(L, pluginName.data(), pluginName.size());
-    lua_rawget(L, -2);
-    if (lua_istable(L, -1)) {
-      pluginFound = true;
-      lua_pushlstring(L, name.data(), name.size());
-      lua_rawget(L, -2);
-      found = ReferenceValueAt(L, -1);
-    }
+  std::string error;
+  const bool looked = engine::LuaProtected(
+      L,
+      [&](lua_State* L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        lua_pushlstring(L, kPluginsGlobal.data(), kPluginsGlobal.size());
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) return 0;
+        lua_pushlstring(L, pluginName.data(), pluginName.size());
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1)) return 0;
+        pluginFound = true;
+        lua_pushlstring(L, name.data(), name.size());
+        lua_rawget(L, -2);
+        found = ReferenceValueAt(L, -1);
+        return 0;
+      },
+      error);
+  if (!looked) {
+    QVDebug::LogError("LuaManager: looking up " + name + " of plugin " + pluginName + " failed: " + error);
+  } else if (!pluginFound) {
+    QVDebug::LogError("Can not find plugin named : " + pluginName);
   }
-  lua_settop(L, top);
-  if (!pluginFound) QVDebug::LogError("Can not find plugin named : " + pluginName);
   return found;
 }
 
 void LuaManager::UseFile(const std::string& pluginName, const std::string& path) {
-  const engine::LuaRef use = FindLuaVar(pluginName, std::string(kUseFunction));
-  lua_State* L = LuaManager::L();
-  if (!use || L == nullptr) return;
-  use.Push(L);
-  const engine::LuaFunction function = engine::LuaFunction::At(L, -1);
-  lua_pop(L, 1);
+  const engine::LuaFunction function = FindLuaVar(pluginName, std::string(kUseFunction)).AsFunction();
   if (function) function.Call(path);
 }
 

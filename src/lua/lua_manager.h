@@ -114,8 +114,8 @@ class LuaManager : public engine::Behaviour {
                           LoadDoneCallback onLoadDone);
   // Loads the named script bundles one after another, taking each off the front of the list;
   // the first failure ends the chain with false.
-  static void LoadLuaBundles(BundleList bundleList, std::optional<ResUrls> resUrls,
-                             std::optional<ResHashes> resHashes, LoadDoneCallback onLoadDone);
+  static void LoadLuaBundles(BundleList bundleList, std::optional<ResUrls> resUrls, std::optional<ResHashes> resHashes,
+                             LoadDoneCallback onLoadDone);
 
   // --- bindings ---------------------------------------------------------------------------
   // Adds a binding list that every environment of this engine created from now on registers,
@@ -129,7 +129,14 @@ class LuaManager : public engine::Behaviour {
   static bool IsPluginEnvInited();
   // Runs the plugin's main script unless the plugin is loaded. A main script that is missing,
   // does not open, does not compile or raises an error leads to the boot restart; false then.
+  // After kMaxFailedLaunches failures in a row (of this engine, with no launch succeeding in
+  // between) the host logs an error and restarts the boot no more.
   static bool LaunchPlugin(const std::string& pluginName);
+  // Failed launches in a row after which the boot is not restarted again: a script bundle that
+  // is broken for good would otherwise restart the boot for ever.
+  static constexpr int kMaxFailedLaunches = 3;
+  // Whether the host stopped restarting the boot (the application cannot start its scripts).
+  static bool BootRestartsExhausted();
   // Whether the registry has a non-nil entry for the plugin.
   bool IsPluginLoaded(const std::string& pluginName) const;
   // Runs one script file (then the global "main"); true when it was found and ran cleanly.
@@ -193,7 +200,9 @@ class LuaManager : public engine::Behaviour {
   // The chain of LoadLuaBundles on the maps as the resource loader shares them.
   static void LoadSharedLuaBundles(BundleList bundleList, std::shared_ptr<const ResUrls> resUrls,
                                    std::shared_ptr<const ResHashes> resHashes, LoadDoneCallback onLoadDone);
-  // Throws the downloaded version state away and reloads scene 0.
+  // Throws the downloaded version state away and the script plugins and bundles with it.
+  static void DiscardScriptState();
+  // DiscardScriptState, then scene 0 loads, which boots again.
   static void BootRestart();
   void UnloadPlugin(const std::string& pluginName);
   void UnloadPlugins();

@@ -27,9 +27,9 @@ engine::Routine LuaManager::LoadBundles(std::optional<std::vector<std::string>> 
                                            std::move(resHashes), std::move(onLoadDone)));
 }
 
-engine::Routine LuaManager::_LoadBundles(std::optional<std::vector<std::string>> manifestUrls,
-                                         std::string manifestHash, std::optional<ResUrls> resUrls,
-                                         std::optional<ResHashes> resHashes, Action onLoadDone) {
+engine::Routine LuaManager::_LoadBundles(std::optional<std::vector<std::string>> manifestUrls, std::string manifestHash,
+                                         std::optional<ResUrls> resUrls, std::optional<ResHashes> resHashes,
+                                         Action onLoadDone) {
   auto finished = std::make_shared<bool>(false);
   LoadBundles(std::move(manifestUrls), std::move(manifestHash), std::move(resUrls), std::move(resHashes),
               LoadDoneCallback([onLoadDone, finished](bool) {

@@ -87,16 +87,15 @@ void GameNetChecker::FindBestRout(std::vector<std::string> urlList, std::vector<
   engine::Ref<GameNetChecker> self(this);
   gameObject()->GetOrAddComponent<GameQueueTask>()->ExecTask(
       [] { return 0.0f; },
-      [self, urlList = std::move(urlList), portList = std::move(portList), pingTimes, connectOverTime,
-       pingOverTime] {
+      [self, urlList = std::move(urlList), portList = std::move(portList), pingTimes, connectOverTime, pingOverTime] {
         if (self) self->SetUp(urlList, portList, pingTimes, connectOverTime, pingOverTime);
         return 0.0f;
       },
       nullptr, nullptr, 0);
 }
 
-void GameNetChecker::SetUp(const std::vector<std::string>& urlList, const std::vector<int32_t>& portList,
-                           int pingTimes, int connectOverTime, int pingOverTime) {
+void GameNetChecker::SetUp(const std::vector<std::string>& urlList, const std::vector<int32_t>& portList, int pingTimes,
+                           int connectOverTime, int pingOverTime) {
   engine::Ref<GameNetChecker> self(this);
   SessionManager* manager = SessionManager::Instance();
   for (size_t i = 0; i < urlList.size(); ++i) {

@@ -27,8 +27,8 @@ class GameNetChecker : public engine::Behaviour {
   struct NetChecker {
     std::string Url;  // the address as passed in (numeric or a host name)
     int32_t Port = 0;
-    int32_t Index = 0;        // position in the lists given to FindBestRout, from 0
-    int32_t ConnectTime = 0;  // milliseconds; MAX_PING_TIME when the connect failed, 0 until connected
+    int32_t Index = 0;                  // position in the lists given to FindBestRout, from 0
+    int32_t ConnectTime = 0;            // milliseconds; MAX_PING_TIME when the connect failed, 0 until connected
     std::vector<int32_t> PingTimeList;  // per finished ping: round trip in milliseconds, 0 when lost
     int32_t PerPingTime = 0;            // the score, once scored
     int32_t LoseTimes = 0;              // lost pings
@@ -41,9 +41,9 @@ class GameNetChecker : public engine::Behaviour {
   // The result of a check: best address, its index, its score in milliseconds (MAX_PING_TIME =
   // unusable) and the JSON array of all route records.
   struct BestRoutCallBackTag;
-  using BestRoutCallBack = Callback<void(const std::string& bestRout, int bestRoutIndex, int bestPingTime,
-                                         const std::string& jsonResult),
-                                    BestRoutCallBackTag>;
+  using BestRoutCallBack =
+      Callback<void(const std::string& bestRout, int bestRoutIndex, int bestPingTime, const std::string& jsonResult),
+               BestRoutCallBackTag>;
 
   // The live checker; else one found in the scene; else a new kept object "GameNetChecker".
   static GameNetChecker* INSTANCE();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/stress/stress.h"
 #include "net/connector.h"
 #include "net/session.h"
 #include "net/session_directory.h"
@@ -20,10 +21,11 @@ namespace qv::Assets::Network {
 
 class SessionManager : public engine::Behaviour {
  public:
-  // Send and receive buffer size of every socket.
-  static constexpr int SocketBufferSize = 8192;
-  // Buffer size of each pooled socket operation.
-  static constexpr int SaeBufferSize = 8192;
+  // Send and receive buffer size of every socket (a few bytes in the stress build).
+  static constexpr int SocketBufferSize = static_cast<int>(engine::IoChunk(8192));
+  // Buffer size of each pooled socket operation: the most one send or receive moves (a few
+  // bytes in the stress build, so that every message goes in fragments).
+  static constexpr int SaeBufferSize = static_cast<int>(engine::IoChunk(8192));
   // Milliseconds: the request time-out and the default connect time-out.
   static constexpr int SessionTimeout = 8000;
   // How long the manager's end waits for its connections to close.

@@ -12,18 +12,18 @@ namespace {
 
 // By SdkClass, in its order.
 constexpr std::array<const char*, kSdkClassCount> kClassNames = {
-    AndroidCustomer::ANDROID_UTILS_CLASS_NAME,     AndroidCustomer::ANDROID_PERMISSION_CLASS_NAME,
-    AndroidCustomer::ANDROID_GPSTORE_CLASS_NAME,   AndroidCustomer::ANDROID_GOOGLEPLAY_CLASS_NAME,
-    AndroidCustomer::ANDROID_COUNTLY_CLASS_NAME,   AndroidCustomer::ANDROID_ALIPAY_CLASS_NAME,
-    AndroidCustomer::ANDROID_WXPAY_CLASS_NAME,     AndroidCustomer::ANDROID_WXSHARE_CLASS_NAME,
+    AndroidCustomer::ANDROID_UTILS_CLASS_NAME,       AndroidCustomer::ANDROID_PERMISSION_CLASS_NAME,
+    AndroidCustomer::ANDROID_GPSTORE_CLASS_NAME,     AndroidCustomer::ANDROID_GOOGLEPLAY_CLASS_NAME,
+    AndroidCustomer::ANDROID_COUNTLY_CLASS_NAME,     AndroidCustomer::ANDROID_ALIPAY_CLASS_NAME,
+    AndroidCustomer::ANDROID_WXPAY_CLASS_NAME,       AndroidCustomer::ANDROID_WXSHARE_CLASS_NAME,
     AndroidCustomer::ANDROID_LOCALNOTIFY_CLASS_NAME, AndroidCustomer::ANDROID_YIJIE_CLASS_NAME,
-    AndroidCustomer::ANDROID_FIREBASE_CLASS_NAME,  AndroidCustomer::ANDROID_TD_CLASS_NAME,
-    AndroidCustomer::ANDROID_TDAD_CLASS_NAME,      AndroidCustomer::ANDROID_HMS_CLASS_NAME,
-    AndroidCustomer::ANDROID_UC_CLASS_NAME,        AndroidCustomer::ANDROID_OPPO_CLASS_NAME,
-    AndroidCustomer::ANDROID_360_CLASS_NAME,       AndroidCustomer::ANDROID_Tencent_CLASS_NAME,
-    AndroidCustomer::ANDROID_Vivo_CLASS_NAME,      AndroidCustomer::ANDROID_XiaoMi_CLASS_NAME,
-    AndroidCustomer::ANDROID_SY37_CLASS_NAME,      AndroidCustomer::ANDROID_TMML_CLASS_NAME,
-    AndroidCustomer::ANDROID_XIAOY_CLASS_NAME,     AndroidCustomer::ANDROID_ADJUST_CLASS_NAME,
+    AndroidCustomer::ANDROID_FIREBASE_CLASS_NAME,    AndroidCustomer::ANDROID_TD_CLASS_NAME,
+    AndroidCustomer::ANDROID_TDAD_CLASS_NAME,        AndroidCustomer::ANDROID_HMS_CLASS_NAME,
+    AndroidCustomer::ANDROID_UC_CLASS_NAME,          AndroidCustomer::ANDROID_OPPO_CLASS_NAME,
+    AndroidCustomer::ANDROID_360_CLASS_NAME,         AndroidCustomer::ANDROID_Tencent_CLASS_NAME,
+    AndroidCustomer::ANDROID_Vivo_CLASS_NAME,        AndroidCustomer::ANDROID_XiaoMi_CLASS_NAME,
+    AndroidCustomer::ANDROID_SY37_CLASS_NAME,        AndroidCustomer::ANDROID_TMML_CLASS_NAME,
+    AndroidCustomer::ANDROID_XIAOY_CLASS_NAME,       AndroidCustomer::ANDROID_ADJUST_CLASS_NAME,
     AndroidCustomer::ANDROID_TOUTIAO_CLASS_NAME,
 };
 

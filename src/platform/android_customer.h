@@ -28,8 +28,31 @@ namespace qv {
 
 // The classes of the maker's Android SDK that operations call.
 enum class SdkClass : uint8_t {
-  Utils, Permission, GPStore, GooglePlay, Countly, Alipay, Wxpay, WxShare, LocalNotify, YiJie, Firebase,
-  TalkingData, TalkingDataAD, HMS, UC, Oppo, Qihu360, Tencent, Vivo, XiaoMi, Sy37, TMML, XiaoY, Adjust, TouTiao,
+  Utils,
+  Permission,
+  GPStore,
+  GooglePlay,
+  Countly,
+  Alipay,
+  Wxpay,
+  WxShare,
+  LocalNotify,
+  YiJie,
+  Firebase,
+  TalkingData,
+  TalkingDataAD,
+  HMS,
+  UC,
+  Oppo,
+  Qihu360,
+  Tencent,
+  Vivo,
+  XiaoMi,
+  Sy37,
+  TMML,
+  XiaoY,
+  Adjust,
+  TouTiao,
 };
 inline constexpr size_t kSdkClassCount = 25;
 
@@ -69,8 +92,8 @@ class AndroidCustomer {
   using PingComplete = Callback<void(const std::string& url, int32_t pingTime)>;
   // The answer of a batch: false (and empty lists) when it was refused because another batch
   // was pending; else its urls, delays and times in batch order.
-  using PingsComplete = Callback<void(bool ok, const std::vector<std::string>& urls,
-                                      const std::vector<int32_t>& delays, const std::vector<int32_t>& times)>;
+  using PingsComplete = Callback<void(bool ok, const std::vector<std::string>& urls, const std::vector<int32_t>& delays,
+                                      const std::vector<int32_t>& times)>;
 
   // Made by INSTANCE through the engine.
   explicit AndroidCustomer(engine::Engine& engine);

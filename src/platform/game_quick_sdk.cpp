@@ -39,10 +39,10 @@ void GameQuickSdk::onExitSuccess() {
 void GameQuickSdk::AnswerPay(int32_t code, const quick::PayResult& result) {
   const auto callback = onPay;
   if (!callback) return;
-  callback(code, nlohmann::ordered_json{{"orderId", result.orderId},
-                                        {"cpOrderId", result.cpOrderId},
-                                        {"extraParam", result.extraParam}}
-                     .dump());
+  callback(code,
+           nlohmann::ordered_json{
+               {"orderId", result.orderId}, {"cpOrderId", result.cpOrderId}, {"extraParam", result.extraParam}}
+               .dump());
 }
 
 void GameQuickSdk::SetLoginState(bool login, const std::string& response) {

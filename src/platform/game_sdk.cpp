@@ -40,7 +40,9 @@ GameSDK* GameSDK::INSTANCE() { return platform_detail::TaggedInstance<GameSDK>(k
 
 int32_t GameSDK::notifyEventCount() { return engine::Engine::Current().Module<NotifyEventCount>().value; }
 
-void GameSDK::set_notifyEventCount(int32_t count) { engine::Engine::Current().Module<NotifyEventCount>().value = count; }
+void GameSDK::set_notifyEventCount(int32_t count) {
+  engine::Engine::Current().Module<NotifyEventCount>().value = count;
+}
 
 void GameSDK::Awake() { quickSdk(); }
 

@@ -120,8 +120,8 @@ class GameSDK : public engine::Behaviour, public engine::PlatformMessageReceiver
                        TextCallBack unConsumeCallBack);
   // Starts a purchase; false, and the callback answered with the failure, when it did not start.
   bool SendPayRequest(const std::string& productID, BoolTextCallBack payCallBack);
-  bool SendConsumeRequest(const std::string& productID, const std::string& purchaseJson,
-                          const std::string& signature, BoolTextCallBack consumeCallBack);
+  bool SendConsumeRequest(const std::string& productID, const std::string& purchaseJson, const std::string& signature,
+                          BoolTextCallBack consumeCallBack);
   void LoginGooglePlay();
   void LogoutGooglePlay();
   // False when the call fails.
@@ -212,8 +212,7 @@ class GameSDK : public engine::Behaviour, public engine::PlatformMessageReceiver
   void TencentLogout();
   // The empty text when the call fails.
   std::string TencentGetLoginRecord();
-  void TencentPay(const std::string& zoneId, const std::string& saveValue, bool isCanChange,
-                  BoolTextCallBack callBack);
+  void TencentPay(const std::string& zoneId, const std::string& saveValue, bool isCanChange, BoolTextCallBack callBack);
 
   void VivoInit(const std::string& appId, bool debug);
   void VivoLogin(BoolTextCallBack loginCallBack, TextCallBack onLogoutCallBack);
@@ -235,8 +234,7 @@ class GameSDK : public engine::Behaviour, public engine::PlatformMessageReceiver
   void Sy37ShowPersonal();
 
   void TMMLLogin(BoolTextCallBack loginCallback);
-  void TMMLPay(int32_t price, const std::string& itemName, const std::string& callbackInfo,
-               TextCallBack payCallback);
+  void TMMLPay(int32_t price, const std::string& itemName, const std::string& callbackInfo, TextCallBack payCallback);
 
   // Writes its log line only.
   void XiaoYInit();
@@ -263,8 +261,7 @@ class GameSDK : public engine::Behaviour, public engine::PlatformMessageReceiver
 
   // The analytics service is inert in this build: these accept their arguments and do nothing.
   static void Firebase_Init();
-  static void Firebase_LogEvent(const std::string& key, int64_t count, const TextDictionary& segmentation,
-                                double sum);
+  static void Firebase_LogEvent(const std::string& key, int64_t count, const TextDictionary& segmentation, double sum);
   static void Firebase_LogPurchase(const std::string& eventName, const std::string& productID, double value);
   static void Firebase_LogCustom(const std::string& name, const TextDictionary& parameters);
   static void Firebase_LogLaunch(int32_t step);
@@ -368,8 +365,8 @@ class GameSDK : public engine::Behaviour, public engine::PlatformMessageReceiver
   // (-1: none). A running race is stopped and never answers. Throws std::invalid_argument
   // when the lists are shorter than groupList or a count is negative.
   void FindBestRout(const std::vector<std::string>& routList, const std::optional<std::vector<int32_t>>& delayList,
-                    const std::vector<int32_t>& groupList, int32_t groupCount, int32_t pingTimes,
-                    int32_t pingOverTime, int32_t targetTime, BestRoutCallBack findCallBack);
+                    const std::vector<int32_t>& groupList, int32_t groupCount, int32_t pingTimes, int32_t pingOverTime,
+                    int32_t targetTime, BestRoutCallBack findCallBack);
   // Receiver: a ping result record {"Url": ..., "PingTime": "..."}; malformed records are dropped.
   void OnAndroidPingCallBack(const std::string& pingResult);
 
@@ -393,8 +390,8 @@ class GameSDK : public engine::Behaviour, public engine::PlatformMessageReceiver
   template <class... A>
   static bool Forward(std::string_view operation, SdkClass cls, const char* method, const A&... args);
   template <class... A>
-  static bool Forward(std::string_view operation, const BoolTextCallBack& callback, SdkClass cls,
-                      const char* method, const A&... args);
+  static bool Forward(std::string_view operation, const BoolTextCallBack& callback, SdkClass cls, const char* method,
+                      const A&... args);
   // A purchase that waits for its answer.
   struct PendingPurchase {
     std::string productID;  // empty where answers do not name their product

@@ -51,7 +51,9 @@ void GameSDK::AppsFlyer_TrackRichEvent(const std::string& eventName, const TextD
 
 void GameSDK::AppsFlyer_TrackEvent(const std::string& eventName, const std::string& eventValue) {
   if (!AppsFlyerStarted()) return;
-  Attempt("AppsFlyer_TrackEvent", [&] { AttributionSdk::TrackEvent(eventName, TextDictionary{{"value", eventValue}}); });
+  Attempt("AppsFlyer_TrackEvent", [&] {
+    AttributionSdk::TrackEvent(eventName, TextDictionary{{"value", eventValue}});
+  });
 }
 
 // --- inert services ------------------------------------------------------------------------------
@@ -134,8 +136,8 @@ void GameSDK::TDSetAccount(const std::string& accountID, const std::string& acco
 void GameSDK::TDChargeRequest(const std::string& orderID, const std::string& productID, double currenctAmount,
                               const std::string& currencyType, const std::string& channel) {
   if (orderID.empty()) return;
-  Forward("TDChargeRequest", SdkClass::TalkingData, "onChargeRequest", orderID, productID, currenctAmount,
-          currencyType, 0.0, channel);
+  Forward("TDChargeRequest", SdkClass::TalkingData, "onChargeRequest", orderID, productID, currenctAmount, currencyType,
+          0.0, channel);
 }
 
 void GameSDK::TDChargeSuccess(const std::string& orderID) {
@@ -214,7 +216,9 @@ void GameSDK::TouTiaoTrackPurchase(const std::string& contentType, const std::st
           channel, currency, isSuccess, amount);
 }
 
-void GameSDK::TouTiaoTrackLevel(int32_t level) { Forward("TouTiaoTrackLevel", SdkClass::TouTiao, "setUpdateLevel", level); }
+void GameSDK::TouTiaoTrackLevel(int32_t level) {
+  Forward("TouTiaoTrackLevel", SdkClass::TouTiao, "setUpdateLevel", level);
+}
 
 void GameSDK::TouTiaoSetUserID(const std::string& userID) {
   Forward("TouTiaoSetUserID", SdkClass::TouTiao, "setUserUniqueID", userID);

@@ -32,8 +32,8 @@ bool GameSDK::SendPayRequest(const std::string& productID, BoolTextCallBack payC
 bool GameSDK::SendConsumeRequest(const std::string& productID, const std::string& purchaseJson,
                                  const std::string& signature, BoolTextCallBack consumeCallBack) {
   onProductConsumeCallBack = std::move(consumeCallBack);
-  return Forward("SendConsumeRequest", onProductConsumeCallBack, SdkClass::GPStore, "checkFinishAndConsume",
-                 productID, purchaseJson, signature);
+  return Forward("SendConsumeRequest", onProductConsumeCallBack, SdkClass::GPStore, "checkFinishAndConsume", productID,
+                 purchaseJson, signature);
 }
 
 void GameSDK::LoginGooglePlay() { Forward("LoginGooglePlay", SdkClass::GooglePlay, "loginGooglePlay"); }
@@ -80,8 +80,7 @@ void GameSDK::InitWXShare(const std::string& appID, BoolTextCallBack wxShareCall
   Forward("InitWXShare", SdkClass::WxShare, "init", appID);
 }
 
-void GameSDK::WXShareImage(const std::string& imgFilePath, int32_t shareType, int32_t thumbWidth,
-                           int32_t thumbHeight) {
+void GameSDK::WXShareImage(const std::string& imgFilePath, int32_t shareType, int32_t thumbWidth, int32_t thumbHeight) {
   Forward("WXShareImage", SdkClass::WxShare, "shareImage", imgFilePath, shareType, thumbWidth, thumbHeight);
 }
 
@@ -92,8 +91,9 @@ void GameSDK::AnswerPurchase(std::string_view receiver, PendingPurchases& waitin
     const nlohmann::json record = nlohmann::json::parse(text, nullptr, false);
     const auto product = record.is_object() ? record.find("productId") : record.end();
     if (record.is_object() && product != record.end() && product->is_string()) {
-      purchase = std::find_if(waiting.begin(), waiting.end(),
-                              [&](const PendingPurchase& p) { return p.productID == product->get_ref<const std::string&>(); });
+      purchase = std::find_if(waiting.begin(), waiting.end(), [&](const PendingPurchase& p) {
+        return p.productID == product->get_ref<const std::string&>();
+      });
     }
   }
   if (purchase == waiting.end()) {

@@ -42,8 +42,8 @@ bool GameSDK::RequestPermission(const std::string& permission, int32_t requestCo
   }
   bool granted = false;
   if (!Attempt("RequestPermission", [&] {
-        granted = AndroidCustomer::INSTANCE().CallStatic<bool>(SdkClass::Permission, "requestPermission",
-                                                               permission, requestCode);
+        granted = AndroidCustomer::INSTANCE().CallStatic<bool>(SdkClass::Permission, "requestPermission", permission,
+                                                               requestCode);
       })) {
     _dictPermissionRequestCallBack.erase(requestCode);
     if (onRequestDone) onRequestDone(requestCode, false);
@@ -67,8 +67,8 @@ void GameSDK::OnPermissionRequest(const std::string& result) {
   callback(parsed->first, parsed->second);
 }
 
-void GameSDK::RegisterLocalNotify(int32_t id, const std::string& title, const std::string& content,
-                                  int32_t timeDelay, bool repeat) {
+void GameSDK::RegisterLocalNotify(int32_t id, const std::string& title, const std::string& content, int32_t timeDelay,
+                                  bool repeat) {
   LocalNotifyManager::INSTANCE().Register(id, title, content, timeDelay, repeat);
 }
 

@@ -22,9 +22,7 @@ constexpr int32_t kDefaultDelay = 150;
 // Beyond the pings' own time-outs, how long a group may wait for the last answers.
 constexpr double kBatchMarginSeconds = 1.0;
 
-bool Reachable() {
-  return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
-}
+bool Reachable() { return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable; }
 
 // A ping result record's url and time; none when it is no JSON object with a string "Url" and
 // a decimal "PingTime" (a text, or an integer number).
@@ -81,8 +79,8 @@ bool GameSDK::Ping(const std::string& address, int32_t pingTimes, int32_t overTi
   AndroidCustomer::PingComplete answer = [pingCallBack](const std::string&, int32_t pingTime) {
     if (pingCallBack) pingCallBack(pingTime, 0);
   };
-  const bool sent =
-      Attempt("Ping", [&] { AndroidCustomer::INSTANCE().Ping(address, pingTimes, overTime / 1000, std::move(answer)); });
+  const bool sent = Attempt(
+      "Ping", [&] { AndroidCustomer::INSTANCE().Ping(address, pingTimes, overTime / 1000, std::move(answer)); });
   if (!sent && pingCallBack) pingCallBack(-1, -1);
   return Reachable();
 }
@@ -96,9 +94,10 @@ void GameSDK::OnAndroidPingCallBack(const std::string& pingResult) {
   AndroidCustomer::INSTANCE().OnPingCallBack(parsed->first, parsed->second);
 }
 
-void GameSDK::FindBestRout(const std::vector<std::string>& routList, const std::optional<std::vector<int32_t>>& delayList,
-                           const std::vector<int32_t>& groupList, int32_t groupCount, int32_t pingTimes,
-                           int32_t pingOverTime, int32_t targetTime, BestRoutCallBack findCallBack) {
+void GameSDK::FindBestRout(const std::vector<std::string>& routList,
+                           const std::optional<std::vector<int32_t>>& delayList, const std::vector<int32_t>& groupList,
+                           int32_t groupCount, int32_t pingTimes, int32_t pingOverTime, int32_t targetTime,
+                           BestRoutCallBack findCallBack) {
   if (routList.size() < groupList.size() || (delayList && delayList->size() < groupList.size()))
     throw std::invalid_argument("FindBestRout: routList and delayList must be as long as groupList");
   if (groupCount < 0 || std::any_of(groupList.begin(), groupList.end(), [](int32_t g) { return g < 0; }))

@@ -172,8 +172,11 @@ void GameSDK::Receive(size_t index, const std::string& text) { Run(Receivers()[i
 void GameSDK::Run(const ReceiverSpec& receiver, const std::string& text) {
   const bool outcome = receiver.answer == Answer::True || (receiver.answer == Answer::NonEmpty && !text.empty());
   switch (receiver.log) {
-    case Log::None: break;
-    case Log::Name: engine::Debug::Log(std::string(receiver.logPrefix) + std::string(receiver.name)); break;
+    case Log::None:
+      break;
+    case Log::Name:
+      engine::Debug::Log(std::string(receiver.logPrefix) + std::string(receiver.name));
+      break;
     case Log::NameText:
       engine::Debug::Log(std::string(receiver.logPrefix) + std::string(receiver.name) + ":" + text);
       break;
@@ -214,12 +217,23 @@ void GameSDK::Run(const ReceiverSpec& receiver, const std::string& text) {
 
 void GameSDK::WriteLoginState(const ReceiverSpec& receiver, const std::string& text) {
   switch (receiver.login) {
-    case Login::Keep: return;
-    case Login::TrueText: SetSDKLoginState(true, text); return;
-    case Login::FalseText: SetSDKLoginState(false, text); return;
-    case Login::FalseEmpty: SetSDKLoginState(false, std::string()); return;
-    case Login::NonEmptyText: SetSDKLoginState(!text.empty(), text); return;
-    case Login::BackToLogin: SetSDKLoginState(false, "BackToLogin"); return;
+    case Login::Keep:
+      return;
+    case Login::TrueText:
+      SetSDKLoginState(true, text);
+      return;
+    case Login::FalseText:
+      SetSDKLoginState(false, text);
+      return;
+    case Login::FalseEmpty:
+      SetSDKLoginState(false, std::string());
+      return;
+    case Login::NonEmptyText:
+      SetSDKLoginState(!text.empty(), text);
+      return;
+    case Login::BackToLogin:
+      SetSDKLoginState(false, "BackToLogin");
+      return;
   }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/number_text.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 #include <stdexcept>
 
 namespace qv {

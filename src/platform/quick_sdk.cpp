@@ -24,22 +24,36 @@ struct ListenerSlot {
 engine::AndroidJavaClass Aggregator() { return engine::AndroidJavaClass(QuickSDK::ANDROID_CLASS_NAME); }
 
 std::string RoleJson(const quick::GameRoleInfo& r) {
-  return ordered_json{{"serverName", r.serverName},       {"serverID", r.serverID},
-                      {"gameRoleName", r.gameRoleName},   {"gameRoleID", r.gameRoleID},
-                      {"gameRoleBalance", r.gameRoleBalance}, {"vipLevel", r.vipLevel},
-                      {"gameRoleLevel", r.gameRoleLevel}, {"partyName", r.partyName},
-                      {"roleCreateTime", r.roleCreateTime}, {"gameRoleGender", r.gameRoleGender},
-                      {"gameRolePower", r.gameRolePower}, {"partyId", r.partyId},
-                      {"professionId", r.professionId},   {"profession", r.profession},
-                      {"partyRoleId", r.partyRoleId},     {"partyRoleName", r.partyRoleName},
+  return ordered_json{{"serverName", r.serverName},
+                      {"serverID", r.serverID},
+                      {"gameRoleName", r.gameRoleName},
+                      {"gameRoleID", r.gameRoleID},
+                      {"gameRoleBalance", r.gameRoleBalance},
+                      {"vipLevel", r.vipLevel},
+                      {"gameRoleLevel", r.gameRoleLevel},
+                      {"partyName", r.partyName},
+                      {"roleCreateTime", r.roleCreateTime},
+                      {"gameRoleGender", r.gameRoleGender},
+                      {"gameRolePower", r.gameRolePower},
+                      {"partyId", r.partyId},
+                      {"professionId", r.professionId},
+                      {"profession", r.profession},
+                      {"partyRoleId", r.partyRoleId},
+                      {"partyRoleName", r.partyRoleName},
                       {"friendlist", r.friendlist}}
       .dump();
 }
 
 std::string OrderJson(const quick::OrderInfo& o) {
-  return ordered_json{{"goodsID", o.goodsID},       {"goodsName", o.goodsName},   {"goodsDesc", o.goodsDesc},
-                      {"quantifier", o.quantifier}, {"cpOrderID", o.cpOrderID},   {"callbackUrl", o.callbackUrl},
-                      {"extrasParams", o.extrasParams}, {"price", o.price},       {"amount", o.amount},
+  return ordered_json{{"goodsID", o.goodsID},
+                      {"goodsName", o.goodsName},
+                      {"goodsDesc", o.goodsDesc},
+                      {"quantifier", o.quantifier},
+                      {"cpOrderID", o.cpOrderID},
+                      {"callbackUrl", o.callbackUrl},
+                      {"extrasParams", o.extrasParams},
+                      {"price", o.price},
+                      {"amount", o.amount},
                       {"count", o.count}}
       .dump();
 }
@@ -133,7 +147,8 @@ void QuickSDK::setListener(QuickSDKListener* listener) {
 QuickSDKListener* QuickSDK::listener() { return engine::Engine::Current().Module<ListenerSlot>().listener.get(); }
 
 bool QuickSDKListener::ReceivePlatformMessage(std::string_view name, const std::string& text) {
-  const auto found = std::find_if(kReceivers.begin(), kReceivers.end(), [&](const Receiver& r) { return r.name == name; });
+  const auto found =
+      std::find_if(kReceivers.begin(), kReceivers.end(), [&](const Receiver& r) { return r.name == name; });
   if (found == kReceivers.end()) return false;
   if (QuickSDK::listener() != this) {
     engine::Debug::LogWarning("QuickSDK " + std::string(name) + " dropped: the listener is not registered");

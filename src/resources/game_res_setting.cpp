@@ -36,8 +36,8 @@ const GameResSetting::BundleVariant* GameResSetting::BundleConfig::FindVariant(s
     QVDebug::LogError("GameResSetting: bundle " + outputName + " has no variants");
     return nullptr;
   }
-  auto it = std::find_if(_variants->begin(), _variants->end(),
-                         [&](const BundleVariant& v) { return v._variant == variant; });
+  auto it =
+      std::find_if(_variants->begin(), _variants->end(), [&](const BundleVariant& v) { return v._variant == variant; });
   return it == _variants->end() ? nullptr : &*it;
 }
 

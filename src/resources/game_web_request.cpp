@@ -55,7 +55,8 @@ namespace {
 // Disposes the transfer; a bundle it loaded that nobody took is unloaded with it.
 void Release(GameWebRequest& w) {
   if (!w.bundleTaken)
-    if (engine::AssetBundle* untaken = engine::DownloadHandlerAssetBundle::GetContent(*w.request)) untaken->Unload(false);
+    if (engine::AssetBundle* untaken = engine::DownloadHandlerAssetBundle::GetContent(*w.request))
+      untaken->Unload(false);
   w.request->Dispose();
 }
 }  // namespace

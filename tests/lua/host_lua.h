@@ -13,7 +13,8 @@
 namespace qvtest {
 
 // Runs Lua source in the host's environment; false on a script error (and a test failure when
-// the code does not compile).
+// the code does not compile). Test builds check the stack of every bound call the code makes
+// (the runtime's stack check), so a binding that leaves stray values stops the test.
 inline bool RunHostLua(const std::string& code) {
   lua_State* L = qv::LuaManager::L();
   if (L == nullptr) return false;
@@ -32,25 +33,15 @@ inline std::optional<std::string> HostGlobalText(const std::string& name) {
   return engine::LuaEnvironment::Of(L)->Globals().Get<std::string>(name);
 }
 
-// RunHostLua that also checks the stack is left as it was.
-inline bool RunHostLuaBalanced(const std::string& code) {
-  lua_State* L = qv::LuaManager::L();
-  if (L == nullptr) return false;
-  const int top = lua_gettop(L);
-  const bool ok = RunHostLua(code);
-  EXPECT_EQ(lua_gettop(L), top) << "the stack must be as before";
-  return ok;
-}
-
 // The expression's value as text ("<error>" when it raises).
 inline std::string HostEval(const std::string& expression) {
-  if (!RunHostLuaBalanced("__eval = tostring(" + expression + ")")) return "<error>";
+  if (!RunHostLua("__eval = tostring(" + expression + ")")) return "<error>";
   return HostGlobalText("__eval").value_or("<none>");
 }
 
 // The text of the script error that `code` raises; empty when it raises none.
 inline std::string HostErrorOf(const std::string& code) {
-  if (!RunHostLuaBalanced("local ok, e = pcall(function()\n" + code + "\nend)\n__err = ok and '' or tostring(e)"))
+  if (!RunHostLua("local ok, e = pcall(function()\n" + code + "\nend)\n__err = ok and '' or tostring(e)"))
     return "<not run>";
   return HostGlobalText("__err").value_or("<none>");
 }

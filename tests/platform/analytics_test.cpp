@@ -46,6 +46,8 @@ constexpr const char* kAdjust = AndroidCustomer::ANDROID_ADJUST_CLASS_NAME;
 constexpr const char* kTouTiao = AndroidCustomer::ANDROID_TOUTIAO_CLASS_NAME;
 const JavaValue kMap = engine::JavaObjectRef{1, "java.util.HashMap"};
 
+// One row a line, its columns as written (the formatter would give each field a line).
+// clang-format off
 const std::vector<AnalyticsRow> kRows = {
     {"CountlyInit", [](GameSDK& s) { s.Countly_Init("https://c", "key", "dev"); }, kCountly, "InitCountly",
      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", {S("https://c"), S("key"), S("dev")}},
@@ -107,6 +109,7 @@ const std::vector<AnalyticsRow> kRows = {
     {"TouTiaoEvent", [](GameSDK& s) { s.TouTiaoTrackEvent("e", kSegment); }, kTouTiao, "recordEvent",
      "(Ljava/lang/String;Ljava/util/HashMap;)V", {S("e"), kMap}, {{{"level", "3"}, {"mode", "pvp"}}}},
 };
+// clang-format on
 
 class AnalyticsCallTest : public platformtest::PlatformTest, public testing::WithParamInterface<AnalyticsRow> {
  protected:

@@ -38,6 +38,8 @@ struct CallRow {
 
 void PrintTo(const CallRow& row, std::ostream* out) { *out << row.name; }
 
+// One row a line, its columns as written (the formatter would give each field a line).
+// clang-format off
 const std::vector<CallRow> kCalls = {
     {"ProductsTwo", [](GameSDK& s, CallbackRecorder&) { s.RequestProducts("gem|coin", nullptr, nullptr); },
      AndroidCustomer::ANDROID_GPSTORE_CLASS_NAME, "createIAB", {Skus({"gem", "coin"})}},
@@ -72,6 +74,7 @@ const std::vector<CallRow> kCalls = {
     {"WXShareImage", [](GameSDK& s, CallbackRecorder&) { s.WXShareImage("/tmp/a.png", 1, 64, 48); },
      AndroidCustomer::ANDROID_WXSHARE_CLASS_NAME, "shareImage", {S("/tmp/a.png"), 1, 64, 48}},
 };
+// clang-format on
 
 class BillingCallTest : public platformtest::PlatformTest, public testing::WithParamInterface<CallRow> {
  protected:
@@ -107,9 +110,9 @@ TEST_F(BillingTest, ProductListsAndConsumptionsReachTheirCallbacksEveryTime) {
   Deliver("OnProductConsumeSuccess", "gem");
   Deliver("OnProductConsumeFailed", "gem");
   Deliver("OnProductConsumeSuccess", "gem");
-  EXPECT_EQ(recorder.Take(),
-            (std::vector<std::string>{"unconsumed({\"productId\":\"old\"})", "products(true,[gem])", "products(false,7)",
-                                      "consume(true,gem)", "consume(false,gem)", "consume(true,gem)"}));
+  EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"unconsumed({\"productId\":\"old\"})", "products(true,[gem])",
+                                                       "products(false,7)", "consume(true,gem)", "consume(false,gem)",
+                                                       "consume(true,gem)"}));
 }
 
 TEST_F(BillingTest, TheProfileFieldIsInvokedOnlyOnceAScriptSetIt) {
@@ -150,7 +153,7 @@ TEST_F(BillingTest, EachPurchaseGetsItsOwnAnswerAndLateOrRepeatedOnesReachNoNewe
   ASSERT_TRUE(sdk().SendPayRequest("coin", recorder.BoolText("coin")));
   Deliver("OnProductPurchaseSuccess", Record("coin", "o2"));  // answers may come out of order
   Deliver("OnProductPurchaseSuccess", Record("coin", "o2"));  // a repeat: no coin purchase waits
-  Deliver("OnProductPurchaseFailed", "6");                      // the gem purchase's answer
+  Deliver("OnProductPurchaseFailed", "6");                    // the gem purchase's answer
   ASSERT_TRUE(sdk().SendPayRequest("pack", recorder.BoolText("pack")));
   Deliver("OnProductPurchaseSuccess", Record("gem", "o1"));  // late: the gem purchase was answered
   Deliver("OnProductPurchaseSuccess", Record("pack", "o3"));
@@ -183,7 +186,8 @@ TEST_F(BillingTest, TheConnectedQueryIsFalseWithoutTheGamesClass) {
 
 TEST_F(BillingTest, AFailingScriptCallbackOfAGuardedReceiverIsReportedAndDropped) {
   DefineSdk();
-  sdk().RequestProducts("gem", [](bool, const std::string&) { throw std::runtime_error("callback broke"); }, nullptr);
+  sdk().RequestProducts(
+      "gem", [](bool, const std::string&) { throw std::runtime_error("callback broke"); }, nullptr);
   Deliver("OnProductsRequestSuccess", "[gem]");
   EXPECT_TRUE(log_.Contains("GameSDK.OnProductsRequestSuccess failed: callback broke"));
 }

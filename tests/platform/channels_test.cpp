@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,8 @@ struct ChannelRow {
   // The answer, when the operation stores a callback for one.
   const char* receiver = nullptr;
   std::string text = {};
-  std::string got = {};   // what the callback records ("" when the answer reaches none)
-  LoginState login = {};  // the login state after the answer; none: unchanged
+  std::string got = {};     // what the callback records ("" when the answer reaches none)
+  LoginState login = {};    // the login state after the answer; none: unchanged
   std::string logged = {};  // a log line the answer writes (part of it)
 };
 
@@ -52,6 +52,8 @@ const LoginState kOut = LoginState({false, kToken});
 const LoginState kOutEmpty = LoginState({false, ""});
 std::string S(const char* s) { return s; }
 
+// One row a line, its columns as written (the formatter would give each field a line).
+// clang-format off
 const std::vector<ChannelRow> kRows = {
     // YiJie.
     {"YJInit", [](GameSDK& s, CallbackRecorder&) { s.YJInit(); }, SdkClass::YiJie, "initEasySdk", {}},
@@ -218,6 +220,7 @@ const std::vector<ChannelRow> kRows = {
     {"XiaoYPay", [](GameSDK& s, CallbackRecorder& r) { s.XiaoYPay("{}", r.BoolText("pay")); }, SdkClass::XiaoY, "pay",
      {S("{}")}, "OnXiaoYPayFailed", "p", "pay(false,p)", {}, "XiaoYsdk: OnXiaoYPayFailed:p"},
 };
+// clang-format on
 
 class ChannelTest : public platformtest::PlatformTest, public testing::WithParamInterface<ChannelRow> {
  protected:

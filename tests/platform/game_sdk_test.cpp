@@ -113,8 +113,9 @@ TEST_F(GameSDKTest, DeviceQueriesAnswerTheirFallbacksWhenTheCallFails) {
   EXPECT_EQ(sdk->GetNetOperatorName(), "");
   sdk->ShowMessageOK("t", "m", "ok");
   sdk->AndroidStartActivity("market://x", true);
-  EXPECT_TRUE(log_.Contains("[QVDebug] GameSDK.GetCountryCode failed: java.lang.ClassNotFoundException: "
-                            "com.quorvan.ovx.utils.AndroidUtils"));
+  EXPECT_TRUE(
+      log_.Contains("[QVDebug] GameSDK.GetCountryCode failed: java.lang.ClassNotFoundException: "
+                    "com.quorvan.ovx.utils.AndroidUtils"));
   EXPECT_TRUE(log_.Contains("GameSDK.AndroidStartActivity failed"));
 
   const char* utils = AndroidCustomer::ANDROID_UTILS_CLASS_NAME;
@@ -127,8 +128,8 @@ TEST_F(GameSDKTest, DeviceQueriesAnswerTheirFallbacksWhenTheCallFails) {
   EXPECT_EQ(sdk->GetNetOperatorName(), "Carrier");
   sdk->ShowMessageOK("t", "m", "ok");
   sdk->AndroidStartActivity("market://x", true);
-  EXPECT_EQ(CalledMethods(), (std::vector<std::string>{"getCountryCode", "getNetOperator", "showMessageOK",
-                                                       "startActivity"}));
+  EXPECT_EQ(CalledMethods(),
+            (std::vector<std::string>{"getCountryCode", "getNetOperator", "showMessageOK", "startActivity"}));
   EXPECT_EQ(sim().calls().back().args, (std::vector<JavaValue>{"market://x", true}));
 }
 
@@ -143,11 +144,13 @@ TEST_F(GameSDKTest, AMissingMethodOrOneOfAnotherSignatureIsAFailedCall) {
 }
 
 TEST_F(GameSDKTest, TheChatGroupLinkTakesOnlyAGroupKeyAndElseTheDefaultGroup) {
-  const std::string prefix = "mqqopensdkapi://bizAgent/qm/qr?url=http%3A%2F%2F" + qv::GameBuildSetting::chatGroupHost() +
+  const std::string prefix = "mqqopensdkapi://bizAgent/qm/qr?url=http%3A%2F%2F" +
+                             qv::GameBuildSetting::chatGroupHost() +
                              "%2Fcgi-bin%2Fqm%2Fqr%3Ffrom%3Dapp%26p%3Dandroid%26k%3D";
   const std::string fallback = prefix + qv::GameBuildSetting::chatGroupKey();
   EXPECT_EQ(GameSDK::QQGroupLink("Ab_9"), prefix + "Ab_9") << "a key goes in unencoded";
-  for (const char* bad : {"", "a&k=evil", "a%26k", "a b", "a/b", "ä"}) EXPECT_EQ(GameSDK::QQGroupLink(bad), fallback) << bad;
+  for (const char* bad : {"", "a&k=evil", "a%26k", "a b", "a/b", "ä"})
+    EXPECT_EQ(GameSDK::QQGroupLink(bad), fallback) << bad;
 
   sim().SetStaticResult(AndroidCustomer::ANDROID_UTILS_CLASS_NAME, "startActivity", "(Ljava/lang/String;Z)Z", true);
   GameSDK::INSTANCE()->OpenAndroidQQGroup("x&p=1");

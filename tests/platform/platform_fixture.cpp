@@ -26,7 +26,8 @@ qv::GameSDK::IntTextCallBack CallbackRecorder::IntText(std::string tag) {
 }
 
 qv::GameSDK::IntBoolCallBack CallbackRecorder::IntBool(std::string tag) {
-  return [this, tag](int32_t code, bool ok) { got_.push_back(tag + "(" + std::to_string(code) + "," + Flag(ok) + ")"); };
+  return
+      [this, tag](int32_t code, bool ok) { got_.push_back(tag + "(" + std::to_string(code) + "," + Flag(ok) + ")"); };
 }
 
 qv::GameSDK::IntIntCallBack CallbackRecorder::IntInt(std::string tag) {

@@ -18,9 +18,9 @@ using nlohmann::json;
 using qv::QuickSDK;
 using qv::TextDictionary;
 
-const TextDictionary kRole{{"serverName", "S1"},   {"serverID", "11"},  {"gameRoleName", "Aya"}, {"gameRoleID", "77"},
-                           {"gameRoleBalance", "5"}, {"vipLevel", "2"}, {"gameRoleLevel", "30"}, {"partyName", "Owls"},
-                           {"roleCreateTime", "1600000000"}};
+const TextDictionary kRole{{"serverName", "S1"},    {"serverID", "11"},       {"gameRoleName", "Aya"},
+                           {"gameRoleID", "77"},    {"gameRoleBalance", "5"}, {"vipLevel", "2"},
+                           {"gameRoleLevel", "30"}, {"partyName", "Owls"},    {"roleCreateTime", "1600000000"}};
 
 class QuickSdkTest : public platformtest::PlatformTest {
  protected:
@@ -131,8 +131,8 @@ TEST_F(QuickSdkTest, ExitAsksOnlyWhereTheChannelHasADialogUnlessForced) {
   EXPECT_TRUE(sdk().QuickExit(recorder.Text("exit"), true));
   sim().SetStaticResult(QuickSDK::ANDROID_CLASS_NAME, "isChannelHasExitDialog", "()Z", true);
   EXPECT_TRUE(sdk().QuickExit(recorder.Text("exit"), false));
-  EXPECT_EQ(CalledMethods(), (std::vector<std::string>{"isChannelHasExitDialog", "exit", "isChannelHasExitDialog",
-                                                       "exit"}));
+  EXPECT_EQ(CalledMethods(),
+            (std::vector<std::string>{"isChannelHasExitDialog", "exit", "isChannelHasExitDialog", "exit"}));
   sdk().SetSDKLoginState(true, "x");
   sim().ClearCalls();
   AnswerListener("OnExitSuccess");

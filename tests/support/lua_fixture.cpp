@@ -23,15 +23,12 @@ void LuaTest::Start(engine::LuaEnvironmentOptions options) {
 }
 
 bool LuaTest::Run(const std::string& code) {
-  const int top = lua_gettop(L());
   if (luaL_loadstring(L(), code.c_str()) != LUA_OK) {
     ADD_FAILURE() << lua_tostring(L(), -1);
-    lua_settop(L(), top);
+    lua_pop(L(), 1);
     return false;
   }
-  const bool ok = env->Call(0, 0);
-  EXPECT_EQ(lua_gettop(L()), top) << "the stack must be as before";
-  return ok;
+  return env->Call(0, 0);
 }
 
 std::string LuaTest::Eval(const std::string& expression) {

@@ -18,7 +18,8 @@ class LuaTest : public qvtest::EngineTest {
 
   // Creates the environment and runs frames until it is ready.
   void Start(engine::LuaEnvironmentOptions options = {});
-  // Runs a chunk of source in protected mode; false on a script error.
+  // Runs a chunk of source in protected mode; false on a script error. (Test builds check the
+  // stack of every bound call the chunk makes: the runtime's stack check.)
   bool Run(const std::string& code);
   // Runs `expression` and reads its value as text ("return " is prepended).
   std::string Eval(const std::string& expression);

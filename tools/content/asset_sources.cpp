@@ -12,6 +12,13 @@ namespace qvcontent {
 
 namespace fs = std::filesystem;
 
+std::string JsonErrorText(const nlohmann::json::parse_error& e) {
+  // nlohmann's text is "[json.exception.parse_error.101] parse error at line L, column C: ...".
+  std::string what = e.what();
+  if (const size_t start = what.find("] "); start != std::string::npos) what.erase(0, start + 2);
+  return what;
+}
+
 std::string KindOfFile(std::string_view path) {
   std::string ext = engine::AssetPathKey(fs::path(path).extension().string());
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "texture";
@@ -29,39 +36,47 @@ engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes
   return asset;
 }
 
-bool CollectFolder(const fs::path& sourceRoot, std::string_view folder, std::vector<engine::BundleAssetSource>& out,
-                   std::string& error) {
+bool ListFolder(const fs::path& sourceRoot, std::string_view folder, std::vector<SourceFile>& out, std::string& error) {
   const fs::path dir = sourceRoot / folder;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     error = "no source folder " + dir.string();
     return false;
   }
-  std::vector<fs::path> files;
   for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec)) files.push_back(it->path());
+    if (it->is_regular_file(ec)) out.push_back({it->path(), fs::relative(it->path(), sourceRoot).generic_string()});
   if (ec) {
     error = "cannot list " + dir.string() + ": " + ec.message();
     return false;
   }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in || in.bad()) {
-      error = "cannot read " + file.string();
-      return false;
-    }
-    out.push_back(MakeAsset(fs::relative(file, sourceRoot).generic_string(), std::move(bytes)));
+  std::sort(out.begin(), out.end(), [](const SourceFile& a, const SourceFile& b) {
+    return engine::AssetPathKey(a.assetPath) < engine::AssetPathKey(b.assetPath);
+  });
+  return true;
+}
+
+bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::string& error) {
+  std::ifstream in(source.file, std::ios::binary);
+  std::vector<uint8_t> bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad()) {
+    error = "cannot read " + source.file.string();
+    return false;
   }
+  out = MakeAsset(source.assetPath, std::move(bytes));
   return true;
 }
 
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
   if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite") {
-    auto doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    try {
+      doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end());
+    } catch (const nlohmann::json::parse_error& e) {
+      error = asset.path + ": " + JsonErrorText(e);
+      return false;
+    }
+    if (!doc.is_object()) {
       error = asset.path + ": not a JSON object";
       return false;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@
 
 namespace qvcontent {
 
+// A JSON syntax error as "parse error at line L, column C: ...".
+std::string JsonErrorText(const nlohmann::json::parse_error& e);
+
 // The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .prefab is
 // "template", .asset is "data" (a JSON object), anything else is "text".
 std::string KindOfFile(std::string_view path);
@@ -18,11 +22,21 @@ std::string KindOfFile(std::string_view path);
 // An asset of `bytes` at `path`, named after its file without the last extension.
 engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes);
 
-// Every file under sourceRoot/folder, as assets whose paths are their paths relative to
-// `sourceRoot` with "/" separators ("Assets/Game/UI/icon.png"). False (with `error`) when the
-// folder is missing or a file cannot be read.
-bool CollectFolder(const std::filesystem::path& sourceRoot, std::string_view folder,
-                   std::vector<engine::BundleAssetSource>& out, std::string& error);
+// A source file and the asset path it becomes: its path relative to the source root, with "/"
+// separators ("Assets/Game/UI/icon.png").
+struct SourceFile {
+  std::filesystem::path file;
+  std::string assetPath;
+};
+
+// Every file under sourceRoot/folder, in the order of their asset paths' lookup keys (the
+// order a bundle's index lists them). False (with `error`) when the folder is missing or
+// cannot be listed.
+bool ListFolder(const std::filesystem::path& sourceRoot, std::string_view folder, std::vector<SourceFile>& out,
+                std::string& error);
+
+// The asset of one source file. False (with `error`) when it cannot be read.
+bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::string& error);
 
 // Whether the asset decodes as its kind: templates, data and sprite records are JSON objects,
 // textures are PNG or JPG images within the texture limits.

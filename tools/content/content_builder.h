@@ -4,8 +4,11 @@
 // byte-identical bundles. Any thread; no engine needed.
 #pragma once
 
+#include <openssl/evp.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,14 @@
 #include "engine/assets/hash128.h"
 
 namespace qvcontent {
+
+struct BuiltBundle {
+  std::string name;
+  engine::Hash128 hash;
+  uint32_t checksum = 0;  // the bundle file's checksum (what a download's crc check compares)
+  uint64_t size = 0;
+  std::filesystem::path file;
+};
 
 struct BundlePlan {
   std::string name;                       // lower-cased when built; may hold "/" for sub-folders
@@ -27,14 +38,8 @@ struct BuildPlan {
   std::string manifestName;  // empty: no manifest bundle
   std::vector<BundlePlan> bundles;
   bool compress = true;
-};
-
-struct BuiltBundle {
-  std::string name;
-  engine::Hash128 hash;
-  uint32_t checksum = 0;  // the bundle file's checksum (what a download's crc check compares)
-  uint64_t size = 0;
-  std::filesystem::path file;
+  // Called once a bundle file is written (the manifest bundle last); may be empty.
+  std::function<void(const BuiltBundle&)> onBundleBuilt;
 };
 
 struct BuildResult {
@@ -47,6 +52,20 @@ struct BuildResult {
 // The content hash of a bundle: MD5 over every asset's path, kind and bytes in path order.
 engine::Hash128 ContentHash(const std::vector<engine::BundleAssetSource>& assets);
 
+// The content hash taken one asset at a time, the assets added in path order.
+class ContentHasher {
+ public:
+  ContentHasher();
+  ~ContentHasher();
+  ContentHasher(const ContentHasher&) = delete;
+  ContentHasher& operator=(const ContentHasher&) = delete;
+  void Add(const engine::BundleAssetSource& asset);
+  engine::Hash128 Finish();
+
+ private:
+  EVP_MD_CTX* md_;
+};
+
 // One bundle file of `assets` (sorted by path, checked by kind). Throws std::invalid_argument
 // for an asset that fails its check or that the format cannot hold.
 std::vector<uint8_t> BuildBundle(const std::string& name, std::vector<engine::BundleAssetSource> assets,
@@ -57,7 +76,8 @@ std::vector<uint8_t> BuildManifestBundle(const std::string& manifestName,
                                          const std::vector<engine::AssetBundleManifest::Bundle>& bundles);
 
 // Builds every bundle of the plan into outputDir/<name>, then the manifest bundle into
-// outputDir/<manifestName>. Stops at the first error.
+// outputDir/<manifestName>. Source files are read one at a time as their bundle is written, so
+// memory stays near the largest file. Stops at the first error.
 BuildResult BuildContent(const BuildPlan& plan);
 
 }  // namespace qvcontent

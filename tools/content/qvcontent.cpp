@@ -6,17 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/cli/command_line.h"
 #include "tools/content/content_builder.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qvcontent bundles --source DIR --out DIR [--manifest NAME] [--store]\n"
-    "                         [--depends BUNDLE=DEP[,DEP...]]... BUNDLE=FOLDER...\n";
-
+// A bad command line found after parsing (a malformed pair, an unknown bundle).
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "qvcontent: %s\n%s", problem.c_str(), kUsage);
-  return 2;
+  std::fprintf(stderr, "qvcontent: %s\nRun with --help for more information.\n", problem.c_str());
+  return qvcli::kBadCommandLine;
 }
 
 std::vector<std::string> SplitList(std::string_view text) {
@@ -40,41 +38,40 @@ bool SplitPair(std::string_view arg, std::string& key, std::string& value) {
   return true;
 }
 
-int Bundles(const std::vector<std::string>& args) {
+struct BundlesArguments {
   qvcontent::BuildPlan plan;
-  std::map<std::string, std::vector<std::string>> depends;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string text, key;
-    if (a == "--source") {
-      if (!value(text)) return Usage("--source needs a folder");
-      plan.sourceRoot = text;
-    } else if (a == "--out") {
-      if (!value(text)) return Usage("--out needs a folder");
-      plan.outputDir = text;
-    } else if (a == "--manifest") {
-      if (!value(plan.manifestName)) return Usage("--manifest needs a name");
-    } else if (a == "--store") {
-      plan.compress = false;
-    } else if (a == "--depends") {
-      if (!value(text) || !SplitPair(text, key, text)) return Usage("--depends needs BUNDLE=DEP[,DEP...]");
-      auto& list = depends[key];
-      for (auto& dep : SplitList(text)) list.push_back(std::move(dep));
-    } else if (a.starts_with("--")) {
-      return Usage("unknown option " + a);
-    } else {
-      qvcontent::BundlePlan bundle;
-      if (!SplitPair(a, bundle.name, bundle.folder)) return Usage("expected BUNDLE=FOLDER, got " + a);
-      plan.bundles.push_back(std::move(bundle));
-    }
+  std::vector<std::string> depends;  // BUNDLE=DEP[,DEP...]
+  std::vector<std::string> bundles;  // BUNDLE=FOLDER
+};
+
+void AddBundlesCommand(CLI::App& app, BundlesArguments& args) {
+  CLI::App* bundles = app.add_subcommand("bundles", "builds asset bundles (and their manifest) from source folders");
+  bundles->add_option("--source", args.plan.sourceRoot, "folder the asset paths are relative to")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  bundles->add_option("--out", args.plan.outputDir, "folder for the bundle files")->required();
+  bundles->add_option("--manifest", args.plan.manifestName, "also write the manifest bundle NAME");
+  bundles->add_flag_callback(
+      "--store", [&args] { args.plan.compress = false; }, "keep payloads uncompressed");
+  // One pair an occurrence: the bundle list that follows is no dependency.
+  bundles->add_option("--depends", args.depends, "dependencies of a bundle, BUNDLE=DEP[,DEP...]")
+      ->allow_extra_args(false);
+  bundles->add_option("bundles", args.bundles, "BUNDLE=FOLDER, one a bundle")->required();
+}
+
+int Bundles(BundlesArguments& args) {
+  qvcontent::BuildPlan& plan = args.plan;
+  for (const std::string& pair : args.bundles) {
+    qvcontent::BundlePlan bundle;
+    if (!SplitPair(pair, bundle.name, bundle.folder)) return Usage("expected BUNDLE=FOLDER, got " + pair);
+    plan.bundles.push_back(std::move(bundle));
   }
-  if (plan.sourceRoot.empty() || plan.outputDir.empty()) return Usage("--source and --out are required");
-  if (plan.bundles.empty()) return Usage("no bundles given");
+  std::map<std::string, std::vector<std::string>> depends;
+  for (const std::string& pair : args.depends) {
+    std::string key, list;
+    if (!SplitPair(pair, key, list)) return Usage("--depends needs BUNDLE=DEP[,DEP...], got " + pair);
+    for (auto& dep : SplitList(list)) depends[key].push_back(std::move(dep));
+  }
   for (auto& [name, deps] : depends) {
     auto it = std::find_if(plan.bundles.begin(), plan.bundles.end(), [&](const auto& b) { return b.name == name; });
     if (it == plan.bundles.end()) return Usage("--depends names unknown bundle " + name);
@@ -97,8 +94,10 @@ int Bundles(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage("no command");
-  std::vector<std::string> args(argv + 2, argv + argc);
-  if (std::string_view(argv[1]) == "bundles") return Bundles(args);
-  return Usage(std::string("unknown command ") + argv[1]);
+  CLI::App app("Builds asset bundles in the engine's bundle format.", "qvcontent");
+  qvcli::Describe(app);
+  BundlesArguments bundles;
+  AddBundlesCommand(app, bundles);
+  if (const std::optional<int> status = qvcli::ParseCommand(app, argc, argv)) return *status;
+  return Bundles(bundles);
 }

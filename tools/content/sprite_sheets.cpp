@@ -15,12 +15,11 @@ using Json = nlohmann::json;
 
 constexpr const char* kSheetExtension = ".sprites";
 
-bool IsSheet(const engine::BundleAssetSource& a) {
-  return engine::AssetPathKey(fs::path(a.path).extension().string()) == kSheetExtension;
-}
+bool IsSheet(const engine::BundleAssetSource& a) { return IsSpriteSheet(a.path); }
 
 // The texture the sheet describes: the file of the same name with a texture extension.
-const engine::BundleAssetSource* TextureOf(const std::vector<engine::BundleAssetSource>& assets, const std::string& sheetPath) {
+const engine::BundleAssetSource* TextureOf(const std::vector<engine::BundleAssetSource>& assets,
+                                           const std::string& sheetPath) {
   const std::string stem = engine::AssetPathKey(fs::path(sheetPath).replace_extension().generic_string());
   for (const auto& a : assets) {
     if (a.kind != "texture") continue;
@@ -30,7 +29,8 @@ const engine::BundleAssetSource* TextureOf(const std::vector<engine::BundleAsset
 }
 
 std::vector<float> Numbers(const Json& v, size_t count, const char* what) {
-  if (!v.is_array() || v.size() != count) throw std::invalid_argument(std::string(what) + " needs " + std::to_string(count) + " numbers");
+  if (!v.is_array() || v.size() != count)
+    throw std::invalid_argument(std::string(what) + " needs " + std::to_string(count) + " numbers");
   std::vector<float> out;
   for (const auto& n : v) out.push_back(n.get<float>());
   return out;
@@ -38,8 +38,9 @@ std::vector<float> Numbers(const Json& v, size_t count, const char* what) {
 
 // One sprite record, checked against the texture's size.
 Json Record(const Json& spec, const Json& defaults, const std::string& texturePath, int width, int height) {
-  const std::vector<float> rect =
-      spec.contains("rect") ? Numbers(spec["rect"], 4, "rect") : std::vector<float>{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  const std::vector<float> rect = spec.contains("rect")
+                                      ? Numbers(spec["rect"], 4, "rect")
+                                      : std::vector<float>{0, 0, static_cast<float>(width), static_cast<float>(height)};
   if (rect[0] < 0 || rect[1] < 0 || rect[2] < 0 || rect[3] < 0 || rect[0] + rect[2] > static_cast<float>(width) ||
       rect[1] + rect[3] > static_cast<float>(height)) {
     throw std::invalid_argument("rect lies outside the texture");
@@ -57,6 +58,10 @@ Json Record(const Json& spec, const Json& defaults, const std::string& texturePa
 }
 
 }  // namespace
+
+bool IsSpriteSheet(std::string_view path) {
+  return engine::AssetPathKey(fs::path(path).extension().string()) == kSheetExtension;
+}
 
 bool ExpandSpriteSheets(std::vector<engine::BundleAssetSource>& assets, std::string& error) {
   std::vector<engine::BundleAssetSource> records;
@@ -76,8 +81,9 @@ bool ExpandSpriteSheets(std::vector<engine::BundleAssetSource>& assets, std::str
       const Json doc = Json::parse(sheet.bytes.begin(), sheet.bytes.end());
       if (!doc.is_object()) throw std::invalid_argument("not a JSON object");
       const std::string folder = fs::path(sheet.path).parent_path().generic_string();
-      const Json sprites = doc.contains("sprites") ? doc["sprites"]
-                                                   : Json::array({Json{{"name", fs::path(texture->path).stem().string()}}});
+      const Json sprites = doc.contains("sprites")
+                               ? doc["sprites"]
+                               : Json::array({Json{{"name", fs::path(texture->path).stem().string()}}});
       std::set<std::string> names;
       for (const Json& spec : sprites) {
         const std::string name = spec.value("name", std::string());

@@ -13,11 +13,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/bundle_format.h"
 
 namespace qvcontent {
+
+// Whether the file at `path` is a sprite sheet description (".sprites").
+bool IsSpriteSheet(std::string_view path);
 
 // Replaces every ".sprites" file among `assets` by the sprite records it describes. False (with
 // `error`) for a file that is no such description: not JSON, no texture beside it, a rect

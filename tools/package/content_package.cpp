@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+#include <system_error>
 
+#include "boot/startup/register_types.h"
 #include "tools/content/content_builder.h"
+#include "tools/package/content_checks.h"
 #include "tools/scriptsign/script_keys.h"
 #include "tools/scriptsign/script_signer.h"
 
@@ -19,16 +21,8 @@ namespace {
 
 constexpr const char* kScriptManifest = "LuaPlugins";
 constexpr const char* kScriptRoot = "Assets/LuaPlugins";
-
-json ReadJson(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded()) throw std::runtime_error(path.string() + " is not valid JSON");
-  return doc;
-}
+constexpr const char* kPluginEnvScript = "Resources/LuaEnv/plugin.txt";
+constexpr const char* kSceneList = "scenes.json";
 
 void WriteJson(const fs::path& path, const json& doc) {
   fs::create_directories(path.parent_path());
@@ -42,87 +36,147 @@ qvsign::ScriptKeys KeysIn(const fs::path& keysDir) {
   return qvsign::ReadKeyFolder(keysDir);
 }
 
-// Builds one manifest's bundles and records them for the bundle settings.
-void Build(const qvcontent::BuildPlan& plan, json& packaged, int& count) {
-  qvcontent::BuildResult built = qvcontent::BuildContent(plan);
-  if (!built.ok) throw std::runtime_error("manifest " + plan.manifestName + ": " + built.error);
-  auto record = [&](const qvcontent::BuiltBundle& b) {
-    packaged.push_back({{"bundleName", b.name},
-                        {"manifestName", plan.manifestName},
-                        {"hash", b.hash.ToString()},
-                        {"size", static_cast<int64_t>(b.size)},
-                        {"isOnlyInPackage", false}});
-    ++count;
-  };
-  for (const auto& b : built.bundles) record(b);
-  record(built.manifest);
+// The folder without a trailing separator, absolute, with its links resolved as far as it exists.
+fs::path Resolved(const fs::path& folder) {
+  fs::path path = fs::weakly_canonical(fs::absolute(folder));
+  return path.filename().empty() ? path.parent_path() : path;
 }
 
-// Every plugin folder becomes one bundle of the script manifest, in name order.
-void BuildScripts(const fs::path& sourceDir, const fs::path& stage, const fs::path& outDir,
-                  const qvsign::ScriptKeys& keys, json& packaged, int& count) {
-  const fs::path plugins = sourceDir / "LuaPlugins";
-  qvcontent::BuildPlan plan{stage, outDir, kScriptManifest, {}, true};
-  if (fs::is_directory(plugins)) {
-    qvsign::SignScriptFolder(plugins, stage / kScriptRoot, keys);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(plugins))
-      if (entry.is_directory()) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) plan.bundles.push_back({name, std::string(kScriptRoot) + "/" + name, {}});
-  }
-  Build(plan, packaged, count);
+bool Inside(const fs::path& path, const fs::path& folder) {
+  const fs::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
 }
+
+// The output may replace only what is missing, empty or an earlier package, and must not
+// overlap the source (it is removed and rebuilt whole).
+void CheckOutput(const fs::path& source, const fs::path& out) {
+  if (out == source || Inside(out, source) || Inside(source, out))
+    throw std::runtime_error("the packaged folder " + out.string() + " and the source folder " + source.string() +
+                             " must not contain each other");
+  if (fs::exists(out) && !fs::is_empty(out) && !fs::exists(out / kSceneList))
+    throw std::runtime_error(out.string() + " is neither empty nor a packaged content folder (it has no " + kSceneList +
+                             "); it is not replaced");
+}
+
+class Packager {
+ public:
+  Packager(const fs::path& source, const fs::path& out, const Progress& progress)
+      : source_(source), out_(out), progress_(progress) {}
+
+  // Builds one manifest's bundles and records them for the bundle settings.
+  void Build(qvcontent::BuildPlan plan) {
+    plan.onBundleBuilt = [&](const qvcontent::BuiltBundle& b) {
+      packaged_.push_back({{"bundleName", b.name},
+                           {"manifestName", plan.manifestName},
+                           {"hash", b.hash.ToString()},
+                           {"size", static_cast<int64_t>(b.size)},
+                           {"isOnlyInPackage", false}});
+      if (progress_) progress_(plan.manifestName + "/" + b.name + " " + std::to_string(b.size) + " bytes");
+    };
+    qvcontent::BuildResult built = qvcontent::BuildContent(plan);
+    if (!built.ok) throw std::runtime_error("manifest " + plan.manifestName + ": " + built.error);
+  }
+
+  // Every plugin folder becomes one bundle of the script manifest, in name order; every script
+  // compiles before it is signed.
+  void BuildScripts(const fs::path& stage, const qvsign::ScriptKeys& keys) {
+    const fs::path plugins = source_ / "LuaPlugins";
+    qvcontent::BuildPlan plan{stage, out_, kScriptManifest, {}, true, {}};
+    if (fs::is_directory(plugins)) {
+      CheckLuaFolder(plugins);
+      qvsign::SignScriptFolder(plugins, stage / kScriptRoot, keys);
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(plugins))
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      for (const auto& name : names) plan.bundles.push_back({name, std::string(kScriptRoot) + "/" + name, {}});
+    }
+    Build(std::move(plan));
+  }
+
+  // The build's scene list: scene 0 first, each named after its file, each checked.
+  void CopyScenes(const json& sceneList) {
+    if (!sceneList.is_array()) throw std::runtime_error("content.json: \"scenes\" is not a list of scene files");
+    json scenes = json::array();
+    for (const auto& entry : sceneList) {
+      if (!entry.is_string())
+        throw std::runtime_error("content.json: \"scenes\" holds " + entry.dump() + ", not a file");
+      const fs::path from = source_ / entry.get<std::string>();
+      if (!fs::is_regular_file(from))
+        throw std::runtime_error("content.json lists the scene " + entry.get<std::string>() + ", but " + from.string() +
+                                 " does not exist");
+      const json scene = ReadJson(from);
+      CheckScene(from, scene);
+      CheckBootPlugins(from, scene, source_ / "LuaPlugins");
+      const std::string name = from.stem().string();
+      fs::create_directories(out_ / "Scenes");
+      fs::copy_file(from, out_ / "Scenes" / (name + ".json"), fs::copy_options::overwrite_existing);
+      scenes.push_back({{"name", name}, {"path", "Scenes/" + name + ".json"}});
+    }
+    WriteJson(out_ / kSceneList, scenes);
+  }
+
+  const json& packaged() const { return packaged_; }
+
+ private:
+  const fs::path& source_;
+  const fs::path& out_;
+  const Progress& progress_;
+  json packaged_ = json::array();
+};
 
 }  // namespace
 
-PackageResult PackageContent(const fs::path& sourceDir, const fs::path& outDir, const fs::path& keysDir) {
+PackageResult PackageContent(const fs::path& sourceDir, const fs::path& outDir, const fs::path& keysDir,
+                             const Progress& progress) {
   PackageResult result;
-  const fs::path stage = outDir / ".stage";
+  std::error_code ec;
+  fs::path building;
   try {
-    const json content = ReadJson(sourceDir / "content.json");
+    const fs::path source = Resolved(sourceDir);
+    const fs::path out = Resolved(outDir);
+    CheckOutput(source, out);
+    const json content = ReadJson(source / "content.json");
+    if (!fs::is_regular_file(source / kPluginEnvScript))
+      throw std::runtime_error("the plugin environment script " + (source / kPluginEnvScript).string() +
+                               " does not exist");
+    CheckLuaFile(source / kPluginEnvScript, (source / kPluginEnvScript).string());
+    // Scenes name component types: the checks need them registered, as the client has them.
+    qv::RegisterAllTypes();
     const qvsign::ScriptKeys keys = KeysIn(keysDir);
-    fs::create_directories(outDir);
-    fs::remove_all(stage);
-    json packaged = json::array();
 
-    BuildScripts(sourceDir, stage, outDir, keys, packaged, result.bundles);
+    // Built beside the output and moved in place at the end, so that files of an earlier
+    // package that this one has not do not linger, and a failed build leaves the old one.
+    building = out.parent_path() / ("." + out.filename().string() + ".building");
+    fs::remove_all(building);
+    fs::create_directories(building);
+    Packager packager(source, building, progress);
+    packager.BuildScripts(building / ".stage", keys);
+    fs::remove_all(building / ".stage");
     const json manifests = content.value("manifests", json::object());
     for (const auto& [manifest, bundles] : manifests.items()) {
-      qvcontent::BuildPlan plan{sourceDir, outDir, manifest, {}, true};
-      for (const auto& [bundle, folder] : bundles.items()) plan.bundles.push_back({bundle, folder.get<std::string>(), {}});
-      Build(plan, packaged, result.bundles);
+      qvcontent::BuildPlan plan{source, building, manifest, {}, true, {}};
+      for (const auto& [bundle, folder] : bundles.items())
+        plan.bundles.push_back({bundle, folder.get<std::string>(), {}});
+      packager.Build(std::move(plan));
     }
 
     // Built-in resources: the source's own, then the two settings assets.
-    const fs::path resources = outDir / "Resources";
-    fs::remove_all(resources);
-    if (fs::is_directory(sourceDir / "Resources"))
-      fs::copy(sourceDir / "Resources", resources, fs::copy_options::recursive);
+    fs::copy(source / "Resources", building / "Resources", fs::copy_options::recursive);
     json build = content.value("buildSetting", json::object());
     build["luaKey"] = keys.scriptKey;
     build["luaPublicKey"] = keys.publicKey;
-    WriteJson(resources / "buildSetting.json", build);
-    WriteJson(resources / "bundleSetting.json", json{{"bundles", packaged}});
+    WriteJson(building / "Resources" / "buildSetting.json", build);
+    WriteJson(building / "Resources" / "bundleSetting.json", json{{"bundles", packager.packaged()}});
+    packager.CopyScenes(content.value("scenes", json::array()));
+    result.bundles = static_cast<int>(packager.packaged().size());
 
-    // The build's scene list: scene 0 first, each named after its file.
-    json scenes = json::array();
-    fs::remove_all(outDir / "Scenes");
-    const json sceneList = content.value("scenes", json::array());
-    for (const auto& scene : sceneList) {
-      const fs::path from = sourceDir / scene.get<std::string>();
-      const std::string name = from.stem().string();
-      fs::create_directories(outDir / "Scenes");
-      fs::copy_file(from, outDir / "Scenes" / (name + ".json"), fs::copy_options::overwrite_existing);
-      scenes.push_back({{"name", name}, {"path", "Scenes/" + name + ".json"}});
-    }
-    WriteJson(outDir / "scenes.json", scenes);
-    fs::remove_all(stage);
+    fs::remove_all(out);
+    fs::rename(building, out);
     result.ok = true;
   } catch (const std::exception& e) {
     result.error = e.what();
-    std::error_code ec;
-    fs::remove_all(stage, ec);
+    if (!building.empty()) fs::remove_all(building, ec);
   }
   return result;
 }

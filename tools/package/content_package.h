@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace qvpackage {
@@ -15,9 +16,17 @@ struct PackageResult {
   int bundles = 0;  // bundle files written, manifest bundles included
 };
 
+// Called with one line for each bundle file written ("MANIFEST/BUNDLE SIZE bytes").
+using Progress = std::function<void(const std::string& line)>;
+
 // Builds `outDir` from `sourceDir`, signing the scripts with the keys of `keysDir` (made there
-// first when the folder has none). Files of an earlier package in `outDir` are replaced.
+// first when the folder has none). The source is checked first: every Lua file compiles, the
+// plugin environment script "Resources/LuaEnv/plugin.txt" exists, every scene file listed
+// exists, parses and names registered component types only, and the boot plugin its GameBoot
+// names has a main script; a JSON syntax error names its line and column. The package is built
+// beside `outDir` and then replaces it whole, so nothing of an earlier package lingers and a
+// failed build leaves the earlier one; `outDir` must be missing, empty or an earlier package.
 PackageResult PackageContent(const std::filesystem::path& sourceDir, const std::filesystem::path& outDir,
-                             const std::filesystem::path& keysDir);
+                             const std::filesystem::path& keysDir, const Progress& progress = {});
 
 }  // namespace qvpackage

@@ -1,24 +1,26 @@
 // qvpackage --source SRC --out OUT --keys KEYS: builds the packaged content folder OUT from the
 // content source folder SRC (see the README), signing scripts with the keys in KEYS (made there
-// when missing). Exit status: 0 done, 1 the build failed, 2 a bad command line.
+// when missing), with one line for each bundle written. Exit status: 0 done, 1 the source is
+// wrong or the build failed (the reason on standard error), 2 a bad command line.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "tools/cli/command_line.h"
 #include "tools/package/content_package.h"
 
 int main(int argc, char** argv) {
   std::string source, out, keys;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--source") == 0) source = argv[i + 1];
-    else if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
-    else if (std::strcmp(argv[i], "--keys") == 0) keys = argv[i + 1];
-  }
-  if (source.empty() || out.empty() || keys.empty() || argc != 7) {
-    std::fprintf(stderr, "usage: qvpackage --source SRC --out OUT --keys KEYS\n");
-    return 2;
-  }
-  qvpackage::PackageResult result = qvpackage::PackageContent(source, out, keys);
+  CLI::App app("Builds a packaged content folder from a content source folder.", "qvpackage");
+  qvcli::Describe(app);
+  app.add_option("--source", source, "content source folder (content.json, scenes, scripts, bundles)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--out", out, "packaged content folder to write")->required();
+  app.add_option("--keys", keys, "folder of the script keys (made there when it has none)")->required();
+  if (const std::optional<int> status = qvcli::Parse(app, argc, argv)) return *status;
+
+  qvpackage::PackageResult result = qvpackage::PackageContent(
+      source, out, keys, [](const std::string& line) { std::printf("qvpackage: %s\n", line.c_str()); });
   if (!result.ok) {
     std::fprintf(stderr, "qvpackage: %s\n", result.error.c_str());
     return 1;

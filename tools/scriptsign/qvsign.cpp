@@ -1,90 +1,52 @@
 // qvsign: key generation and script signing on the command line (see tools/scriptsign/README.md).
-#include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <map>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "tools/cli/command_line.h"
 #include "tools/scriptsign/script_keys.h"
 #include "tools/scriptsign/script_signer.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: qvsign keys --out DIR\n"
-    "       qvsign sign --keys DIR --source DIR --out DIR\n";
-
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "qvsign: %s\n%s", problem.c_str(), kUsage);
-  return 2;
-}
-
-// Reads "--name value" pairs, each of the `allowed` names at most once; false (with `problem`
-// set) for anything else or a name without a value.
-bool ParseOptions(const std::vector<std::string>& args, const std::vector<std::string_view>& allowed,
-                  std::map<std::string, std::string>& options, std::string& problem) {
-  for (size_t i = 0; i < args.size(); i += 2) {
-    const std::string& name = args[i];
-    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
-      problem = "unknown argument " + name;
-      return false;
-    }
-    if (i + 1 >= args.size()) {
-      problem = name + " needs a folder";
-      return false;
-    }
-    if (!options.emplace(name, args[i + 1]).second) {
-      problem = name + " is given twice";
-      return false;
-    }
-  }
-  for (std::string_view name : allowed) {
-    if (!options.contains(std::string(name))) {
-      problem = std::string(name) + " is required";
-      return false;
-    }
-  }
-  return true;
-}
-
-int Keys(const std::map<std::string, std::string>& options) {
-  const std::string& folder = options.at("--out");
+void Keys(const std::string& folder) {
   qvsign::WriteKeyFolder(folder, qvsign::GenerateScriptKeys());
   // Only the file names: the keys themselves are never printed.
   for (const char* name : {qvsign::kPrivateKeyFile, qvsign::kPublicKeyFile, qvsign::kScriptKeyFile}) {
     std::printf("%s/%s\n", folder.c_str(), name);
   }
-  return 0;
 }
 
-int Sign(const std::map<std::string, std::string>& options) {
-  const qvsign::ScriptKeys keys = qvsign::ReadKeyFolder(options.at("--keys"));
-  for (const qvsign::SignedFile& file : qvsign::SignScriptFolder(options.at("--source"), options.at("--out"), keys)) {
+void Sign(const std::string& keysFolder, const std::string& source, const std::string& out) {
+  const qvsign::ScriptKeys keys = qvsign::ReadKeyFolder(keysFolder);
+  for (const qvsign::SignedFile& file : qvsign::SignScriptFolder(source, out, keys)) {
     std::printf("%s %llu\n", file.relativePath.generic_string().c_str(), static_cast<unsigned long long>(file.size));
   }
-  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage("no command");
-  const std::string_view command = argv[1];
-  const std::vector<std::string> args(argv + 2, argv + argc);
-  std::map<std::string, std::string> options;
-  std::string problem;
+  CLI::App app("Makes script keys and signs script folders.", "qvsign");
+  qvcli::Describe(app);
+
+  std::string keysOut;
+  CLI::App* keys = app.add_subcommand("keys", "writes a new key pair and script key into a folder");
+  keys->add_option("--out", keysOut, "folder for the keys")->required();
+
+  std::string keysIn, source, out;
+  CLI::App* sign = app.add_subcommand("sign", "signs and encrypts every script of a folder");
+  sign->add_option("--keys", keysIn, "folder of the keys")->required();
+  sign->add_option("--source", source, "folder of the scripts")->required();
+  sign->add_option("--out", out, "folder for the signed files")->required();
+
+  if (const std::optional<int> status = qvcli::ParseCommand(app, argc, argv)) return *status;
   try {
-    if (command == "keys") {
-      return ParseOptions(args, {"--out"}, options, problem) ? Keys(options) : Usage(problem);
-    }
-    if (command == "sign") {
-      return ParseOptions(args, {"--keys", "--source", "--out"}, options, problem) ? Sign(options) : Usage(problem);
-    }
+    if (keys->parsed()) Keys(keysOut);
+    if (sign->parsed()) Sign(keysIn, source, out);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "qvsign: %s\n", e.what());
     return 1;
   }
-  return Usage("unknown command " + std::string(command));
+  return 0;
 }

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <lua.hpp>
 #include <sstream>
 
 #include "boot/settings/game_build_setting.h"
+#include "boot/startup/boot_outcome.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
 #include "lua/lua_manager.h"
@@ -30,14 +32,24 @@ std::shared_ptr<const T> Shared(std::optional<T> value) {
   return value ? std::make_shared<const T>(std::move(*value)) : nullptr;
 }
 
-struct BootRecord {
-  explicit BootRecord(engine::Engine&) {}
-  bool launched = false;
-};
+// The function in the script global "main", as an identity; null when it holds none. Read raw,
+// so that no script metamethod runs outside a protected call.
+const void* MainFunction() {
+  lua_State* L = LuaManager::L();
+  if (L == nullptr) return nullptr;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_pushliteral(L, "main");
+  lua_rawget(L, -2);
+  const void* main = lua_isfunction(L, -1) ? lua_topointer(L, -1) : nullptr;
+  lua_pop(L, 2);
+  return main;
+}
 
 }  // namespace
 
-bool GameBoot::bootPluginLaunched() { return engine::Engine::Current().Module<BootRecord>().launched; }
+BootOutcome& BootOutcome::Current() { return engine::Engine::Current().Module<BootOutcome>(); }
+
+bool GameBoot::bootPluginLaunched() { return BootOutcome::Current().launched; }
 
 std::string GameBoot::dataPath() {
   const engine::AppInfo& app = engine::Application::info();
@@ -85,8 +97,7 @@ GameBoot::VersionPackage GameBoot::CheckVersion() {
 engine::Routine GameBoot::Boot() {
   GamePerf::Begin("BOOT");
   GamePerf::Begin("BOOT_PreUnload");
-  if (engine::GameObject* loading = engine::GameObject::FindWithTag("BootLoading"))
-    engine::DestroyImmediate(loading);
+  if (engine::GameObject* loading = engine::GameObject::FindWithTag("BootLoading")) engine::DestroyImmediate(loading);
   engine::Routine unload = StartCoroutine(UnloadAllScenesExceptMainAndPreloading());
   co_await unload;
   LuaManager::Reset();
@@ -120,8 +131,9 @@ engine::Routine GameBoot::Boot() {
   Action onLoaded = [self] {
     if (GameBoot* boot = self.get()) boot->OnBootDone();
   };
-  engine::Routine scripts = LuaManager::LoadBundles(package.GetManifestUrls(lua), package.GetManifestHash(lua).value_or(""),
-                                                    package.GetResUrls(lua), package.GetResHashes(lua), onLoaded);
+  engine::Routine scripts =
+      LuaManager::LoadBundles(package.GetManifestUrls(lua), package.GetManifestHash(lua).value_or(""),
+                              package.GetResUrls(lua), package.GetResHashes(lua), onLoaded);
   co_await scripts;
 }
 
@@ -129,7 +141,14 @@ void GameBoot::OnBootDone() {
   LuaManager::LoadPluginEnv();
   GamePerf::End();  // BOOT_Lua
   GamePerf::End();  // BOOT
-  if (LuaManager::LaunchPlugin(bootLuaPlugin)) engine::Engine::Current().Module<BootRecord>().launched = true;
+  // A global "main" left by an earlier script is not the plugin's: the launch must leave its own.
+  const void* earlierMain = MainFunction();
+  BootOutcome& outcome = BootOutcome::Current();
+  outcome.bootPlugin = bootLuaPlugin;
+  if (!LuaManager::LaunchPlugin(bootLuaPlugin)) return;
+  outcome.launched = true;
+  const void* main = MainFunction();
+  outcome.hasMain = main != nullptr && main != earlierMain;
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "boot/startup/pre_loader.h"
 
 #include "boot/settings/game_build_setting.h"
+#include "boot/startup/boot_outcome.h"
 #include "engine/assets/screen_frame.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
@@ -36,12 +37,14 @@ void PreLoader::Start() {
 void PreLoader::OnPreLoad() { engine::Engine::Current().LoadScene(nextLoadScene, engine::LoadSceneMode::Single); }
 
 void PreLoader::OnPreLoadEnd() {
+  BootOutcome::Current().startUpEnded = true;
   if (onLoadEnd) onLoadEnd();
   engine::Destroy(gameObject());
 }
 
 void PreLoader::EndPreLoad(const Action& onLoadEndDone) {
   onLoadEnd = onLoadEndDone;
+  BootOutcome::Current().startUpEnded = true;
   GameSDK::Firebase_LogLaunch(kLaunchStepEnded);
   if (onLoadEndDone) onLoadEndDone();
   engine::Destroy(gameObject());

@@ -8,7 +8,8 @@ JavaObjectRef AndroidJavaObject::Construct(std::string className, const std::vec
   return AndroidSimulator::Current().NewObject(className, JavaSignature(JavaType::Void, args), args);
 }
 
-JavaValue AndroidJavaObject::Invoke(const std::string& method, JavaType result, const std::vector<JavaValue>& args) const {
+JavaValue AndroidJavaObject::Invoke(const std::string& method, JavaType result,
+                                    const std::vector<JavaValue>& args) const {
   return AndroidSimulator::Current().CallInstance(ref_, method, JavaSignature(result, args), args);
 }
 

@@ -85,11 +85,13 @@ JavaValue AndroidSimulator::CallStatic(const std::string& className, const std::
   auto cls = classes_.find(className);
   if (cls == classes_.end()) throw AndroidJavaException("java.lang.NoClassDefFoundError", className);
   auto found = cls->second.methods.find({method, signature});
-  if (found == cls->second.methods.end() && !cls->second.lenient) NoSuchMethod("static " + className, method, signature);
+  if (found == cls->second.methods.end() && !cls->second.lenient)
+    NoSuchMethod("static " + className, method, signature);
 
   Call& call = calls_.emplace_back(Call{className, method, signature, args, {}});
   for (const JavaValue& arg : args)
-    if (arg.type() == JavaType::Object && arg.AsObject().className == kHashMap) call.maps.push_back(MapOf(arg.AsObject()));
+    if (arg.type() == JavaType::Object && arg.AsObject().className == kHashMap)
+      call.maps.push_back(MapOf(arg.AsObject()));
   if (found == cls->second.methods.end()) return EmptyResult(signature);
 
   // Copied: the body may redefine its own method while it runs.

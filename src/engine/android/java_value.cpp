@@ -6,13 +6,20 @@ namespace engine {
 
 std::string_view JavaTypeCode(JavaType type) {
   switch (type) {
-    case JavaType::Void: return "V";
-    case JavaType::Boolean: return "Z";
-    case JavaType::Int: return "I";
-    case JavaType::Long: return "J";
-    case JavaType::Double: return "D";
-    case JavaType::String: return "Ljava/lang/String;";
-    case JavaType::Object: return "Ljava/lang/Object;";
+    case JavaType::Void:
+      return "V";
+    case JavaType::Boolean:
+      return "Z";
+    case JavaType::Int:
+      return "I";
+    case JavaType::Long:
+      return "J";
+    case JavaType::Double:
+      return "D";
+    case JavaType::String:
+      return "Ljava/lang/String;";
+    case JavaType::Object:
+      return "Ljava/lang/Object;";
   }
   return "V";
 }

@@ -29,13 +29,19 @@ JavaValue ResultOf(const std::string& where, const std::string& signature, const
 
 std::string ArgumentText(const JavaValue& arg) {
   switch (arg.type()) {
-    case JavaType::Boolean: return arg.AsBool() ? "true" : "false";
-    case JavaType::Int: return std::to_string(arg.AsInt());
-    case JavaType::Long: return std::to_string(arg.AsLong());
-    case JavaType::Double: return std::to_string(arg.AsDouble());
-    case JavaType::String: return arg.AsString();
+    case JavaType::Boolean:
+      return arg.AsBool() ? "true" : "false";
+    case JavaType::Int:
+      return std::to_string(arg.AsInt());
+    case JavaType::Long:
+      return std::to_string(arg.AsLong());
+    case JavaType::Double:
+      return std::to_string(arg.AsDouble());
+    case JavaType::String:
+      return arg.AsString();
     case JavaType::Void:
-    case JavaType::Object: return std::string();
+    case JavaType::Object:
+      return std::string();
   }
   return std::string();
 }
@@ -71,20 +77,20 @@ void DefineMethod(AndroidSimulator& simulator, const std::string& className, con
   std::vector<PlatformMessage> answers;
   for (const nlohmann::json& answer : method.value("answers", nlohmann::json::array())) {
     if (!answer.is_object() || !answer.value("target", nlohmann::json()).is_string() ||
-        !answer.value("receiver", nlohmann::json()).is_string() || !answer.value("text", nlohmann::json("")).is_string())
+        !answer.value("receiver", nlohmann::json()).is_string() ||
+        !answer.value("text", nlohmann::json("")).is_string())
       Malformed(where, "an answer is {\"target\", \"receiver\", \"text\"} of texts");
     answers.push_back({answer["target"], answer["receiver"], answer.value("text", "")});
   }
-  simulator.DefineStaticMethod(className, key.substr(0, open), signature,
-                               [result, answers](const std::vector<JavaValue>& args) {
-                                 std::vector<std::string> texts;
-                                 for (const JavaValue& arg : args) texts.push_back(ArgumentText(arg));
-                                 for (const PlatformMessage& answer : answers) {
-                                   PlatformMessages::Current().Send(answer.target, answer.receiver,
-                                                                    Substitute(answer.text, texts));
-                                 }
-                                 return result;
-                               });
+  simulator.DefineStaticMethod(
+      className, key.substr(0, open), signature, [result, answers](const std::vector<JavaValue>& args) {
+        std::vector<std::string> texts;
+        for (const JavaValue& arg : args) texts.push_back(ArgumentText(arg));
+        for (const PlatformMessage& answer : answers) {
+          PlatformMessages::Current().Send(answer.target, answer.receiver, Substitute(answer.text, texts));
+        }
+        return result;
+      });
 }
 
 }  // namespace

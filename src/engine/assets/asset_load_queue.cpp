@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/file_io.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -50,8 +51,8 @@ bool AssetLoadQueue::Advance(BundleJob& job, size_t& budget) {
     job.bytes.resize(static_cast<size_t>(job.size));
   }
   const uint64_t slice = std::min<uint64_t>(budget, job.size - job.read);
-  if (slice > 0 &&
-      !job.file.read(reinterpret_cast<char*>(job.bytes.data() + job.read), static_cast<std::streamsize>(slice))) {
+  if (slice > 0 && !detail::ReadInSlices(job.file, reinterpret_cast<char*>(job.bytes.data() + job.read),
+                                         static_cast<size_t>(slice))) {
     Debug::LogError("Failed to load asset bundle: cannot read \"" + job.path + "\"");
     job.failed = true;
     return true;

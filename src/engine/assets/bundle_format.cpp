@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 namespace engine {
 
@@ -20,7 +21,8 @@ constexpr uint32_t kFormatVersion = 1;
 // Reading goes through libdeflate: the same CRC-32 and zlib streams as zlib's, checked and
 // inflated several times faster (measured on the bundle benchmark's mix); writing stays with
 // zlib, so equal sources still give byte-identical bundles.
-uint32_t Crc32(const uint8_t* data, size_t size) { return libdeflate_crc32(0, data, size); }
+// The CRC-32 of `size` more bytes after those that gave `crc` (0 to start).
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) { return libdeflate_crc32(crc, data, size); }
 
 // One decompressor per thread: reading is allowed on any thread.
 libdeflate_decompressor& Decompressor() {
@@ -35,8 +37,9 @@ libdeflate_decompressor& Decompressor() {
 // Files whose bytes are compressed already (images, sound, video, archives): deflating them
 // again saves next to nothing and costs an inflate at every load, so they are stored as they are.
 bool IsAlreadyCompressed(std::string_view path) {
-  static constexpr std::array<std::string_view, 14> kExtensions = {
-      ".png", ".jpg", ".jpeg", ".webp", ".ogg", ".mp3", ".m4a", ".aac", ".opus", ".mp4", ".webm", ".zip", ".gz", ".zst"};
+  static constexpr std::array<std::string_view, 14> kExtensions = {".png",  ".jpg", ".jpeg", ".webp", ".ogg",
+                                                                   ".mp3",  ".m4a", ".aac",  ".opus", ".mp4",
+                                                                   ".webm", ".zip", ".gz",   ".zst"};
   const std::string key = AssetPathKey(path);
   return std::any_of(kExtensions.begin(), kExtensions.end(), [&](std::string_view ext) {
     return key.size() > ext.size() && key.compare(key.size() - ext.size(), ext.size(), ext) == 0;
@@ -92,6 +95,7 @@ class Writer {
   void PutAt(size_t pos, uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out_[pos + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
   }
+  void PutBytes(size_t pos, const char* bytes, size_t n) { std::memcpy(out_.data() + pos, bytes, n); }
 
  private:
   std::vector<uint8_t>& out_;
@@ -139,6 +143,36 @@ void CheckSource(const BundleAssetSource& a) {
   if (a.bytes.size() > BundleLimits::kMaxAssetBytes) throw std::invalid_argument("asset too large: " + a.path);
 }
 
+// The index entry of `a`, whose payload is `storedSize` bytes at `offset`.
+BundleEntry EntryOf(const BundleAssetSource& a, PayloadCodec codec, uint64_t offset, uint64_t storedSize) {
+  return {AssetPathKey(a.path), a.name, a.kind, codec, offset, storedSize, a.bytes.size()};
+}
+
+void WriteEntry(Writer& w, const BundleEntry& e) {
+  w.Text(e.path, 2);
+  w.Text(e.name, 2);
+  w.Text(e.kind, 1);
+  w.Uint(static_cast<uint8_t>(e.codec), 1);
+  w.Uint(e.offset, 8);
+  w.Uint(e.storedSize, 8);
+  w.Uint(e.rawSize, 8);
+}
+
+void CheckBundleSize(uint64_t indexSize, uint64_t payloadSize) {
+  if (indexSize > std::numeric_limits<uint32_t>::max() ||
+      BundleImage::kHeaderSize + indexSize + payloadSize > BundleLimits::kMaxBundleBytes)
+    throw std::invalid_argument("bundle too large");
+}
+
+// The header's fields but the two checksums, into the first bytes of the writer's buffer.
+void WriteHeader(Writer& w, uint64_t entryCount, uint64_t indexSize, uint64_t payloadSize) {
+  w.PutBytes(0, kMagic, 4);
+  w.PutAt(4, kFormatVersion, 4);
+  w.PutAt(8, entryCount, 4);
+  w.PutAt(12, indexSize, 4);
+  w.PutAt(16, payloadSize, 8);
+}
+
 // What is wrong with an index entry whose payload would start at `next`, or nothing. Claimed
 // sizes are bounded before anything is allocated for them: a zlib stream cannot inflate to more
 // than kMaxZlibRatio times its own size.
@@ -151,8 +185,8 @@ std::string CheckEntry(const BundleEntry& e, uint64_t codec, uint64_t next, uint
   }
   if (e.offset != next) return what + "does not start where the previous payload ends";
   if (e.storedSize > payloadSize - next) return what + "runs past the end of the payloads";
-  const std::string sizes = " (raw size " + std::to_string(e.rawSize) + ", stored size " +
-                            std::to_string(e.storedSize) + ")";
+  const std::string sizes =
+      " (raw size " + std::to_string(e.rawSize) + ", stored size " + std::to_string(e.storedSize) + ")";
   if (e.rawSize > BundleLimits::kMaxAssetBytes) {
     return what + "is larger than the limit of " + std::to_string(BundleLimits::kMaxAssetBytes) + " bytes" + sizes;
   }
@@ -308,33 +342,19 @@ std::vector<uint8_t> EncodeBundle(std::string_view bundleName, const std::vector
   w.Text(bundleName, 2);
   uint64_t offset = 0;
   for (size_t i = 0; i < assets.size(); ++i) {
-    const BundleAssetSource& a = assets[i];
     const EncodedPayload& p = payloads[i];
-    const uint64_t storedSize = p.codec == PayloadCodec::Stored ? a.bytes.size() : p.stored.size();
-    w.Text(AssetPathKey(a.path), 2);
-    w.Text(a.name, 2);
-    w.Text(a.kind, 1);
-    w.Uint(static_cast<uint8_t>(p.codec), 1);
-    w.Uint(offset, 8);
-    w.Uint(storedSize, 8);
-    w.Uint(a.bytes.size(), 8);
+    const uint64_t storedSize = p.codec == PayloadCodec::Stored ? assets[i].bytes.size() : p.stored.size();
+    WriteEntry(w, EntryOf(assets[i], p.codec, offset, storedSize));
     offset += storedSize;
   }
   const size_t indexSize = out.size() - BundleImage::kHeaderSize;
-  if (indexSize > std::numeric_limits<uint32_t>::max() ||
-      BundleImage::kHeaderSize + indexSize + offset > BundleLimits::kMaxBundleBytes)
-    throw std::invalid_argument("bundle too large");
+  CheckBundleSize(indexSize, offset);
   out.reserve(out.size() + static_cast<size_t>(offset));
   for (size_t i = 0; i < assets.size(); ++i) {
     const auto& src = payloads[i].codec == PayloadCodec::Stored ? assets[i].bytes : payloads[i].stored;
     out.insert(out.end(), src.begin(), src.end());
   }
-
-  std::memcpy(out.data(), kMagic, 4);
-  w.PutAt(4, kFormatVersion, 4);
-  w.PutAt(8, assets.size(), 4);
-  w.PutAt(12, indexSize, 4);
-  w.PutAt(16, offset, 8);
+  WriteHeader(w, assets.size(), indexSize, offset);
   SealBundle(out);
   return out;
 }
@@ -360,6 +380,66 @@ std::vector<uint8_t> RecodeBundle(const BundleImage& image, bool compress, std::
     error = e.what();
     return {};
   }
+}
+
+BundleFileWriter::BundleFileWriter(std::filesystem::path file, std::string bundleName, bool compress)
+    : file_(std::move(file)),
+      scratch_(file_.string() + ".payloads"),
+      bundleName_(std::move(bundleName)),
+      compress_(compress) {
+  if (bundleName_.size() > BundleLimits::kMaxPathBytes) throw std::invalid_argument("bundle name too long");
+  payloads_.open(scratch_, std::ios::binary | std::ios::trunc);
+  if (!payloads_) throw std::runtime_error("cannot write " + scratch_.string());
+}
+
+BundleFileWriter::~BundleFileWriter() {
+  payloads_.close();
+  std::error_code ignored;
+  std::filesystem::remove(scratch_, ignored);
+}
+
+void BundleFileWriter::Add(const BundleAssetSource& asset) {
+  CheckSource(asset);
+  if (entries_.size() >= BundleLimits::kMaxEntries) throw std::invalid_argument("too many assets in one bundle");
+  if (!paths_.insert(AssetPathKey(asset.path)).second)
+    throw std::invalid_argument("duplicate asset path: " + asset.path);
+  const EncodedPayload p = EncodePayload(asset, compress_);
+  const std::vector<uint8_t>& stored = p.codec == PayloadCodec::Stored ? asset.bytes : p.stored;
+  payloads_.write(reinterpret_cast<const char*>(stored.data()), static_cast<std::streamsize>(stored.size()));
+  if (!payloads_) throw std::runtime_error("cannot write " + scratch_.string());
+  entries_.push_back(EntryOf(asset, p.codec, payloadSize_, stored.size()));
+  payloadSize_ += stored.size();
+}
+
+BundleFileWriter::Written BundleFileWriter::Finish() {
+  payloads_.close();
+  std::vector<uint8_t> head(BundleImage::kHeaderSize, 0);
+  Writer w(head);
+  w.Text(bundleName_, 2);
+  for (const BundleEntry& e : entries_) WriteEntry(w, e);
+  const size_t indexSize = head.size() - BundleImage::kHeaderSize;
+  CheckBundleSize(indexSize, payloadSize_);
+  WriteHeader(w, entries_.size(), indexSize, payloadSize_);
+
+  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+  std::ifstream in(scratch_, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  uint32_t crc = Crc32(head.data() + BundleImage::kHeaderSize, indexSize);
+  std::vector<uint8_t> chunk(1 << 16);
+  while (in) {
+    in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    const size_t n = static_cast<size_t>(in.gcount());
+    crc = Crc32(chunk.data(), n, crc);
+    out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(n));
+  }
+  // The checksums are known last; the header's own covers the other.
+  w.PutAt(24, crc, 4);
+  w.PutAt(28, Crc32(head.data(), 28), 4);
+  out.seekp(0);
+  out.write(reinterpret_cast<const char*>(head.data()), BundleImage::kHeaderSize);
+  out.close();
+  if (!out || in.bad()) throw std::runtime_error("cannot write " + file_.string());
+  return {BundleImage::kHeaderSize + indexSize + payloadSize_, crc};
 }
 
 }  // namespace engine

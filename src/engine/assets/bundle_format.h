@@ -19,10 +19,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -101,6 +104,39 @@ class BundleImage {
 // std::invalid_argument for assets the format cannot hold (duplicate or over-long paths, ...).
 std::vector<uint8_t> EncodeBundle(std::string_view bundleName, const std::vector<BundleAssetSource>& assets,
                                   bool compress);
+
+// Writes one bundle file asset by asset: each payload is encoded and spilled to a scratch file
+// beside the target as it comes, so memory holds one asset at a time, not the whole bundle.
+// The file is the same as EncodeBundle makes of the same assets in the same order. One thread.
+class BundleFileWriter {
+ public:
+  struct Written {
+    uint64_t size;      // bytes of the file
+    uint32_t checksum;  // the header's checksum of index and payloads
+  };
+
+  // Starts the bundle `bundleName` that Finish writes to `file`.
+  BundleFileWriter(std::filesystem::path file, std::string bundleName, bool compress);
+  ~BundleFileWriter();  // removes the scratch file
+  BundleFileWriter(const BundleFileWriter&) = delete;
+  BundleFileWriter& operator=(const BundleFileWriter&) = delete;
+
+  // Encodes the next asset (the index lists assets in the order added). Throws
+  // std::invalid_argument as EncodeBundle does, std::runtime_error when the scratch file fails.
+  void Add(const BundleAssetSource& asset);
+  // Writes header, index and payloads to the file. Throws as Add does.
+  Written Finish();
+
+ private:
+  std::filesystem::path file_;
+  std::filesystem::path scratch_;
+  std::string bundleName_;
+  bool compress_;
+  std::ofstream payloads_;
+  std::vector<BundleEntry> entries_;
+  std::unordered_set<std::string> paths_;
+  uint64_t payloadSize_ = 0;
+};
 
 // Writes the two checksums of a bundle file over its current contents (files shorter than a
 // header are left alone). The writer seals what it makes; tools that patch a file reseal it.

@@ -1,12 +1,25 @@
 #include "engine/assets/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
+#include "engine/stress/stress.h"
+
 namespace engine::detail {
+
+bool ReadInSlices(std::istream& in, char* out, size_t size, size_t slice) {
+  slice = std::max<size_t>(1, IoChunk(slice));
+  for (size_t done = 0; done < size;) {
+    const size_t n = std::min(slice, size - done);
+    if (!in.read(out + done, static_cast<std::streamsize>(n))) return false;
+    done += n;
+  }
+  return true;
+}
 
 bool ReadWholeFile(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out, std::string& error) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -21,7 +34,7 @@ bool ReadWholeFile(const std::string& path, uint64_t maxBytes, std::vector<uint8
   }
   out.resize(static_cast<size_t>(size));
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(out.data()), size)) {
+  if (!ReadInSlices(in, reinterpret_cast<char*>(out.data()), static_cast<size_t>(size))) {
     error = "cannot read \"" + path + "\"";
     out.clear();
     return false;

@@ -2,11 +2,17 @@
 // returned as text, never thrown. Any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
 namespace engine::detail {
+
+// Reads exactly `size` bytes of `in` into `out`, in read calls of at most `slice` bytes (fewer,
+// a few bytes each, in the stress build); false when the stream ends or fails first.
+bool ReadInSlices(std::istream& in, char* out, size_t size, size_t slice = size_t{1} << 30);
 
 // Reads the file at `path` into `out`; false (with `error`) when it is missing, unreadable or
 // larger than `maxBytes`.

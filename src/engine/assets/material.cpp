@@ -4,9 +4,11 @@
 
 namespace engine {
 
-Material::Material(std::string name, std::string_view shaderName) : Object(std::move(name)), shader_(Shader::Find(shaderName)) {}
+Material::Material(std::string name, std::string_view shaderName)
+    : Object(std::move(name)), shader_(Shader::Find(shaderName)) {}
 
-Material::Material(Shader* shader) : Material(shader ? shader->name() : Shader::kDefaultName, shader ? shader->name() : Shader::kDefaultName) {}
+Material::Material(Shader* shader)
+    : Material(shader ? shader->name() : Shader::kDefaultName, shader ? shader->name() : Shader::kDefaultName) {}
 
 Material::Material(const Material& source)
     : Object(source.name()),
@@ -83,19 +85,25 @@ Vector4 Material::GetVector(std::string_view name) const {
   return v ? *v : Vector4{};
 }
 
-void Material::SetTexture(std::string_view name, Texture* texture) { Slot(textures_, name, TextureSlot{}).texture = texture; }
+void Material::SetTexture(std::string_view name, Texture* texture) {
+  Slot(textures_, name, TextureSlot{}).texture = texture;
+}
 Texture* Material::GetTexture(std::string_view name) const {
   const TextureSlot* v = Lookup(textures_, name);
   return v ? v->texture.get() : nullptr;
 }
 
-void Material::SetTextureOffset(std::string_view name, Vector2 offset) { Slot(textures_, name, TextureSlot{}).offset = offset; }
+void Material::SetTextureOffset(std::string_view name, Vector2 offset) {
+  Slot(textures_, name, TextureSlot{}).offset = offset;
+}
 Vector2 Material::GetTextureOffset(std::string_view name) const {
   const TextureSlot* v = Lookup(textures_, name);
   return v ? v->offset : Vector2{};
 }
 
-void Material::SetTextureScale(std::string_view name, Vector2 scale) { Slot(textures_, name, TextureSlot{}).scale = scale; }
+void Material::SetTextureScale(std::string_view name, Vector2 scale) {
+  Slot(textures_, name, TextureSlot{}).scale = scale;
+}
 Vector2 Material::GetTextureScale(std::string_view name) const {
   const TextureSlot* v = Lookup(textures_, name);
   return v ? v->scale : Vector2{1, 1};

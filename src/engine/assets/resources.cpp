@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/assets/file_io.h"
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
 #include "engine/core/log.h"
@@ -49,7 +50,7 @@ std::optional<std::string> ReadResourceFile(const std::filesystem::path& path, s
   }
   std::ifstream in(path, std::ios::binary);
   std::string bytes(size, '\0');
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+  if (!detail::ReadInSlices(in, bytes.data(), bytes.size())) {
     Debug::LogError("built-in resource \"" + std::string(name) + "\" could not be read");
     return std::nullopt;
   }

@@ -16,14 +16,10 @@ class ShaderRegistry {
  public:
   explicit ShaderRegistry(Engine&) {
     const std::pair<const char*, ShaderProgram> builtIns[] = {
-        {Shader::kDefaultName, ShaderProgram::UIDefault},
-        {"UI/DefaultETC1", ShaderProgram::UIDefaultETC1},
-        {"UI/Default-Advanced", ShaderProgram::UIAdvanced},
-        {"UI/DefaultETC1-Advanced", ShaderProgram::UIAdvanced},
-        {"UI/UI-Text-OutLine", ShaderProgram::TextOutline},
-        {"UI/UI-Mask", ShaderProgram::Mask},
-        {"UI/UI-Mask-2", ShaderProgram::MultiMask},
-        {"Sprites/Default", ShaderProgram::Sprite},
+        {Shader::kDefaultName, ShaderProgram::UIDefault},   {"UI/DefaultETC1", ShaderProgram::UIDefaultETC1},
+        {"UI/Default-Advanced", ShaderProgram::UIAdvanced}, {"UI/DefaultETC1-Advanced", ShaderProgram::UIAdvanced},
+        {"UI/UI-Text-OutLine", ShaderProgram::TextOutline}, {"UI/UI-Mask", ShaderProgram::Mask},
+        {"UI/UI-Mask-2", ShaderProgram::MultiMask},         {"Sprites/Default", ShaderProgram::Sprite},
         {"Hidden/CameraBlur", ShaderProgram::Blur},
     };
     for (const auto& [name, program] : builtIns) shaders_.push_back(std::make_unique<Shader>(name, program));

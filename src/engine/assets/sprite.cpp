@@ -23,16 +23,23 @@ void FitBorders(float& a, float& b, float extent) {
 
 }  // namespace
 
-Sprite::Sprite(std::string name, Texture2D* texture, Rect rect, Vector2 pivotPixels, float pixelsPerUnit, Vector4 border)
-    : Object(std::move(name)), texture_(texture), rect_(rect), pivot_(pivotPixels), border_(border), pixels_per_unit_(pixelsPerUnit) {}
+Sprite::Sprite(std::string name, Texture2D* texture, Rect rect, Vector2 pivotPixels, float pixelsPerUnit,
+               Vector4 border)
+    : Object(std::move(name)),
+      texture_(texture),
+      rect_(rect),
+      pivot_(pivotPixels),
+      border_(border),
+      pixels_per_unit_(pixelsPerUnit) {}
 
 Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit, Vector4 border) {
-  std::unique_ptr<Sprite> made = Make(texture ? texture->name() : std::string(), texture, rect, pivot, pixelsPerUnit, border);
+  std::unique_ptr<Sprite> made =
+      Make(texture ? texture->name() : std::string(), texture, rect, pivot, pixelsPerUnit, border);
   return made ? AssetStore::Current().Adopt(std::move(made)) : nullptr;
 }
 
-std::unique_ptr<Sprite> Sprite::Make(std::string name, Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
-                                     Vector4 border) {
+std::unique_ptr<Sprite> Sprite::Make(std::string name, Texture2D* texture, Rect rect, Vector2 pivot,
+                                     float pixelsPerUnit, Vector4 border) {
   if (texture == nullptr) {
     Debug::LogError("Sprite \"" + name + "\": no texture");
     return nullptr;
@@ -52,8 +59,10 @@ std::unique_ptr<Sprite> Sprite::Make(std::string name, Texture2D* texture, Rect 
   Vector4 fitted = border;
   FitBorders(fitted.x, fitted.z, rect.width);
   FitBorders(fitted.y, fitted.w, rect.height);
-  if (!(fitted == border)) Debug::LogWarning("Sprite \"" + name + "\": borders larger than the sprite were scaled down");
-  return std::make_unique<Sprite>(std::move(name), texture, rect, Vector2::Scale(pivot, rect.size()), pixelsPerUnit, fitted);
+  if (!(fitted == border))
+    Debug::LogWarning("Sprite \"" + name + "\": borders larger than the sprite were scaled down");
+  return std::make_unique<Sprite>(std::move(name), texture, rect, Vector2::Scale(pivot, rect.size()), pixelsPerUnit,
+                                  fitted);
 }
 
 Bounds Sprite::bounds() const {
@@ -74,7 +83,8 @@ Object* Sprite::ConvertFrom(Object& stored, std::string_view path, const Sibling
   if (texture == nullptr) return nullptr;
   const size_t dot = path.rfind('.');
   const size_t slash = path.rfind('/');
-  const std::string stem(dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? path.substr(0, dot) : path);
+  const std::string stem(
+      dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) ? path.substr(0, dot) : path);
   if (Object* record = loadSibling(stem + ".sprite", AssetType::Of<Sprite>())) return record;
   const Rect whole{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
   return Create(texture, whole, {0.5f, 0.5f});
@@ -90,7 +100,9 @@ std::unique_ptr<Object> DecodeSprite(AssetPayload&& payload, const AssetType&, s
   if (!doc) return nullptr;
   try {
     const std::string texturePath = doc->at("texture").get<std::string>();
-    auto* texture = payload.loadSibling ? dynamic_cast<Texture2D*>(payload.loadSibling(texturePath, AssetType::Of<Texture2D>())) : nullptr;
+    auto* texture = payload.loadSibling
+                        ? dynamic_cast<Texture2D*>(payload.loadSibling(texturePath, AssetType::Of<Texture2D>()))
+                        : nullptr;
     if (texture == nullptr) {
       error = "sprite texture \"" + texturePath + "\" is not in the bundle";
       return nullptr;

@@ -30,8 +30,8 @@ class Sprite final : public Object {
   static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit = kDefaultPixelsPerUnit,
                         Vector4 border = {});
   // As Create, owned by the caller and named `name`.
-  static std::unique_ptr<Sprite> Make(std::string name, Texture2D* texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
-                                      Vector4 border);
+  static std::unique_ptr<Sprite> Make(std::string name, Texture2D* texture, Rect rect, Vector2 pivot,
+                                      float pixelsPerUnit, Vector4 border);
 
   Texture2D* texture() const { return texture_.get(); }
   const Rect& rect() const { return rect_; }

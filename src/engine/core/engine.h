@@ -34,7 +34,7 @@ struct AppInfo {
   std::string deviceModel = "Headless";
   std::string deviceUniqueIdentifier = "headless-device";
   std::string operatingSystem = "Android OS 13 / API-33";
-  int systemMemorySize = 4096;  // megabytes
+  int systemMemorySize = 4096;           // megabytes
   std::string systemLanguage = "en_US";  // locale tag of the device's language, e.g. "zh_CN"
   bool isEditor = false;
   int screenWidth = 1280;  // pixels of the frame the engine renders

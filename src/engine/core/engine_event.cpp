@@ -14,19 +14,26 @@ namespace {
 
 const char* ModeName(PersistentListenerMode mode) {
   switch (mode) {
-    case PersistentListenerMode::EventDefined: return "event";
-    case PersistentListenerMode::Void: return "void";
-    case PersistentListenerMode::Int: return "int";
-    case PersistentListenerMode::Float: return "float";
-    case PersistentListenerMode::String: return "string";
-    case PersistentListenerMode::Bool: return "bool";
+    case PersistentListenerMode::EventDefined:
+      return "event";
+    case PersistentListenerMode::Void:
+      return "void";
+    case PersistentListenerMode::Int:
+      return "int";
+    case PersistentListenerMode::Float:
+      return "float";
+    case PersistentListenerMode::String:
+      return "string";
+    case PersistentListenerMode::Bool:
+      return "bool";
   }
   return "?";
 }
 
 bool ModeFromName(const std::string& name, PersistentListenerMode& mode) {
-  for (PersistentListenerMode m : {PersistentListenerMode::EventDefined, PersistentListenerMode::Void, PersistentListenerMode::Int,
-                                   PersistentListenerMode::Float, PersistentListenerMode::String, PersistentListenerMode::Bool}) {
+  for (PersistentListenerMode m :
+       {PersistentListenerMode::EventDefined, PersistentListenerMode::Void, PersistentListenerMode::Int,
+        PersistentListenerMode::Float, PersistentListenerMode::String, PersistentListenerMode::Bool}) {
     if (name == ModeName(m)) {
       mode = m;
       return true;
@@ -39,10 +46,17 @@ bool ModeFromName(const std::string& name, PersistentListenerMode& mode) {
 bool ArgumentFits(PersistentListenerMode mode, const std::string& argument) {
   try {
     switch (mode) {
-      case PersistentListenerMode::Int: (void)detail::ParseArgument<int>(argument); return true;
-      case PersistentListenerMode::Float: (void)detail::ParseArgument<float>(argument); return true;
-      case PersistentListenerMode::Bool: (void)detail::ParseArgument<bool>(argument); return true;
-      default: return true;
+      case PersistentListenerMode::Int:
+        (void)detail::ParseArgument<int>(argument);
+        return true;
+      case PersistentListenerMode::Float:
+        (void)detail::ParseArgument<float>(argument);
+        return true;
+      case PersistentListenerMode::Bool:
+        (void)detail::ParseArgument<bool>(argument);
+        return true;
+      default:
+        return true;
     }
   } catch (const std::exception&) {
     return false;
@@ -66,7 +80,8 @@ struct PendingCall {
 bool ArgumentOf(const nlohmann::json& value, PersistentListenerMode mode, std::string& out) {
   switch (mode) {
     case PersistentListenerMode::Void:
-    case PersistentListenerMode::EventDefined: return value.is_null();
+    case PersistentListenerMode::EventDefined:
+      return value.is_null();
     case PersistentListenerMode::Int:
       if (!value.is_number_integer() || !JsonNumberFits<int>(value)) return false;
       out = std::to_string(value.get<int>());
@@ -102,8 +117,10 @@ std::string ReadCall(const nlohmann::json& call, PendingCall& out) {
   out.id = (*target)["ref"].get<std::string>();
   const auto type = call.find("component");
   const auto method = call.find("method");
-  if (type == call.end() || !type->is_string() || type->get<std::string>().empty()) return "\"component\" must name a type";
-  if (method == call.end() || !method->is_string() || method->get<std::string>().empty()) return "\"method\" must name a method";
+  if (type == call.end() || !type->is_string() || type->get<std::string>().empty())
+    return "\"component\" must name a type";
+  if (method == call.end() || !method->is_string() || method->get<std::string>().empty())
+    return "\"method\" must name a method";
   out.type = type->get<std::string>();
   out.method = method->get<std::string>();
   const nlohmann::json argument = call.value("argument", nlohmann::json());
@@ -143,9 +160,11 @@ bool EngineEventBase::AddPersistentCall(Component* target, const std::string& me
 
 std::string EngineEventBase::CallProblem(const Component* target, const TypeInfo& type, const std::string& method,
                                          PersistentListenerMode mode, const std::string& argument) const {
-  if (target == nullptr || target->destroyed() || !type.Matches(*target)) return "the target is missing or is no " + type.name();
+  if (target == nullptr || target->destroyed() || !type.Matches(*target))
+    return "the target is missing or is no " + type.name();
   if (!type.HasMethod(method)) return "no such registered method";
-  if (mode == PersistentListenerMode::EventDefined && !passesArgument()) return "the event has no argument such a method can take";
+  if (mode == PersistentListenerMode::EventDefined && !passesArgument())
+    return "the event has no argument such a method can take";
   if (!ArgumentFits(mode, argument)) return "\"" + argument + "\" is no " + ModeName(mode);
   return {};
 }
@@ -158,7 +177,8 @@ bool EngineEventBase::AddPersistentCall(Component* target, const TypeInfo& type,
     return false;
   }
   Call call{target, &type, method, mode, {}};
-  if (mode != PersistentListenerMode::Void && mode != PersistentListenerMode::EventDefined) call.arguments.push_back(argument);
+  if (mode != PersistentListenerMode::Void && mode != PersistentListenerMode::EventDefined)
+    call.arguments.push_back(argument);
   auto next = calls_ ? std::make_shared<std::vector<Call>>(*calls_) : std::make_shared<std::vector<Call>>();
   next->push_back(std::move(call));
   calls_ = std::move(next);
@@ -176,7 +196,8 @@ void EngineEventBase::InvokeCalls(const Calls& calls, const std::string* argumen
         call.type->Invoke(*target, call.method, call.arguments);
       }
     } catch (const std::exception& e) {
-      Debug::LogError("engine event: " + call.type->name() + "." + call.method + " on " + Describe(target) + " failed: " + e.what());
+      Debug::LogError("engine event: " + call.type->name() + "." + call.method + " on " + Describe(target) +
+                      " failed: " + e.what());
     }
   }
 }
@@ -220,7 +241,8 @@ void ReadPersistentCalls(const nlohmann::json& calls, RefResolver& refs, std::st
         Debug::LogError(at + "\"" + go->name() + "\" has no " + call.type + "; the call is left out");
         continue;
       }
-      if (const std::string problem = event->CallProblem(target, *type, call.method, call.mode, call.argument); !problem.empty()) {
+      if (const std::string problem = event->CallProblem(target, *type, call.method, call.mode, call.argument);
+          !problem.empty()) {
         Debug::LogError(at + problem + "; the call is left out");
         continue;
       }

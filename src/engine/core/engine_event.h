@@ -60,8 +60,8 @@ inline bool ArgumentText(const std::string& v, std::string& out) {
   return true;
 }
 template <class T>
-constexpr bool kHasArgumentText = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
-                                  std::is_same_v<T, std::string>;
+constexpr bool kHasArgumentText =
+    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> || std::is_same_v<T, std::string>;
 }  // namespace detail
 
 class EngineEventBase {
@@ -82,8 +82,8 @@ class EngineEventBase {
   bool AddPersistentCall(Component* target, const std::string& method, PersistentListenerMode mode,
                          const std::string& argument = {});
   // The same with the method of `type`, a registered type the target is (a base of its own).
-  bool AddPersistentCall(Component* target, const TypeInfo& type, const std::string& method, PersistentListenerMode mode,
-                         const std::string& argument = {});
+  bool AddPersistentCall(Component* target, const TypeInfo& type, const std::string& method,
+                         PersistentListenerMode mode, const std::string& argument = {});
 
   // Why such a persistent call cannot be added (empty when it can).
   std::string CallProblem(const Component* target, const TypeInfo& type, const std::string& method,

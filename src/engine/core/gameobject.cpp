@@ -124,9 +124,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   return toLocal.MultiplyPoint3x4(world);
 }
 
-void Transform::set_position(Vector3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::set_position(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;

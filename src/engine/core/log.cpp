@@ -28,6 +28,15 @@ Registry& registry() {
 // subscriber from recursing into itself and from re-taking the shared lock.
 thread_local bool t_dispatching = false;
 
+// Errors, failed assertions and exceptions go to standard error, the rest to standard output,
+// so that a caller of the program can tell them apart. Both are flushed line by line.
+void Echo(LogType type, std::string_view condition) {
+  const bool failure = type == LogType::Error || type == LogType::Assert || type == LogType::Exception;
+  std::FILE* stream = failure ? stderr : stdout;
+  std::fprintf(stream, "%s: %.*s\n", LogTypeName(type), static_cast<int>(condition.size()), condition.data());
+  std::fflush(stream);
+}
+
 std::string StackText(const SourceLocation& where) {
   return fmt::format("{} (at {}:{})", where.function, where.file, where.line);
 }
@@ -36,11 +45,16 @@ std::string StackText(const SourceLocation& where) {
 
 const char* LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Error: return "Error";
-    case LogType::Assert: return "Assert";
-    case LogType::Warning: return "Warning";
-    case LogType::Log: return "Log";
-    case LogType::Exception: return "Exception";
+    case LogType::Error:
+      return "Error";
+    case LogType::Assert:
+      return "Assert";
+    case LogType::Warning:
+      return "Warning";
+    case LogType::Log:
+      return "Log";
+    case LogType::Exception:
+      return "Exception";
   }
   return "Log";
 }
@@ -68,14 +82,11 @@ void LogStream::SetConsoleEcho(bool on) {
 void LogStream::Write(LogType type, std::string_view condition, std::string_view stackTrace) {
   auto& r = registry();
   if (t_dispatching) {
-    std::fprintf(stdout, "%s: %.*s\n", LogTypeName(type), static_cast<int>(condition.size()), condition.data());
+    Echo(type, condition);
     return;
   }
   std::shared_lock lock(r.mutex);
-  if (r.echo) {
-    std::fprintf(stdout, "%s: %.*s\n", LogTypeName(type), static_cast<int>(condition.size()), condition.data());
-    std::fflush(stdout);
-  }
+  if (r.echo) Echo(type, condition);
   t_dispatching = true;
   for (auto& [id, subscriber] : r.subscribers) {
     try {

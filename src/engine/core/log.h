@@ -38,18 +38,17 @@ class LogStream {
 
   static void Write(LogType type, std::string_view condition, std::string_view stackTrace);
 
-  // Echo every line to standard output (the client program turns it on; tests leave it off).
+  // Echo every line to the console: errors, failed assertions and exceptions to standard error,
+  // the rest to standard output (the client program turns it on; tests leave it off).
   static void SetConsoleEcho(bool on);
 };
 
 // The engine's logging calls. The stack text names the caller's source position.
 struct Debug {
   static void Log(std::string_view message, SourceLocation where = SourceLocation::current());
-  static void LogWarning(std::string_view message,
-                         SourceLocation where = SourceLocation::current());
+  static void LogWarning(std::string_view message, SourceLocation where = SourceLocation::current());
   static void LogError(std::string_view message, SourceLocation where = SourceLocation::current());
-  static void LogException(std::string_view message,
-                           SourceLocation where = SourceLocation::current());
+  static void LogException(std::string_view message, SourceLocation where = SourceLocation::current());
   // "{0} and {1}" style formatting; a format that does not match its arguments logs an error.
   static void LogFormat(std::string_view format, const std::vector<std::string>& args,
                         SourceLocation where = SourceLocation::current());

@@ -30,7 +30,9 @@ struct Vector3 {
   friend bool operator==(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
   static Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-  static Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+  static Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   bool finite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
@@ -84,7 +86,8 @@ struct Color32 {
 // (units per second) carries the motion from step to step. Measured from the target, the spring
 // follows x(t) = (x0 + (v0 + w x0) t) e^(-w t) with w = 2 / smoothTime, the distance x0 first
 // limited to maxSpeed * smoothTime; a fast approach that would pass the target stops on it.
-inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
   if (!(deltaTime > 0)) return current;
   smoothTime = std::max(1e-4f, smoothTime);
   const float w = 2.f / smoothTime;

@@ -27,7 +27,8 @@ struct Matrix4x4 {
   Vector3 MultiplyPoint(Vector3 p) const;
   // A point through the affine part only (placements).
   Vector3 MultiplyPoint3x4(Vector3 p) const {
-    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3], m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+    return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+            m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
             m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
   }
   // A direction: rotation and scale, no translation.

@@ -59,9 +59,7 @@ class Ref {
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
 
-  T* get() const {
-    return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr;
-  }
+  T* get() const { return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

@@ -37,9 +37,9 @@ std::string CheckComponents(const nlohmann::json& components, const std::string&
     const nlohmann::json& spec = components[i];
     const std::string at = Item(where, i);
     if (!spec.is_object()) return at + ": must be an object";
-    for (std::string problem : {CheckKey(spec, at, "type", IsText, "a text"),
-                                CheckKey(spec, at, "enabled", IsBoolean, "true or false"),
-                                CheckKey(spec, at, "fields", IsObject, "an object")}) {
+    for (std::string problem :
+         {CheckKey(spec, at, "type", IsText, "a text"), CheckKey(spec, at, "enabled", IsBoolean, "true or false"),
+          CheckKey(spec, at, "fields", IsObject, "an object")}) {
       if (!problem.empty()) return problem;
     }
   }
@@ -49,14 +49,14 @@ std::string CheckComponents(const nlohmann::json& components, const std::string&
 std::string CheckObject(const nlohmann::json& object, const std::string& where, int depth) {
   if (!object.is_object()) return where + ": must be an object";
   if (depth > kMaxObjectDepth) return where + ": objects nested deeper than " + std::to_string(kMaxObjectDepth);
-  for (std::string problem : {CheckKey(object, where, "name", IsText, "a text"),
-                              CheckKey(object, where, "active", IsBoolean, "true or false"),
-                              CheckKey(object, where, "tag", IsText, "a text"),
-                              CheckKey(object, where, "layer", IsInt, "an integer that fits 32 bits"),
-                              CheckKey(object, where, "id", IsText, "a text"),
-                              CheckKey(object, where, "position", IsVector3, "[x, y, z] within float range"),
-                              CheckKey(object, where, "rotation", IsVector3, "[x, y, z] within float range"),
-                              CheckKey(object, where, "scale", IsVector3, "[x, y, z] within float range")}) {
+  for (std::string problem :
+       {CheckKey(object, where, "name", IsText, "a text"),
+        CheckKey(object, where, "active", IsBoolean, "true or false"), CheckKey(object, where, "tag", IsText, "a text"),
+        CheckKey(object, where, "layer", IsInt, "an integer that fits 32 bits"),
+        CheckKey(object, where, "id", IsText, "a text"),
+        CheckKey(object, where, "position", IsVector3, "[x, y, z] within float range"),
+        CheckKey(object, where, "rotation", IsVector3, "[x, y, z] within float range"),
+        CheckKey(object, where, "scale", IsVector3, "[x, y, z] within float range")}) {
     if (!problem.empty()) return problem;
   }
   if (const auto it = object.find("components"); it != object.end()) {

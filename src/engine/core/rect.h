@@ -11,7 +11,9 @@ namespace engine {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
 
-  static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) { return {xmin, ymin, xmax - xmin, ymax - ymin}; }
+  static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+    return {xmin, ymin, xmax - xmin, ymax - ymin};
+  }
 
   float xMin() const { return std::min(x, x + width); }
   float yMin() const { return std::min(y, y + height); }

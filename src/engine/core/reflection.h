@@ -87,8 +87,9 @@ T JsonFieldNumber(const nlohmann::json& value) {
     return static_cast<T>(JsonFieldNumber<std::underlying_type_t<T>>(value));
   } else {
     if (!JsonNumberFits<T>(value)) {
-      throw std::invalid_argument(std::string(value.is_number() ? "number out of range for " : "expected a number for ") +
-                                  (std::is_integral_v<T> ? "an integer field" : "a number field"));
+      throw std::invalid_argument(
+          std::string(value.is_number() ? "number out of range for " : "expected a number for ") +
+          (std::is_integral_v<T> ? "an integer field" : "a number field"));
     }
     return value.get<T>();
   }
@@ -113,8 +114,8 @@ template <class Target>
 Target* LookupRef(const RefResolver& r, const std::string& id, const Component& owner) {
   GameObject* go = r.Lookup(id);
   if (go == nullptr) {
-    Debug::LogError("reference to an object that does not exist: \"" + id + "\" (on \"" +
-                    owner.gameObject()->name() + "\")");
+    Debug::LogError("reference to an object that does not exist: \"" + id + "\" (on \"" + owner.gameObject()->name() +
+                    "\")");
     return nullptr;
   }
   if constexpr (std::is_same_v<Target, GameObject>) {
@@ -173,7 +174,8 @@ class TypeBuilder {
       } else if constexpr (detail::IsRefList<F>::value) {
         using Target = typename detail::IsRefList<F>::Target;
         std::vector<std::string> ids;
-        for (const auto& item : v) ids.push_back(item.is_object() && item.contains("ref") ? item.at("ref").get<std::string>() : "");
+        for (const auto& item : v)
+          ids.push_back(item.is_object() && item.contains("ref") ? item.at("ref").get<std::string>() : "");
         Ref<T> owner(&self);
         refs.Defer([owner, member, ids = std::move(ids)](const RefResolver& r) {
           if (!owner) return;
@@ -214,7 +216,8 @@ class TypeBuilder {
   template <class E>
   TypeBuilder& Event(std::string name, E& (T::*event)()) {
     static_assert(std::is_base_of_v<EngineEventBase, E>);
-    info_.fields_[name] = [event, where = info_.name() + "." + name](Component& c, const nlohmann::json& v, RefResolver& refs) {
+    info_.fields_[name] = [event, where = info_.name() + "." + name](Component& c, const nlohmann::json& v,
+                                                                     RefResolver& refs) {
       Ref<T> owner(&static_cast<T&>(c));
       ReadPersistentCalls(v, refs, "\"" + c.gameObject()->name() + "\"." + where,
                           [owner, event]() -> EngineEventBase* { return owner ? &(owner.get()->*event)() : nullptr; });

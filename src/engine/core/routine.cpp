@@ -98,7 +98,9 @@ void PollAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
 RoutinePromise::WaitAwaiter RoutinePromise::await_transform(const Wait& w) {
   struct Visitor {
     RoutinePromise* p;
-    std::variant<ArmAwaiter, RoutineAwaiter, PollAwaiter> operator()(NextFrame) { return ArmAwaiter{p, WaitKind::NextFrame, 0}; }
+    std::variant<ArmAwaiter, RoutineAwaiter, PollAwaiter> operator()(NextFrame) {
+      return ArmAwaiter{p, WaitKind::NextFrame, 0};
+    }
     std::variant<ArmAwaiter, RoutineAwaiter, PollAwaiter> operator()(WaitForSeconds s) {
       return ArmAwaiter{p, WaitKind::ScaledTime, s.seconds};
     }
@@ -188,12 +190,24 @@ void Scheduler::RunFramePhase(int frame, double time, double realTime) {
     bool due = false;
     switch (p.wait) {
       case detail::WaitKind::None:
-      case detail::WaitKind::NextFrame: due = p.armed_frame < frame; break;
-      case detail::WaitKind::ScaledTime: due = p.armed_frame < frame && time >= p.until; break;
-      case detail::WaitKind::RealTime: due = p.armed_frame < frame && realTime >= p.until; break;
-      case detail::WaitKind::Routine: due = !p.awaited.valid() || p.awaited.done(); break;
-      case detail::WaitKind::Poll: due = !p.poll || !p.poll->keepWaiting(); break;
-      case detail::WaitKind::EndOfFrame: due = false; break;
+      case detail::WaitKind::NextFrame:
+        due = p.armed_frame < frame;
+        break;
+      case detail::WaitKind::ScaledTime:
+        due = p.armed_frame < frame && time >= p.until;
+        break;
+      case detail::WaitKind::RealTime:
+        due = p.armed_frame < frame && realTime >= p.until;
+        break;
+      case detail::WaitKind::Routine:
+        due = !p.awaited.valid() || p.awaited.done();
+        break;
+      case detail::WaitKind::Poll:
+        due = !p.poll || !p.poll->keepWaiting();
+        break;
+      case detail::WaitKind::EndOfFrame:
+        due = false;
+        break;
     }
     if (!due) {
       frame_[keep++] = std::move(e);

@@ -54,8 +54,7 @@ void SceneBuilder::AddComponents(GameObject& go, const nlohmann::json& component
     if (!spec.contains("fields") || !spec["fields"].is_object()) continue;
     for (const auto& [field, value] : spec["fields"].items()) {
       try {
-        if (!info->SetField(*c, field, value, refs_))
-          Debug::LogWarning(type + " has no field \"" + field + "\"");
+        if (!info->SetField(*c, field, value, refs_)) Debug::LogWarning(type + " has no field \"" + field + "\"");
       } catch (const std::exception& e) {
         Debug::LogError(type + "." + field + ": " + e.what());
       }

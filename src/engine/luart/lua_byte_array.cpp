@@ -8,6 +8,8 @@ namespace engine::lua_byte_array {
 namespace {
 
 constexpr const char* kMetatable = "ByteArray";
+// The metatable is also kept under this address, so that telling a ByteArray needs no memory.
+const char kMetatableKey = 0;
 
 struct Box {
   std::vector<uint8_t> bytes;
@@ -69,25 +71,35 @@ int Collect(lua_State* L) {
 
 // Pushes the metatable, made on first use in this state.
 void PushMetatable(lua_State* L) {
-  if (luaL_newmetatable(L, kMetatable) == 0) return;
+  if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetatableKey) == LUA_TTABLE) return;
+  lua_pop(L, 1);
+  luaL_newmetatable(L, kMetatable);
   const luaL_Reg methods[] = {{"__index", &Index},       {"__newindex", &NewIndex}, {"__len", &Length},
                               {"__tostring", &ToString}, {"__gc", &Collect},        {nullptr, nullptr}};
   luaL_setfuncs(L, methods, 0);
+  lua_pushvalue(L, -1);
+  lua_rawsetp(L, LUA_REGISTRYINDEX, &kMetatableKey);
 }
 
 }  // namespace
 
 void Push(lua_State* L, const std::vector<uint8_t>& bytes) {
+  // Everything that may need memory comes before the copy: once the box holds bytes it must
+  // have its metatable, whose __gc frees them.
+  PushMetatable(L);
   void* memory = lua_newuserdatauv(L, sizeof(Box), 0);
   // A throwing copy leaves raw memory without a metatable: nothing to destroy.
   new (memory) Box{bytes};
-  PushMetatable(L);
+  lua_insert(L, -2);
   lua_setmetatable(L, -2);
 }
 
 const std::vector<uint8_t>* At(lua_State* L, int index) {
-  auto* box = static_cast<Box*>(luaL_testudata(L, index, kMetatable));
-  return box != nullptr ? &box->bytes : nullptr;
+  if (lua_type(L, index) != LUA_TUSERDATA || lua_getmetatable(L, index) == 0) return nullptr;
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMetatableKey);
+  const bool isByteArray = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return isByteArray ? &static_cast<Box*>(lua_touserdata(L, index))->bytes : nullptr;
 }
 
 }  // namespace engine::lua_byte_array

@@ -24,9 +24,7 @@ namespace engine {
 
 template <>
 struct LuaType<std::vector<uint8_t>> {
-  static bool Is(lua_State* L, int i) {
-    return lua_type(L, i) == LUA_TSTRING || lua_byte_array::At(L, i) != nullptr;
-  }
+  static bool Is(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING || lua_byte_array::At(L, i) != nullptr; }
   static std::vector<uint8_t> Read(lua_State* L, int i) {
     if (const std::vector<uint8_t>* bytes = lua_byte_array::At(L, i)) return *bytes;
     if (lua_type(L, i) != LUA_TSTRING) ThrowArgTypeError(L, i, "ByteArray");

@@ -3,6 +3,8 @@
 // Main thread only.
 #pragma once
 
+#include <string_view>
+
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
 
@@ -37,10 +39,13 @@ struct LuaType<LuaCallbackValue> {
         out.userdataIndex = lua_absindex(L, i);
         return out;
       case LUA_TTABLE: {
+        // Compared without making the text "+=": a read must not allocate in the state.
         lua_rawgeti(L, i, 1);
-        lua_pushliteral(L, "+=");
-        out.op = lua_rawequal(L, -1, -2) != 0 ? LuaCallbackOp::Add : LuaCallbackOp::Remove;
-        lua_pop(L, 2);
+        size_t n = 0;
+        const char* first = lua_type(L, -1) == LUA_TSTRING ? lua_tolstring(L, -1, &n) : nullptr;
+        const bool add = first != nullptr && std::string_view(first, n) == "+=";
+        out.op = add ? LuaCallbackOp::Add : LuaCallbackOp::Remove;
+        lua_pop(L, 1);
         lua_rawgeti(L, i, 2);
         const bool isFunction = lua_isfunction(L, -1);
         if (isFunction) out.function = LuaFunction::At(L, -1);

@@ -1,27 +1,33 @@
 #include "engine/luart/lua_class.h"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
 // Metamethods. They are plain C-style functions: nothing in their frames has a destructor, so
-// the getters and setters they call (and luaL_error) may raise through them.
+// the getters and setters they call (and luaL_error) may raise through them. Like the
+// trampolines, they leave their arguments on the stack below their results.
+
+using lua_detail::Answer;
+using lua_detail::EntryTop;
 
 // Looks key 2 up in the accessor table at upvalue `table` and runs the getter (or setter) found
-// there, giving its result count; an accessor marked absent raises; no entry gives -1.
+// there, giving its result count; an accessor marked absent raises; no entry gives -1. The
+// accessor runs on the metamethod's stack: it finds the object (or class table) at 1 and, for a
+// setter, the new value at 2.
 int RunAccessor(lua_State* L, int table, int className, bool get) {
   lua_pushvalue(L, 2);
   const int kind = lua_rawget(L, lua_upvalueindex(table));
   if (kind == LUA_TFUNCTION) {
     lua_CFunction accessor = lua_tocfunction(L, -1);
-    if (get) {
-      lua_settop(L, 1);
-      return accessor(L);
-    }
     lua_pop(L, 1);
-    lua_remove(L, 2);
+    if (get) return accessor(L);
+    // The key is not needed any more: the value takes its place (and stays at 3 as well).
+    lua_pushvalue(L, 3);
+    lua_replace(L, 2);
     accessor(L);
     return 0;
   }
@@ -35,59 +41,68 @@ int RunAccessor(lua_State* L, int table, int className, bool get) {
 
 // __index of instances. Upvalues: members, getters, class name.
 int InstanceIndex(lua_State* L) {
+  const int entryTop = EntryTop(L);
   lua_pushvalue(L, 2);
-  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
+  if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return Answer(L, &InstanceIndex, "instance __index", entryTop, 1);
   lua_pop(L, 1);
-  const int results = RunAccessor(L, 2, 3, true);
-  if (results >= 0) return results;
-  lua_pushnil(L);
-  return 1;
+  int results = RunAccessor(L, 2, 3, true);
+  if (results < 0) {
+    lua_pushnil(L);
+    results = 1;
+  }
+  return Answer(L, &InstanceIndex, "instance __index", entryTop, results);
 }
 
 // __newindex of instances. Upvalues: setters, class name.
 int InstanceNewIndex(lua_State* L) {
-  if (RunAccessor(L, 1, 2, false) >= 0) return 0;
+  const int entryTop = EntryTop(L);
+  if (RunAccessor(L, 1, 2, false) >= 0) return Answer(L, &InstanceNewIndex, "instance __newindex", entryTop, 0);
   return luaL_error(L, "%s has no field or property '%s'", lua_tostring(L, lua_upvalueindex(2)), lua_tostring(L, 2));
 }
 
 // __index of class tables (static properties). Upvalues: static getters, class name.
 int StaticIndex(lua_State* L) {
-  const int results = RunAccessor(L, 1, 2, true);
-  if (results >= 0) return results;
-  lua_pushnil(L);
-  return 1;
+  const int entryTop = EntryTop(L);
+  int results = RunAccessor(L, 1, 2, true);
+  if (results < 0) {
+    lua_pushnil(L);
+    results = 1;
+  }
+  return Answer(L, &StaticIndex, "class table __index", entryTop, results);
 }
 
 // __newindex of class tables. Upvalues: static setters, class name. Unknown keys are stored:
 // scripts may hang their own helpers and nested tables on class tables.
 int StaticNewIndex(lua_State* L) {
-  if (RunAccessor(L, 1, 2, false) >= 0) return 0;
-  lua_rawset(L, 1);
-  return 0;
+  const int entryTop = EntryTop(L);
+  if (RunAccessor(L, 1, 2, false) < 0) {
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 3);
+    lua_rawset(L, 1);
+  }
+  return Answer(L, &StaticNewIndex, "class table __newindex", entryTop, 0);
 }
 
 // __call of a class table without a constructor. Upvalue: class name.
 int NoConstructor(lua_State* L) { return luaL_error(L, "%s has no constructor", lua_tostring(L, lua_upvalueindex(1))); }
 
 int CollectBox(lua_State* L) {
+  const int entryTop = EntryTop(L);
   if (LuaHostBox* box = lua_detail::BoxAt(L, 1)) {
     box->destroy(box);
     box->magic = 0;  // a resurrected box (from another __gc) must not be used again
   }
-  return 0;
+  return Answer(L, &CollectBox, "host object __gc", entryTop, 0);
 }
 
 // Two boxes are equal when they hold the same live object (engine objects pushed twice).
 int EqualBoxes(lua_State* L) {
+  const int entryTop = EntryTop(L);
   LuaHostBox* a = lua_detail::BoxAt(L, 1);
   LuaHostBox* b = lua_detail::BoxAt(L, 2);
-  if (a == nullptr || b == nullptr) {
-    lua_pushboolean(L, 0);
-    return 1;
-  }
-  void* pa = a->resolve(a);
+  void* pa = a != nullptr && b != nullptr ? a->resolve(a) : nullptr;
   lua_pushboolean(L, pa != nullptr && pa == b->resolve(b));
-  return 1;
+  return Answer(L, &EqualBoxes, "host object __eq", entryTop, 1);
 }
 
 int NewTableRef(lua_State* L) {
@@ -95,7 +110,7 @@ int NewTableRef(lua_State* L) {
   return luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
-void PushClassName(lua_State* L, const LuaClassInfo& cls) { lua_pushlstring(L, cls.name.data(), cls.name.size()); }
+void PushName(lua_State* L, std::string_view name) { lua_pushlstring(L, name.data(), name.size()); }
 
 }  // namespace
 
@@ -121,52 +136,66 @@ namespace lua_detail {
 
 LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* key, const std::type_info& type,
                         void (*pushObject)(lua_State*, const LuaClassInfo&, Object*)) {
-  bool created = false;
-  LuaClassInfo& cls = Context(L).classes.Add(key, type, created);
-  if (!created) return cls;
-  cls.name = std::string(scriptName);
-  cls.pushObject = pushObject;
-  cls.members = NewTableRef(L);
-  cls.getters = NewTableRef(L);
-  cls.setters = NewTableRef(L);
-  cls.staticGetters = NewTableRef(L);
-  cls.staticSetters = NewTableRef(L);
+  ClassRegistry& classes = Context(L).classes;
+  if (LuaClassInfo* existing = classes.ForKey(key)) return *existing;
+  // The tables first, the record after: running out of memory on the way leaves no record of
+  // a class half made (its tables are garbage), so the class reads as never registered.
+  struct {
+    int members, getters, setters, staticGetters, staticSetters, metatable, classTable;
+  } tables;  // nothing to destroy: a raise may leave this frame
+  tables.members = NewTableRef(L);
+  tables.getters = NewTableRef(L);
+  tables.setters = NewTableRef(L);
+  tables.staticGetters = NewTableRef(L);
+  tables.staticSetters = NewTableRef(L);
 
   // Instance metatable.
   lua_newtable(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.members);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.getters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.members);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.getters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &InstanceIndex, 3);
   lua_setfield(L, -2, "__index");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.setters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.setters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &InstanceNewIndex, 2);
   lua_setfield(L, -2, "__newindex");
   lua_pushcfunction(L, &CollectBox);
   lua_setfield(L, -2, "__gc");
   lua_pushcfunction(L, &EqualBoxes);
   lua_setfield(L, -2, "__eq");
-  PushClassName(L, cls);
+  PushName(L, scriptName);
   lua_setfield(L, -2, "__name");
-  cls.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
+  tables.metatable = luaL_ref(L, LUA_REGISTRYINDEX);
 
   // The class table and its metatable (static properties, construction).
   LuaGetOrMakeTable(L, scriptName);
   lua_newtable(L);
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.staticGetters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.staticGetters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &StaticIndex, 2);
   lua_setfield(L, -2, "__index");
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls.staticSetters);
-  PushClassName(L, cls);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, tables.staticSetters);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &StaticNewIndex, 2);
   lua_setfield(L, -2, "__newindex");
-  PushClassName(L, cls);
+  PushName(L, scriptName);
   lua_pushcclosure(L, &NoConstructor, 1);
   lua_setfield(L, -2, "__call");
   lua_setmetatable(L, -2);
-  cls.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
+  tables.classTable = luaL_ref(L, LUA_REGISTRYINDEX);
+
+  bool created = false;
+  LuaClassInfo& cls = classes.Add(key, type, created);
+  cls.name = std::string(scriptName);
+  cls.pushObject = pushObject;
+  cls.members = tables.members;
+  cls.getters = tables.getters;
+  cls.setters = tables.setters;
+  cls.staticGetters = tables.staticGetters;
+  cls.staticSetters = tables.staticSetters;
+  cls.metatable = tables.metatable;
+  cls.classTable = tables.classTable;
   return cls;
 }
 

@@ -64,10 +64,12 @@ class LuaClass {
     return *this;
   }
 
-  // An instance member: member functions of T, or free functions taking T& / T* first.
+  // An instance member: member functions of T, or free functions taking T& / T* first. For a
+  // class registered as a shared handle (std::shared_ptr<C>), also member functions of C and free
+  // functions taking C& first: they run on the handle's object.
   template <auto... F>
   LuaClass& Method(const char* name) {
-    lua_detail::SetMember(L_, cls_->members, name, lua_detail::MemberFunction<true, F...>());
+    lua_detail::SetMember(L_, cls_->members, name, lua_detail::MemberFunction<true, T, F...>());
     return *this;
   }
 
@@ -75,7 +77,7 @@ class LuaClass {
   template <auto... F>
   LuaClass& Static(const char* name) {
     static_assert((!std::is_member_function_pointer_v<decltype(F)> && ...), "member functions need an object");
-    lua_detail::SetMember(L_, cls_->classTable, name, lua_detail::MemberFunction<false, F...>());
+    lua_detail::SetMember(L_, cls_->classTable, name, lua_detail::MemberFunction<false, T, F...>());
     return *this;
   }
 
@@ -94,7 +96,7 @@ class LuaClass {
     return *this;
   }
 
-  // A data member of T, read-only when it is const.
+  // A data member of T (or of C, for a shared handle to C), read-only when it is const.
   template <auto M>
   LuaClass& Field(const char* name) {
     using Access = lua_detail::FieldAccess<M>;
@@ -143,13 +145,24 @@ class LuaClass {
     if constexpr (std::is_same_v<decltype(F), std::nullptr_t>) {
       lua_detail::SetAbsent(L_, tableRef, name);
     } else {
-      lua_detail::SetMember(L_, tableRef, name, &lua_detail::Trampoline<&lua_detail::CallBody<F, kInstance, 2>>);
+      lua_detail::SetMember(L_, tableRef, name, &lua_detail::Trampoline<&lua_detail::CallBody<F, kInstance, 2, T>>);
     }
   }
 
   lua_State* L_;
   LuaClassInfo* cls_;
 };
+
+// One form of an overloaded function or member, for registration:
+//   .Method<LuaForm<bool(std::string_view) const>(&Loader::IsVersionCached)>("IsVersionCached")
+template <class Signature, class C>
+constexpr auto LuaForm(Signature C::*member) {
+  return member;
+}
+template <class Signature>
+constexpr auto LuaForm(Signature* function) {
+  return function;
+}
 
 // A value-class constructor for Constructor<>: LuaConstruct<Vec2, double, double>.
 template <class T, class... A>

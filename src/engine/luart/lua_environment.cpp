@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -11,6 +12,9 @@
 #include "engine/luart/detail/lua_bind.h"
 #include "engine/luart/detail/state_context.h"
 #include "engine/luart/detail/text_only_loaders.h"
+#include "engine/luart/lua_allocation_faults.h"
+#include "engine/luart/lua_protected.h"
+#include "engine/stress/stress.h"
 
 namespace engine {
 
@@ -38,6 +42,10 @@ LuaEnvironment::LuaEnvironment()
 
 LuaEnvironment::~LuaEnvironment() {
   if (pump_ != 0 && !engine_alive_.expired()) engine_->RemovePump(pump_);
+  Close();
+}
+
+void LuaEnvironment::Close() {
   if (L_ == nullptr) return;
   {
     // From now on references see a closed state, and releases from other threads stop queuing.
@@ -47,6 +55,7 @@ LuaEnvironment::~LuaEnvironment() {
     context_->link->releases.clear();
   }
   lua_close(L_);
+  L_ = nullptr;
 }
 
 LuaEnvironment* LuaEnvironment::Of(lua_State* L) { return lua_detail::Context(L).env; }
@@ -65,7 +74,7 @@ void LuaEnvironment::Init(std::function<void(int)> onProgress, std::function<voi
     Debug::LogError("LuaEnvironment: Init called twice");
     return;
   }
-  L_ = luaL_newstate();
+  L_ = lua_detail::NewState();
   if (L_ == nullptr) {
     Debug::LogError("LuaEnvironment: cannot create a Lua state");
     return;
@@ -82,7 +91,13 @@ void LuaEnvironment::Init(std::function<void(int)> onProgress, std::function<voi
   on_complete_ = std::move(onComplete);
 
   lua_pushcfunction(L_, &lua_detail::Trampoline<&LuaEnvironment::OpenBody>);
-  if (!Call(0, 0)) Debug::LogError("LuaEnvironment: opening the libraries failed");
+  if (!Call(0, 0)) {
+    // A state without its libraries and caches must run nothing: the environment stays
+    // uninitialised, as when no state could be made.
+    Debug::LogError("LuaEnvironment: opening the libraries failed");
+    Close();
+    return;
+  }
 
   initializing_ = true;
   init_frame_ = engine_->frameCount();
@@ -122,9 +137,8 @@ int LuaEnvironment::OpenBody(lua_State* L) {
 
 int LuaEnvironment::RegistrarBody(lua_State* L) {
   const auto* registrar = static_cast<const LuaRegistrar*>(lua_touserdata(L, 1));
-  lua_settop(L, 0);
   (*registrar)(L);
-  lua_settop(L, 0);
+  lua_settop(L, 1);
   return 0;
 }
 
@@ -198,7 +212,16 @@ std::optional<std::string> LuaEnvironment::Load(std::string& name) const {
 
 int LuaEnvironment::Compile(const std::string& bytes, const std::string& chunkName) const {
   const std::string name = "@" + chunkName;
-  return luaL_loadbufferx(L_, bytes.data(), bytes.size(), name.c_str(), lua_detail::kTextOnly);
+  // The source reaches the parser at once, or a few bytes at a time in the stress build.
+  std::string_view rest = bytes;
+  const lua_Reader read = [](lua_State*, void* data, size_t* size) -> const char* {
+    auto& source = *static_cast<std::string_view*>(data);
+    *size = IoChunk(source.size());
+    const char* slice = source.data();
+    source.remove_prefix(*size);
+    return *size == 0 ? nullptr : slice;
+  };
+  return lua_load(L_, read, &rest, name.c_str(), lua_detail::kTextOnly);
 }
 
 // package.searchers entry: finds a module through the host's loader.
@@ -207,17 +230,12 @@ int LuaEnvironment::SearcherBody(lua_State* L) {
   const LuaEnvironment& env = *Of(L);
   std::string chunk = module;
   std::optional<std::string> bytes = env.Load(chunk);
-  if (!bytes) {
-    const std::string why = "\n\tno script '" + module + "' from the loader";
-    lua_pushlstring(L, why.data(), why.size());
-    return 1;
-  }
+  if (!bytes) return lua_detail::PushResults(L, "\n\tno script '" + module + "' from the loader");
   if (env.Compile(*bytes, chunk) != LUA_OK) {
     std::string error = lua_tostring(L, -1);
     throw LuaScriptError("error loading module '" + module + "' from '" + chunk + "':\n\t" + error);
   }
-  lua_pushlstring(L, chunk.data(), chunk.size());
-  return 2;
+  return 1 + lua_detail::PushResults(L, chunk);
 }
 
 LuaRunResult LuaEnvironment::DoFile(const std::string& name) {
@@ -235,10 +253,16 @@ LuaRunResult LuaEnvironment::DoFile(const std::string& name) {
   }
   if (!Call(0, 0)) return LuaRunResult::ScriptError;
 
-  lua_rawgeti(L_, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  lua_pushliteral(L_, "main");
-  lua_rawget(L_, -2);
-  lua_remove(L_, -2);
+  const bool found = lua_detail::ProtectedOrLogged(
+      L_,
+      [](lua_State* L) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        lua_pushliteral(L, "main");
+        lua_rawget(L, -2);
+        return 1;
+      },
+      "looking up the global main", 0, 1);
+  if (!found) return LuaRunResult::Ok;
   if (lua_isfunction(L_, -1)) {
     Call(0, 0);
   } else {
@@ -265,12 +289,18 @@ bool LuaEnvironment::Call(int args, int results) {
 LuaTable LuaEnvironment::Globals() const {
   if (L_ == nullptr) return LuaTable();
   lua_rawgeti(L_, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  LuaTable globals = LuaTable::At(L_, -1);
+  LuaTable globals;
+  try {
+    globals = LuaTable::At(L_, -1);
+  } catch (const LuaMemoryError&) {
+    lua_detail::LogOutOfMemory("reading the globals");
+  }
   lua_pop(L_, 1);
   return globals;
 }
 
 int LuaEnvironment::MessageHandler(lua_State* L) {
+  const int entryTop = lua_detail::EntryTop(L);
   const char* message = lua_tostring(L, 1);
   if (message == nullptr) {
     if (luaL_callmeta(L, 1, "__tostring") != 0 && lua_type(L, -1) == LUA_TSTRING) {
@@ -280,7 +310,10 @@ int LuaEnvironment::MessageHandler(lua_State* L) {
     }
   }
   luaL_traceback(L, L, message, 1);
-  return 1;
+  // Lua calls the handler with the error value alone; only the traceback stays above it.
+  lua_copy(L, -1, 2);
+  lua_settop(L, 2);
+  return lua_detail::Answer(L, &MessageHandler, "the message handler", entryTop, 1);
 }
 
 void LuaEnvironment::ReportError(const std::string& message) const {

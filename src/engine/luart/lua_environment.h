@@ -70,7 +70,9 @@ class LuaEnvironment {
   static void SetErrorHandler(ErrorHandler handler);
 
   // Makes the state at once, then runs the registrars over the following frames, calling
-  // `onProgress` (0..100) once per frame and `onComplete` when done - never in this frame.
+  // `onProgress` (0..100) once per frame and `onComplete` when done - never in this frame. When
+  // no state can be made or its libraries cannot be opened (out of memory), that is logged and
+  // the environment never becomes ready.
   void Init(std::function<void(int percent)> onProgress, std::function<void()> onComplete,
             LuaEnvironmentOptions options = {});
   bool inited() const { return inited_; }
@@ -102,6 +104,8 @@ class LuaEnvironment {
   struct Hooks;
   static Hooks& CurrentHooks();
   bool OnMainThread() const;
+  // Closes the state; references into it read as closed from now on.
+  void Close();
   void Frame();
   void RunRegistrars();
   void ReleaseQueued();

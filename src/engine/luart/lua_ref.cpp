@@ -3,14 +3,27 @@
 #include "engine/core/log.h"
 #include "engine/core/thread.h"
 #include "engine/luart/lua_environment.h"
+#include "engine/luart/lua_protected.h"
 
 namespace engine {
 
 namespace {
 std::shared_ptr<lua_detail::RefCell> NewCell(lua_State* L, int index) {
   lua_pushvalue(L, index);
-  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  return std::make_shared<lua_detail::RefCell>(lua_detail::Context(L).link, ref, false);
+  int ref = LUA_NOREF;
+  lua_detail::RunProtectedOrThrow(
+      L,
+      [&ref](lua_State* L) {
+        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        return 0;
+      },
+      1);
+  try {
+    return std::make_shared<lua_detail::RefCell>(lua_detail::Context(L).link, ref, false);
+  } catch (...) {
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    throw;
+  }
 }
 }  // namespace
 
@@ -30,6 +43,33 @@ void LuaRef::Push(lua_State* L) const {
     return;
   }
   lua_rawgeti(L, LUA_REGISTRYINDEX, cell_->ref);
+}
+
+namespace {
+// The value of `ref` read as R (LuaTable or LuaFunction) through R::At.
+template <class R>
+R ReadAs(const LuaRef& ref, lua_State* L) {
+  R out;
+  lua_detail::ProtectedOrLogged(
+      L,
+      [&](lua_State* L) {
+        ref.Push(L);
+        out = R::At(L, -1);
+        return 0;
+      },
+      "making a reference");
+  return out;
+}
+}  // namespace
+
+LuaTable LuaRef::AsTable() const {
+  lua_State* L = Enter();
+  return L != nullptr ? ReadAs<LuaTable>(*this, L) : LuaTable();
+}
+
+LuaFunction LuaRef::AsFunction() const {
+  lua_State* L = Enter();
+  return L != nullptr ? ReadAs<LuaFunction>(*this, L) : LuaFunction();
 }
 
 lua_State* LuaRef::Enter() const {
@@ -78,6 +118,22 @@ bool ProtectedCall(lua_State* L, int handlerIndex, int args, int results) {
   Context(L).env->ReportError(message);
   return false;
 }
+
+bool CallReported(lua_State* L, lua_CFunction body, void* data) {
+  const int top = lua_gettop(L);
+  if (lua_checkstack(L, 3) == 0) {
+    Context(L).env->ReportError("not enough memory");
+    return false;
+  }
+  lua_pushcfunction(L, &LuaEnvironment::MessageHandler);
+  lua_pushcfunction(L, body);
+  lua_pushlightuserdata(L, data);
+  const bool ran = ProtectedCall(L, top + 1, 1, 0);
+  lua_settop(L, top);
+  return ran;
+}
+
+void LogOutOfMemory(const char* what) { Debug::LogError(std::string("Lua: not enough memory ") + what); }
 
 void LogResultMismatch(lua_State* L, const char* expected) {
   Debug::LogError(std::string("Lua function result of type ") + LuaValueTypeName(L, -1).c_str() +

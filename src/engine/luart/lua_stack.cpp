@@ -1,6 +1,7 @@
 #include "engine/luart/lua_stack.h"
 
 #include "engine/core/log.h"
+#include "engine/luart/lua_protected.h"
 
 namespace engine::lua_detail {
 
@@ -10,6 +11,29 @@ std::string ClassName(lua_State* L, const void* key) {
   return cls != nullptr ? cls->name : "host object";
 }
 }  // namespace
+
+void NumberToTextInPlace(lua_State* L, int i) {
+  i = lua_absindex(L, i);
+  lua_pushvalue(L, i);
+  RunProtectedOrThrow(
+      L,
+      [](lua_State* L) {
+        lua_tolstring(L, 1, nullptr);
+        return 1;
+      },
+      1, 1);
+  lua_replace(L, i);
+}
+
+std::string NumberText(lua_State* L, int i) {
+  lua_pushvalue(L, i);
+  NumberToTextInPlace(L, -1);
+  size_t n = 0;
+  const char* s = lua_tolstring(L, -1, &n);
+  std::string text(s, n);
+  lua_pop(L, 1);
+  return text;
+}
 
 void* ReadHostSlow(lua_State* L, int index, const void* key, bool allowNil) {
   if (lua_isnoneornil(L, index)) {

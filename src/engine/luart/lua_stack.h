@@ -199,12 +199,22 @@ struct LuaType<T, std::enable_if_t<std::is_enum_v<T>>> {
 };
 
 namespace lua_detail {
+// Turns the number at `i` into its text in place, as lua_tolstring does, but in protected mode:
+// running out of memory throws LuaMemoryError instead of unwinding the caller.
+void NumberToTextInPlace(lua_State* L, int i);
+// The text of the number at `i`, which stays a number.
+std::string NumberText(lua_State* L, int i);
+
 // A string argument: Lua strings, and numbers as their text (as Lua's own checks accept). Host
 // texts may be null, and scripts pass nil for that: nil (or nothing) reads as the empty text.
 inline std::string_view ReadText(lua_State* L, int i) {
   int t = lua_type(L, i);
   if (t == LUA_TNIL || t == LUA_TNONE) return {};
-  if (t != LUA_TSTRING && t != LUA_TNUMBER) ThrowArgTypeError(L, i, "string");
+  if (t == LUA_TNUMBER) {
+    NumberToTextInPlace(L, i);
+  } else if (t != LUA_TSTRING) {
+    ThrowArgTypeError(L, i, "string");
+  }
   size_t n = 0;
   const char* s = lua_tolstring(L, i, &n);
   return {s, n};

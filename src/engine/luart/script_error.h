@@ -15,6 +15,13 @@ class LuaScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The state ran out of memory inside a bound call (or under LuaProtected): the call fails with
+// Lua's own message.
+class LuaMemoryError : public LuaScriptError {
+ public:
+  LuaMemoryError() : LuaScriptError("not enough memory") {}
+};
+
 // Throws the argument error Lua's own checks give: "bad argument #n to 'f' (what expected, got t)".
 [[noreturn]] void ThrowArgTypeError(lua_State* L, int index, const char* expected);
 // Throws "bad argument #n to 'f' (message)".

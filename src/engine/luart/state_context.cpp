@@ -1,5 +1,7 @@
 #include "engine/luart/detail/state_context.h"
 
+#include "engine/luart/lua_protected.h"
+
 namespace engine::lua_detail {
 
 RefCell::~RefCell() {
@@ -41,14 +43,31 @@ std::shared_ptr<RefCell> FunctionCache::Acquire(lua_State* L, int index, const s
   }
   lua_pop(L, 1);
   // New (or released but not yet freed): a fresh reference; the old one is freed at the tick.
+  // Both the reference and the mapping may need memory.
   lua_pushvalue(L, index);
-  const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
-  lua_pushvalue(L, index);
-  lua_pushinteger(L, ref);
-  lua_rawset(L, -3);
-  lua_pop(L, 1);
-  auto cell = std::make_shared<RefCell>(link, ref, true);
-  cells_[ref] = cell;
+  int ref = LUA_NOREF;
+  const bool made = RunProtected(
+      L,
+      [&ref](lua_State* L) {
+        lua_pushvalue(L, 2);
+        ref = luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_pushinteger(L, ref);
+        lua_rawset(L, 1);
+        return 0;
+      },
+      2);
+  if (!made) {
+    if (ref != LUA_NOREF) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    throw LuaMemoryError();
+  }
+  std::shared_ptr<RefCell> cell;
+  try {
+    cell = std::make_shared<RefCell>(link, ref, true);
+  } catch (...) {
+    Release(L, ref);
+    throw;
+  }
+  cells_[ref] = cell;  // should this throw, the cell queues its own release as it goes
   return cell;
 }
 

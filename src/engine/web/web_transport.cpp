@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/engine.h"
+#include "engine/stress/stress.h"
 #include "engine/web/web_request.h"
 
 namespace engine {
@@ -15,8 +16,8 @@ namespace engine {
 namespace {
 
 // Bigger reads mean fewer callbacks per frame on fast links (a 50 MB loopback download runs
-// about 10% faster with 1 MiB than with 256 KiB).
-constexpr long kReceiveBufferBytes = 1 << 20;
+// about 10% faster with 1 MiB than with 256 KiB). The stress build takes the smallest curl allows.
+constexpr long kReceiveBufferBytes = kStressBuild ? 1024 : 1 << 20;
 constexpr long kMaxRedirects = 10;
 constexpr size_t kMaxStatusLine = 256;
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_api.h"
-#include "engine/luart/lua_environment.h"
+#include "engine/luart/lua_protected.h"
 #include "services/logging/qv_debug.h"
 
 namespace qv {
@@ -59,24 +59,30 @@ void IndexWithMetatables(lua_State* L, int keyIndex, const char* key) {
 }  // namespace
 
 bool LuaBehaviour::PushMethod(lua_State* L, const char* funcName) const {
-  lua_pushcfunction(L, &engine::LuaEnvironment::MessageHandler);
   lua_pushstring(L, funcName);
   const int key = lua_gettop(L);
   _luaTable.Push(L);
   lua_pushvalue(L, -1);
-  IndexWithMetatables(L, key, funcName);  // handler, name, table, field
+  IndexWithMetatables(L, key, funcName);  // name, table, field
   if (!lua_isfunction(L, -1)) return false;
-  lua_replace(L, key);  // handler, function, table
+  lua_replace(L, key);  // function, table
   return true;
 }
 
 engine::LuaFunction LuaBehaviour::FindFunction(const char* funcName) const {
   lua_State* L = LuaManager::ReadyState();
   if (L == nullptr || !_luaTable) return {};
-  const int top = lua_gettop(L);
+  // In protected mode: running out of memory must not unwind the C++ frames of the caller.
   engine::LuaFunction function;
-  if (PushMethod(L, funcName)) function = engine::LuaFunction::At(L, -2);
-  lua_settop(L, top);
+  std::string error;
+  const bool looked = engine::LuaProtected(
+      L,
+      [&](lua_State* L) {
+        if (PushMethod(L, funcName)) function = engine::LuaFunction::At(L, -2);
+        return 0;
+      },
+      error);
+  if (!looked) QVDebug::LogError("LuaBehaviour: looking up " + std::string(funcName) + " failed: " + error);
   return function;
 }
 

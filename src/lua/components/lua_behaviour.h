@@ -44,12 +44,15 @@ class LuaBehaviour : public engine::Behaviour {
       return;
     }
     if (!_luaTable) return;
-    const int top = lua_gettop(L);
-    if (PushMethod(L, funcName)) {
-      const int pushed = (0 + ... + engine::LuaPush(L, args));
-      engine::lua_detail::ProtectedCall(L, top + 1, 1 + pushed, 0);
-    }
-    lua_settop(L, top);
+    // The lookup, the pushes and the call in one protected call: a script error, or running out
+    // of memory anywhere in them, is reported and leaves the event's C++ frames unwinding normally.
+    engine::LuaRunReported(L, [&](lua_State* L) {
+      if (PushMethod(L, funcName)) {
+        const int pushed = (0 + ... + engine::LuaPush(L, args));
+        lua_call(L, 1 + pushed, 0);
+      }
+      return 0;
+    });
   }
 
   // The bound table's function `funcName`, found as scripts find it (through metatables, so
@@ -57,8 +60,8 @@ class LuaBehaviour : public engine::Behaviour {
   engine::LuaFunction FindFunction(const char* funcName) const;
 
  private:
-  // Pushes the message handler, the bound table's function `funcName` (found as FindFunction
-  // finds it) and the table; true when the field is a function, else the stack may hold more.
+  // Pushes the bound table's function `funcName` (found as FindFunction finds it) and the
+  // table; true when the field is a function, else the stack may hold more. May raise.
   bool PushMethod(lua_State* L, const char* funcName) const;
 
  public:

@@ -10,18 +10,6 @@
 
 namespace qv {
 
-namespace {
-// The value of `ref` as a table; empty when it holds something else.
-engine::LuaTable AsTable(const engine::LuaRef& ref) {
-  lua_State* L = LuaManager::L();
-  if (L == nullptr || !ref) return {};
-  ref.Push(L);
-  engine::LuaTable table = engine::LuaTable::At(L, -1);
-  lua_pop(L, 1);
-  return table;
-}
-}  // namespace
-
 void LuaScript::Awake() {
   const std::optional<std::string> path = LuaReferenceCache::GUIDToPath(guid);
   if (!path) return;  // the cache has logged why
@@ -33,7 +21,7 @@ void LuaScript::Awake() {
     return;
   }
   LuaManager::UseFile(plugin, file);
-  const engine::LuaTable scriptClass = AsTable(LuaManager::FindLuaVar(plugin, file));
+  const engine::LuaTable scriptClass = LuaManager::FindLuaVar(plugin, file).AsTable();
   if (!scriptClass) {
     QVDebug::LogError(fmt::format("Can not find lua class in plugin = {0},class = {1}", plugin, file));
     return;

@@ -50,11 +50,19 @@ int Pack(lua_State* L) {
   luaL_Buffer buffer;
   luaL_buffinit(L, &buffer);
   switch (code) {
-    case 'c': AddBigEndian(&buffer, CheckNumberBits(L, 2), 1); break;
-    case 's': AddBigEndian(&buffer, CheckNumberBits(L, 2), 2); break;
+    case 'c':
+      AddBigEndian(&buffer, CheckNumberBits(L, 2), 1);
+      break;
+    case 's':
+      AddBigEndian(&buffer, CheckNumberBits(L, 2), 2);
+      break;
     case 'i':
-    case 'I': AddBigEndian(&buffer, CheckWord(L, 2), 4); break;
-    case 'l': AddBigEndian(&buffer, static_cast<uint64_t>(CheckLongNumber(L, 2)), 8); break;
+    case 'I':
+      AddBigEndian(&buffer, CheckWord(L, 2), 4);
+      break;
+    case 'l':
+      AddBigEndian(&buffer, static_cast<uint64_t>(CheckLongNumber(L, 2)), 8);
+      break;
     default: {
       const double value = luaL_checknumber(L, 2);
       char bytes[sizeof value];
@@ -71,13 +79,18 @@ int Pack(lua_State* L) {
 size_t UnpackWidth(char code) {
   switch (code) {
     case 'c':
-    case 'C': return 1;
-    case 's': return 2;
+    case 'C':
+      return 1;
+    case 's':
+      return 2;
     case 'i':
-    case 'I': return 4;
+    case 'I':
+      return 4;
     case 'l':
-    case 'd': return 8;
-    default: return 0;
+    case 'd':
+      return 8;
+    default:
+      return 0;
   }
 }
 
@@ -97,12 +110,24 @@ int Unpack(lua_State* L) {
   luaL_argcheck(L, length == width, 1, "Invalid input string size.");
   const uint64_t bits = ReadBigEndian(data, width);
   switch (code) {
-    case 'c': PushResult(L, static_cast<int8_t>(bits)); break;
-    case 'C': PushResult(L, static_cast<uint8_t>(bits)); break;
-    case 's': PushResult(L, static_cast<int16_t>(bits)); break;
-    case 'i': PushResult(L, static_cast<int32_t>(bits)); break;
-    case 'I': PushResult(L, static_cast<uint32_t>(bits)); break;
-    case 'l': PushLongNumber(L, static_cast<int64_t>(bits)); break;
+    case 'c':
+      PushResult(L, static_cast<int8_t>(bits));
+      break;
+    case 'C':
+      PushResult(L, static_cast<uint8_t>(bits));
+      break;
+    case 's':
+      PushResult(L, static_cast<int16_t>(bits));
+      break;
+    case 'i':
+      PushResult(L, static_cast<int32_t>(bits));
+      break;
+    case 'I':
+      PushResult(L, static_cast<uint32_t>(bits));
+      break;
+    case 'l':
+      PushLongNumber(L, static_cast<int64_t>(bits));
+      break;
     default: {
       double value = 0;
       std::memcpy(&value, data, sizeof value);

@@ -111,18 +111,12 @@ int New(lua_State* L) {
 }
 
 constexpr luaL_Reg kMetamethods[] = {
-    {"__add", &Arithmetic<&Add>},
-    {"__sub", &Arithmetic<&Sub>},
-    {"__mul", &Arithmetic<&Mul>},
-    {"__div", &Arithmetic<&Div>},
-    {"__mod", &Arithmetic<&Mod>},
-    {"__pow", &Arithmetic<&Pow>},
-    {"__unm", &Negate},
-    {"__eq", &Comparison<&Equal>},
-    {"__lt", &Comparison<&Less>},
-    {"__le", &Comparison<&LessOrEqual>},
-    {"__tostring", &ToString},
-    {"__gc", &Collect},
+    {"__add", &Arithmetic<&Add>}, {"__sub", &Arithmetic<&Sub>},
+    {"__mul", &Arithmetic<&Mul>}, {"__div", &Arithmetic<&Div>},
+    {"__mod", &Arithmetic<&Mod>}, {"__pow", &Arithmetic<&Pow>},
+    {"__unm", &Negate},           {"__eq", &Comparison<&Equal>},
+    {"__lt", &Comparison<&Less>}, {"__le", &Comparison<&LessOrEqual>},
+    {"__tostring", &ToString},    {"__gc", &Collect},
     {nullptr, nullptr},
 };
 

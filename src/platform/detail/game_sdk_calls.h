@@ -60,8 +60,8 @@ bool GameSDK::Forward(std::string_view operation, SdkClass cls, const char* meth
 }
 
 template <class... A>
-bool GameSDK::Forward(std::string_view operation, const BoolTextCallBack& callback, SdkClass cls,
-                      const char* method, const A&... args) {
+bool GameSDK::Forward(std::string_view operation, const BoolTextCallBack& callback, SdkClass cls, const char* method,
+                      const A&... args) {
   return Attempt(
       operation,
       [&] {

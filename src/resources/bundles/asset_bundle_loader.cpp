@@ -49,8 +49,7 @@ AssetBundleLoader::AssetBundleLoader(std::string bundleName, int32_t version, st
   FixUrls();
 }
 
-AssetBundleLoader::AssetBundleLoader(std::string bundleName, const engine::Hash128& hash,
-                                     std::vector<std::string> urls)
+AssetBundleLoader::AssetBundleLoader(std::string bundleName, const engine::Hash128& hash, std::vector<std::string> urls)
     : _urls(std::move(urls)), _hash(hash), _bundleName(std::move(bundleName)), _isHashMode(true) {
   FixUrls();
 }

@@ -37,8 +37,8 @@ class AssetBundleGroupRequest final : public engine::YieldInstruction,
   bool keepWaiting() const override { return !isDone; }
 
   DoneCallback onDone;
-  float progress = 0;      // 0..1; 1 once done
-  std::string userValue;   // free for the caller
+  float progress = 0;     // 0..1; 1 once done
+  std::string userValue;  // free for the caller
   // Set while a group brings its bundles up to date: the bundle being loaded now.
   bool isAssetCached = false;
   float assetSize = 0;

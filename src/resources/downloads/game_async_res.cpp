@@ -24,9 +24,9 @@ using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 // The register and the asset table of one engine.
 struct AsyncResState {
   explicit AsyncResState(engine::Engine&) {}
-  std::vector<GameAsyncRes::InfoPtr> order;            // register order
-  TextMap<GameAsyncRes::InfoPtr> _allAsyncResDict;     // bundle name -> record
-  TextMap<std::string> _allAsyncResBundleConfig;       // asset path -> bundle name
+  std::vector<GameAsyncRes::InfoPtr> order;         // register order
+  TextMap<GameAsyncRes::InfoPtr> _allAsyncResDict;  // bundle name -> record
+  TextMap<std::string> _allAsyncResBundleConfig;    // asset path -> bundle name
   std::string path_scratch;
 
   void ClearRegister() {
@@ -95,7 +95,8 @@ void GameAsyncRes::Init(std::string_view jsonInfo) {
   // Records are read one by one so that the ones before a bad record stay registered.
   for (const nlohmann::json& record : list) {
     InfoPtr info = ReadRecord(record);
-    if (state._allAsyncResDict.contains(info->bundleName)) Fail("the bundle name \"" + info->bundleName + "\" occurs twice");
+    if (state._allAsyncResDict.contains(info->bundleName))
+      Fail("the bundle name \"" + info->bundleName + "\" occurs twice");
     state._allAsyncResDict.emplace(info->bundleName, info);
     state.order.push_back(std::move(info));
   }

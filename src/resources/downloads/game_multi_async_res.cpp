@@ -100,11 +100,12 @@ void GameMultiAsyncRes::StartDownload(bool isResume, int32_t tryTimes) {
   if (!self || run_ != run || _isPaused) return;
 
   GameResDownloadTask::StateCallback onTask = [self, run, index, tryTimes](int32_t state, float, int32_t downloadSize,
-                                                                            int32_t) {
+                                                                           int32_t) {
     GameMultiAsyncRes* handle = self.get();
     if (handle != nullptr && handle->IsCurrent(run, index)) handle->OnTaskState(index, tryTimes, state, downloadSize);
   };
-  const int32_t taskId = downloader->Start(info->bundleName, info->urls, info->hash, info->size, std::move(onTask), 10, true);
+  const int32_t taskId =
+      downloader->Start(info->bundleName, info->urls, info->hash, info->size, std::move(onTask), 10, true);
   // A download that ended within the call has moved the run on already.
   if (self && run_ == run && static_cast<size_t>(_curDownloadIndex) == index) _curTaskId = taskId;
 }
@@ -151,8 +152,8 @@ void GameMultiAsyncRes::OnBundleLoaded(size_t index, bool ok) {
   StartDownload(false, 0);
 }
 
-void GameMultiAsyncRes::Report(const GameAsyncResInfo* info, GameResDownloadState state, int32_t index,
-                               int32_t total, int32_t currentSize) {
+void GameMultiAsyncRes::Report(const GameAsyncResInfo* info, GameResDownloadState state, int32_t index, int32_t total,
+                               int32_t currentSize) {
   static const std::string kNoBundle;
   const std::string& name = info != nullptr ? info->bundleName : kNoBundle;
   const bool listening = _onDownloadState && !_isPaused;

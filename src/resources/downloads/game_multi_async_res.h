@@ -23,9 +23,9 @@ class GameMultiAsyncRes : public engine::Behaviour {
  public:
   // (bundle name, state, current index, total count, current bundle's downloaded size,
   // downloaded size of finished bundles, total size).
-  using DownloadStateCallback = Callback<void(const std::string& bundleName, int32_t state, int32_t index,
-                                              int32_t total, int32_t currentSize, int32_t downloadedSize,
-                                              int32_t totalSize)>;
+  using DownloadStateCallback =
+      Callback<void(const std::string& bundleName, int32_t state, int32_t index, int32_t total, int32_t currentSize,
+                    int32_t downloadedSize, int32_t totalSize)>;
 
   static inline const std::string MULTI_ASYNC_DOWNLOADER = "MultiAsync";
   // How many times a failed download is tried again; scripts may change it.

@@ -58,9 +58,9 @@ void GameResDownloader::OnDestroy() {
     registry.byName.erase(it);
 }
 
-int32_t GameResDownloader::Start(const std::string& bundleName, std::vector<std::string> urls,
-                                 const std::string& hash, int32_t totalSize, Task::StateCallback onDownloadState,
-                                 int32_t timeOut, bool isImmediatelyStart) {
+int32_t GameResDownloader::Start(const std::string& bundleName, std::vector<std::string> urls, const std::string& hash,
+                                 int32_t totalSize, Task::StateCallback onDownloadState, int32_t timeOut,
+                                 bool isImmediatelyStart) {
   auto task = std::make_shared<Task>();
   task->taskId = _taskIdGenerator++;
   task->bundleName = bundleName;
@@ -109,8 +109,8 @@ bool GameResDownloader::CancelTask(int32_t taskId) {
 }
 
 bool GameResDownloader::CancelTask(const std::string& bundleName) {
-  auto it = std::find_if(_taskList.begin(), _taskList.end(),
-                         [&](const TaskPtr& t) { return t->bundleName == bundleName; });
+  auto it =
+      std::find_if(_taskList.begin(), _taskList.end(), [&](const TaskPtr& t) { return t->bundleName == bundleName; });
   if (it == _taskList.end()) return false;
   return CancelTask((*it)->taskId);
 }

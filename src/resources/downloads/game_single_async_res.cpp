@@ -22,8 +22,7 @@ void GameSingleAsyncRes::OnDestroy() {
   _lastEventState = -1;
 }
 
-bool GameSingleAsyncRes::Start(const std::string& assetName, DownloadStateCallback onDownloadState,
-                               int32_t tryTimes) {
+bool GameSingleAsyncRes::Start(const std::string& assetName, DownloadStateCallback onDownloadState, int32_t tryTimes) {
   if (!_isWarm) {
     // Runs the creation hook, so that the destruction hook will run too.
     gameObject()->SetActive(true);
@@ -46,8 +45,8 @@ bool GameSingleAsyncRes::Start(const std::string& assetName, DownloadStateCallba
       handle->OnTaskState(info, assetName, onDownloadState, tryTimes, state, progress, downloadSize);
   };
   const uint32_t attempt = attempt_;
-  const int32_t taskId =
-      downloader->Start(info->bundleName, info->urls, info->hash, info->size, std::move(onTask), 10, TASK_IMMEDIATELY_START);
+  const int32_t taskId = downloader->Start(info->bundleName, info->urls, info->hash, info->size, std::move(onTask), 10,
+                                           TASK_IMMEDIATELY_START);
   // A download that ended within the call may have started the next attempt already.
   if (self && attempt_ == attempt) _downloadTaskId = taskId;
   return true;
@@ -67,21 +66,21 @@ void GameSingleAsyncRes::OnTaskState(const GameAsyncRes::InfoPtr& info, const st
     case GameResDownloadState::SUCCESS: {
       const engine::Ref<GameSingleAsyncRes> self(this);
       const uint32_t attempt = attempt_;
-      GameResLoader::INSTANCE()->LoadAssetBundle(
-          info->bundleName, info->manifestName, info->hash, info->urls, info->loadSource == "Package",
-          [self, attempt, info](bool ok) {
-            GameSingleAsyncRes* handle = self.get();
-            if (handle != nullptr && handle->attempt_ == attempt) {
-              if (ok) {
-                handle->Report(info.get(), GameResDownloadState::SUCCESS, 1.f, info->size);
-              } else {
-                handle->Report(info.get(), GameResDownloadState::FAILED, 0, 0);
-              }
-            } else if (ok) {
-              // Nobody listens any more, but the bundle is loaded: it is no longer on demand.
-              GameAsyncRes::OnAsyncResDownloadSuccess(info->bundleName);
-            }
-          });
+      GameResLoader::INSTANCE()->LoadAssetBundle(info->bundleName, info->manifestName, info->hash, info->urls,
+                                                 info->loadSource == "Package", [self, attempt, info](bool ok) {
+                                                   GameSingleAsyncRes* handle = self.get();
+                                                   if (handle != nullptr && handle->attempt_ == attempt) {
+                                                     if (ok) {
+                                                       handle->Report(info.get(), GameResDownloadState::SUCCESS, 1.f,
+                                                                      info->size);
+                                                     } else {
+                                                       handle->Report(info.get(), GameResDownloadState::FAILED, 0, 0);
+                                                     }
+                                                   } else if (ok) {
+                                                     // Nobody listens any more, but the bundle is loaded: it is no longer on demand.
+                                                     GameAsyncRes::OnAsyncResDownloadSuccess(info->bundleName);
+                                                   }
+                                                 });
       return;
     }
     default:

@@ -31,9 +31,12 @@ void GameRes::OnDestroy() { engine::SceneSingleton<GameRes>::Release(this); }
 
 void GameRes::set_loadMode(GameResLoadMode mode) { INSTANCE()->_loadMode = mode; }
 
-engine::Routine GameRes::RunCoroutine(engine::Routine routine) { return INSTANCE()->StartCoroutine(std::move(routine)); }
+engine::Routine GameRes::RunCoroutine(engine::Routine routine) {
+  return INSTANCE()->StartCoroutine(std::move(routine));
+}
 
-void GameRes::CreateAsync(const std::string& manifestName, GroupCallback onDone, std::vector<std::string> varientParttern) {
+void GameRes::CreateAsync(const std::string& manifestName, GroupCallback onDone,
+                          std::vector<std::string> varientParttern) {
   if (!onDone) throw std::invalid_argument("CreateAsync: onDone is required");
   ResGroupRegistry& registry = ResGroupRegistry::Current();
   if (registry.Find(manifestName) != nullptr) throw std::runtime_error("Already Created GameRes : " + manifestName);
@@ -48,7 +51,9 @@ void GameRes::CreateAsync(const std::string& manifestName, GroupCallback onDone,
   registry.SetUpStarted(manifestName, id, RunCoroutine(std::move(setUp)));
 }
 
-bool GameRes::ContainsResGroup(std::string_view manifest) { return ResGroupRegistry::Current().Find(manifest) != nullptr; }
+bool GameRes::ContainsResGroup(std::string_view manifest) {
+  return ResGroupRegistry::Current().Find(manifest) != nullptr;
+}
 
 GameRes::GroupPtr GameRes::GetResGroup(std::string_view manifest) {
   const GroupPtr* group = ResGroupRegistry::Current().Find(manifest);

@@ -13,7 +13,8 @@ const ResGroupRegistry::GroupPtr* ResGroupRegistry::Find(std::string_view manife
 }
 
 bool ResGroupRegistry::Remove(std::string_view manifestName) {
-  auto it = std::find_if(_groups.begin(), _groups.end(), [&](const auto& entry) { return entry.first == manifestName; });
+  auto it =
+      std::find_if(_groups.begin(), _groups.end(), [&](const auto& entry) { return entry.first == manifestName; });
   if (it == _groups.end()) return false;
   _groups.erase(it);
   Changed();

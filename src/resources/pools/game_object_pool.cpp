@@ -41,8 +41,10 @@ void GameObjectPool::ReleaseAll(const std::string& prefabName) {
 void GameObjectPool::Clear(const std::string& prefabName) {
   GameObjectPool* live = engine::SceneSingleton<GameObjectPool>::Live();
   if (live == nullptr) return;
-  if (prefabName.empty()) live->ClearAll();
-  else live->ClearPool(prefabName);
+  if (prefabName.empty())
+    live->ClearAll();
+  else
+    live->ClearPool(prefabName);
 }
 
 void GameObjectPool::Awake() {

@@ -18,7 +18,8 @@ void GameObjectPoolContainer::OnEnable() {
 std::string GameObjectPoolContainer::ItemName(const std::string& templateName, int index) const {
   if (count == 1 && !forceNameItem)
     return poolObjectName.empty() ? std::filesystem::path(templateName).filename().string() : poolObjectName;
-  return poolObjectName.empty() ? fmt::format("item_{0}", index + 1) : fmt::format("{0}_{1}", poolObjectName, index + 1);
+  return poolObjectName.empty() ? fmt::format("item_{0}", index + 1)
+                                : fmt::format("{0}_{1}", poolObjectName, index + 1);
 }
 
 void GameObjectPoolContainer::ReleaseInstances() {
@@ -39,7 +40,8 @@ void GameObjectPoolContainer::RefreshPoolContainer(const std::string& templateNa
     if (objName == "0" || objName == poolObjectName) return;
     poolObjectName = objName;
     for (int i = 0; i < count; ++i) {
-      if (PoolGameObject* instance = poolObjectList[i].get()) instance->gameObject()->set_name(ItemName(templateName, i));
+      if (PoolGameObject* instance = poolObjectList[i].get())
+        instance->gameObject()->set_name(ItemName(templateName, i));
       OnPoolRefresh(templateName, i);
     }
     return;

@@ -82,8 +82,10 @@ class QVPool {
     for (auto it = _busyOrder.end(); it != _busyOrder.begin();) {
       const auto current = std::prev(it);
       // Release erases `current` only; `it` stays valid and its predecessor is next.
-      if (T* item = current->get()) Release(item);
-      else it = current;
+      if (T* item = current->get())
+        Release(item);
+      else
+        it = current;
     }
   }
   void FreeAllItems() { ReleaseAll(); }

@@ -38,7 +38,6 @@ void UIEvents::AddEventListener(UIEventType type, std::function<void()> callback
   if (entry != nullptr) entry->AddListener(std::move(callback));
 }
 
-
 void UIEvents::ReadEntries(const nlohmann::json& entries, engine::RefResolver& refs, const std::string& where,
                            const std::function<UIEvents*()>& find) {
   if (!entries.is_array()) throw std::invalid_argument("expected an array of UI event entries");
@@ -53,11 +52,11 @@ void UIEvents::ReadEntries(const nlohmann::json& entries, engine::RefResolver& r
     const int index = events->eventCount();
     events->_eventList.emplace_back(static_cast<UIEventType>(type.get<int32_t>()));
     if (!entry.contains("_evt")) continue;
-    engine::ReadPersistentCalls(entry["_evt"], refs, where + "[" + std::to_string(index) + "]",
-                                [find, index]() -> engine::EngineEventBase* {
-                                  UIEvents* owner = find();
-                                  return owner != nullptr && index < owner->eventCount() ? &owner->entryAt(index).evt() : nullptr;
-                                });
+    engine::ReadPersistentCalls(
+        entry["_evt"], refs, where + "[" + std::to_string(index) + "]", [find, index]() -> engine::EngineEventBase* {
+          UIEvents* owner = find();
+          return owner != nullptr && index < owner->eventCount() ? &owner->entryAt(index).evt() : nullptr;
+        });
   }
 }
 

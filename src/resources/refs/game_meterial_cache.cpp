@@ -5,7 +5,9 @@
 
 namespace qv {
 
-GameMeterialCache* GameMeterialCache::INSTANCE() { return engine::SceneSingleton<GameMeterialCache>::Get("GameMeterialCache"); }
+GameMeterialCache* GameMeterialCache::INSTANCE() {
+  return engine::SceneSingleton<GameMeterialCache>::Get("GameMeterialCache");
+}
 
 void GameMeterialCache::Awake() {
   engine::SceneSingleton<GameMeterialCache>::Set(this);

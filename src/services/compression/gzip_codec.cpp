@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/stress/stress.h"
+
 namespace qv {
 
 namespace {
@@ -16,9 +18,10 @@ namespace {
 // windowBits for zlib: the largest window, with the gzip wrapper instead of the zlib one.
 constexpr int kGzipWindowBits = 15 + 16;
 constexpr int kMemLevel = 8;
-// zlib counts in 32-bit units; larger buffers go through in slices.
-constexpr size_t kMaxSlice = size_t{1} << 30;
-constexpr size_t kStreamChunk = 64 * 1024;
+// zlib counts in 32-bit units; larger buffers go through in slices (of a few bytes, in and
+// out, in the stress build).
+constexpr size_t kMaxSlice = engine::IoChunk(size_t{1} << 30);
+constexpr size_t kStreamChunk = engine::IoChunk(64 * 1024);
 constexpr size_t kMinGrowth = 16 * 1024;
 // Deflate cannot expand data by more than about 1032:1, so a trailer claiming more lies.
 constexpr size_t kMaxDeflateRatio = 1032;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/stress/stress.h"
 #include "services/crypto/base64.h"
 #include "services/crypto/detail/openssl_ptr.h"
 
@@ -17,8 +18,9 @@ namespace {
 using detail::Checked;
 
 constexpr size_t kAesBlock = 16;
-// EVP counts bytes in int; longer input goes through in slices of whole blocks.
-constexpr size_t kMaxSlice = size_t{1} << 30;
+// EVP counts bytes in int; longer input goes through in slices (a few bytes in the stress
+// build, which EVP buffers up to whole blocks).
+constexpr size_t kMaxSlice = engine::IoChunk(size_t{1} << 30);
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/stress/stress.h"
 #include "services/files/bom_text.h"
 
 namespace qv {
@@ -19,6 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// The most one write call is handed: all of it, or a few bytes in the stress build.
+constexpr size_t kWriteSlice = engine::IoChunk(size_t{1} << 30);
 
 [[noreturn]] void ThrowIoError(const char* what, const fs::path& path, int error) {
   throw fs::filesystem_error(what, path, std::error_code(error, std::generic_category()));
@@ -41,7 +44,7 @@ class FileHandle {
 
 void WriteAll(const FileHandle& file, std::string_view bytes, const fs::path& path) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(file.fd(), bytes.data(), bytes.size());
+    const ssize_t n = ::write(file.fd(), bytes.data(), std::min(bytes.size(), kWriteSlice));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowIoError("cannot write file", path, errno);
@@ -56,7 +59,7 @@ std::string ReadAll(const FileHandle& file, const fs::path& path) {
   if (::fstat(file.fd(), &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
   char buffer[64 * 1024];
   for (;;) {
-    const ssize_t n = ::read(file.fd(), buffer, sizeof buffer);
+    const ssize_t n = ::read(file.fd(), buffer, engine::IoChunk(sizeof buffer));
     if (n == 0) return bytes;
     if (n < 0) {
       if (errno == EINTR) continue;

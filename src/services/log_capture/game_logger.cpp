@@ -1,8 +1,8 @@
 #include "services/log_capture/game_logger.h"
 
+#include <fmt/format.h>
 #include <chrono>
 #include <ctime>
-#include <fmt/format.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_singleton.h"

@@ -36,8 +36,8 @@ class Callback<R(Args...), Tag> {
   Callback(std::nullptr_t) {}  // NOLINT: none, as in a null function value
   // Wraps any callable of this shape; an empty std::function or a null function pointer gives none.
   template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, F&, Args...>)
-  Callback(F&& f) {  // NOLINT: implicit, so that lambdas pass where a callback is expected
+  requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> && std::is_invocable_r_v<R, F&, Args...>)
+      Callback(F&& f) {  // NOLINT: implicit, so that lambdas pass where a callback is expected
     Function fn(std::forward<F>(f));
     if (fn) target_ = std::make_shared<const Target>(Target{std::move(fn), {}});
   }

@@ -1,7 +1,7 @@
 #include "services/reports/game_reporter.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 #include "boot/settings/game_build_setting.h"
 #include "engine/core/engine.h"

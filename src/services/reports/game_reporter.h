@@ -16,7 +16,7 @@ namespace engine {
 class Engine;
 class WebForm;
 class WebRequest;
-}
+}  // namespace engine
 
 namespace qv {
 

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "boot/startup/pre_loader.h"
 #include "boot/startup/register_types.h"
-#include "engine/core/build_scene_list.h"
 #include "engine/android/android_simulator.h"
-#include "engine/core/engine.h"
-#include "engine/core/facades.h"
 #include "engine/assets/screen_capture.h"
 #include "engine/assets/screen_frame.h"
+#include "engine/core/build_scene_list.h"
+#include "engine/core/engine.h"
+#include "engine/core/facades.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
 #include "platform/attribution_sdk.h"
@@ -39,10 +40,12 @@ class BootSequenceTest : public qvtest::EngineTest {
   }
   ~BootSequenceTest() override { engine_.reset(); }
 
-  // Packages the source and starts an engine on it whose persistent data lives in `data`.
-  void Boot(const std::string& data = "data") {
+  // Packages the source and starts an engine on it whose persistent data lives in `data`;
+  // `edit` may change the package first (to make content the packager would refuse).
+  void Boot(const std::string& data = "data", const std::function<void()>& edit = {}) {
     auto packaged = qvpackage::PackageContent(temp_ / "source", temp_ / "content", temp_ / "keys");
     ASSERT_TRUE(packaged.ok) << packaged.error;
+    if (edit) edit();
     engine_.reset();
     engine::EngineOptions options = qvtest::OptionsIn(temp_.path() / data);
     options.app.streamingAssetsPath = (temp_ / "content").string();
@@ -59,6 +62,13 @@ class BootSequenceTest : public qvtest::EngineTest {
   void SetScene(const std::string& file, const std::string& json) { qvtest::WriteFile(temp_ / "source" / file, json); }
 
   bool Launched() { return GameBoot::bootPluginLaunched(); }
+  // Points the packaged scene "Main" at a boot plugin that the package may not have.
+  void BootPlugin(const std::string& plugin) {
+    qvtest::WriteFile(temp_ / "content" / "Scenes" / "Main.json",
+                      R"({"objects": [{"name": "GameBoot", "components": [{"type": "GameBoot",
+                         "fields": {"bootManifests": [], "bootLuaPlugin": ")" +
+                          plugin + R"("}}]}]})");
+  }
 };
 
 TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheBootPlugin) {
@@ -107,8 +117,8 @@ TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembli
   for (const auto& call : sdk.calls()) methods.push_back(call.className + "." + call.method);
   const std::string sdkClass = qv::AttributionSdk::ANDROID_CLASS_NAME;
   ASSERT_EQ(methods, (std::vector<std::string>{sdkClass + ".init", sdkClass + ".start"})) << "started once";
-  EXPECT_EQ(sdk.calls()[0].args, (std::vector<engine::JavaValue>{"dev-key-of-the-build",
-                                                                  engine::Application::identifier(), "GameSDK"}));
+  EXPECT_EQ(sdk.calls()[0].args,
+            (std::vector<engine::JavaValue>{"dev-key-of-the-build", engine::Application::identifier(), "GameSDK"}));
   EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Custom);
 }
 
@@ -141,9 +151,7 @@ TEST_F(BootSequenceTest, SameVersionReadsThePackageOrGoesOnWithout) {
 }
 
 TEST_F(BootSequenceTest, AFailedLaunchRestartsTheBootAndTheNewStartUpComponentReplacesTheOld) {
-  SetScene("scenes/Main.json", R"({"objects": [{"name": "GameBoot", "components": [{"type": "GameBoot",
-      "fields": {"bootManifests": [], "bootLuaPlugin": "nosuchplugin"}}]}]})");
-  Boot();
+  Boot("data", [&] { BootPlugin("nosuchplugin"); });
   ASSERT_TRUE(FramesUntil([&] { return engine().GetActiveScene().name() == "Main"; }));
   engine::Ref<qv::PreLoader> first = engine().FindObjectOfType<qv::PreLoader>(true);
   ASSERT_TRUE(first);
@@ -154,6 +162,21 @@ TEST_F(BootSequenceTest, AFailedLaunchRestartsTheBootAndTheNewStartUpComponentRe
   EXPECT_EQ(qv::GameLocalDB::INSTANCE()->GetValue("PreLoadVersion"), "");
   EXPECT_FALSE(fs::exists(PackagePath()));
   EXPECT_EQ(engine().FindObjectsOfType<qv::PreLoader>(true).size(), 1u);
+}
+
+// A script bundle that is broken in the package itself: the boot restarts twice, then stops
+// for good, and nothing runs the boot again.
+TEST_F(BootSequenceTest, ABootPluginThatNeverLaunchesStopsAfterThreeBoots) {
+  qvtest::WriteFile(temp_ / "source/LuaPlugins/gamemain/main.lua", "error('the main script cannot start')");
+  Boot();
+  ASSERT_TRUE(FramesUntil([] { return LuaManager::BootRestartsExhausted(); }, 600));
+  EXPECT_EQ(log_.Count("the main script cannot start"), LuaManager::kMaxFailedLaunches);
+  EXPECT_EQ(log_.Count("restarting the boot"), LuaManager::kMaxFailedLaunches - 1);
+  EXPECT_EQ(log_.Count("the boot is not restarted again"), 1);
+  log_.Clear();
+  Frames(120);
+  EXPECT_EQ(log_.Count("LaunchPlugin failed"), 0) << "no boot runs again";
+  EXPECT_FALSE(Launched());
 }
 
 TEST_F(BootSequenceTest, TheUnloadingRoutineKeepsOnlyMainAndPreLoading) {

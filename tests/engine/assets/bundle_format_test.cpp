@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 
 #include "bundle_fixture.h"
+#include "support/engine_test.h"
 
 namespace {
 
@@ -218,6 +220,37 @@ TEST(BundleFormat, AssetsTheFormatCannotHoldAreRefusedByTheWriter) {
   EXPECT_THROW(encode({{std::string(2000, 'p'), "x", "text", {}}}), std::invalid_argument);
   EXPECT_THROW(encode({{"a/x", "x", "", {}}}), std::invalid_argument);
   EXPECT_NO_THROW(encode({}));
+}
+
+// The file writer makes, one asset at a time, the very bytes EncodeBundle makes in memory, and
+// refuses what EncodeBundle refuses.
+TEST(BundleFormat, TheFileWriterWritesWhatTheEncoderMakes) {
+  const std::vector<engine::BundleAssetSource> assets = {
+      {"Assets/A/Repeat.txt", "Repeat", "text", std::vector<uint8_t>(5000, 'r')},
+      {"Assets/A/noise.bin", "noise", "text", RandomBytes(70000, 2)},  // more than one copy chunk
+      {"assets/b/empty.txt", "empty", "text", {}},
+  };
+  qvtest::TempDir temp;
+  for (bool compress : {true, false}) {
+    const std::filesystem::path file = temp / (compress ? "packed" : "stored");
+    engine::BundleFileWriter writer(file, "Mixed", compress);
+    for (const auto& a : assets) writer.Add(a);
+    const engine::BundleFileWriter::Written written = writer.Finish();
+    const std::vector<uint8_t> expected = engine::EncodeBundle("Mixed", assets, compress);
+    const std::string bytes = qvtest::ReadFile(file);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), expected);
+    EXPECT_EQ(written.size, expected.size());
+    std::string error;
+    auto image = Parse(expected, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(written.checksum, image->checksum());
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 2) << "no scratch file stays";
+
+  engine::BundleFileWriter writer(temp / "refused", "b", true);
+  writer.Add({"a/X.txt", "X", "text", {}});
+  EXPECT_THROW(writer.Add({"a/x.TXT", "x", "text", {}}), std::invalid_argument);
+  EXPECT_THROW(writer.Add({"a/y", "y", "", {}}), std::invalid_argument);
 }
 
 }  // namespace

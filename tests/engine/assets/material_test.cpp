@@ -58,8 +58,8 @@ TEST_F(MaterialTest, PropertiesKeywordsAndCopies) {
 }
 
 TEST_F(MaterialTest, ShadersAreFoundByNameAndUnknownOnesFallBackOnce) {
-  for (const char* name : {"UI/Default", "UI/Default-Advanced", "UI/DefaultETC1-Advanced", "UI/UI-Text-OutLine", "UI/UI-Mask",
-                           "UI/UI-Mask-2", "Hidden/CameraBlur", "Sprites/Default"}) {
+  for (const char* name : {"UI/Default", "UI/Default-Advanced", "UI/DefaultETC1-Advanced", "UI/UI-Text-OutLine",
+                           "UI/UI-Mask", "UI/UI-Mask-2", "Hidden/CameraBlur", "Sprites/Default"}) {
     const engine::Shader* s = engine::Shader::Find(name);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->name(), name);

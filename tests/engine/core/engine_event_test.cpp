@@ -61,8 +61,10 @@ class EngineEventTest : public qvtest::EngineTest {
 
   // Loads a scene of a firer (its fields as given) and a receiver with the id "r".
   Firer* Load(const std::string& fields) {
-    engine().LoadSceneFromJson("S", R"({"objects": [
-        {"name": "Button", "components": [{"type": "Firer", "fields": )" + fields + R"(}]},
+    engine().LoadSceneFromJson("S",
+                               R"({"objects": [
+        {"name": "Button", "components": [{"type": "Firer", "fields": )" +
+                                   fields + R"(}]},
         {"name": "Target", "id": "r", "components": [{"type": "Receiver"}]}]})",
                                engine::LoadSceneMode::Single);
     receiver_ = engine().FindObjectOfType<Receiver>();
@@ -144,7 +146,8 @@ TEST_F(EngineEventTest, CallsThatCannotBeMadeAreReportedAndLeftOut) {
   // A vector event has no argument a registered method can take, and a field that is no list
   // of calls is refused whole.
   log_.Clear();
-  Firer* firer = Load(R"({"onMove": [{"target": {"ref": "r"}, "component": "Receiver", "method": "Say", "mode": "event"}],
+  Firer* firer =
+      Load(R"({"onMove": [{"target": {"ref": "r"}, "component": "Receiver", "method": "Say", "mode": "event"}],
                           "onValue": {"calls": []}})");
   EXPECT_EQ(firer->onMove().GetPersistentEventCount(), 0);
   EXPECT_TRUE(log_.Contains("Firer.onValue: expected an array of persistent calls"));

@@ -59,7 +59,8 @@ TEST_F(HierarchyHooksTest, ParentsAndChildrenHearOfHierarchyChanges) {
 
   events.clear();
   child->transform()->SetParent(b->transform());
-  EXPECT_EQ(events, (std::vector<std::string>{"C:before", "D:before", "C:parent", "D:parent", "A:children", "B:children"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"C:before", "D:before", "C:parent", "D:parent", "A:children", "B:children"}));
 
   events.clear();
   GameObject* second = engine().CreateGameObject("E", b->transform());
@@ -107,7 +108,7 @@ TEST_F(HierarchyHooksTest, AfterLoadHooksRunOnceReferencesAreResolvedAndBeforeTh
       {"name": "First", "id": "a"}, {"name": "Second", "id": "b"},
       {"name": "boom", "id": "x"},
       {"name": "Broken", "components": [{"type": "HooksLoaded", "fields": {"targets": [{"ref": "x"}]}}]}]})",
-                                 engine::LoadSceneMode::Single);
+                             engine::LoadSceneMode::Single);
   auto* loaded = engine::GameObject::Find("Holder")->GetComponent<Loaded>();
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->summary, "Second-First");

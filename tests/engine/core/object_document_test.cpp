@@ -28,7 +28,6 @@ class Holder : public engine::Behaviour {
 struct BadObject {
   std::string object;
   std::string problem;  // "objects[0]<where>: <what>"
-
 };
 
 // What the log holds for the object at `root` after `prefix`; of a problem too deep to write
@@ -69,7 +68,8 @@ const std::vector<BadObject>& BadObjects() {
       {R"({"components": {}})", "objects[0].components: must be an array"},
       {R"({"components": [7]})", "objects[0].components[0]: must be an object"},
       {R"({"components": [{"type": 3}]})", "objects[0].components[0].type: must be a text"},
-      {R"({"components": [{"type": "Holder", "enabled": 1}]})", "objects[0].components[0].enabled: must be true or false"},
+      {R"({"components": [{"type": "Holder", "enabled": 1}]})",
+       "objects[0].components[0].enabled: must be true or false"},
       {R"({"components": [{"type": "Holder", "fields": []}]})", "objects[0].components[0].fields: must be an object"},
       {R"({"children": {}})", "objects[0].children: must be an array"},
       {R"({"children": [5]})", "objects[0].children[0]: must be an object"},
@@ -96,11 +96,13 @@ TEST_F(ObjectDocumentTest, ScenesWithAFaultAreLoggedAndRefusedLeavingTheLoadedSc
   cases.push_back({"", "objects: must be an array"});  // the scene itself
   for (const BadObject& c : cases) {
     SCOPED_TRACE(c.problem);
-    const std::string scene = c.object.empty() ? R"({"objects": {}})" : R"({"objects": [{"name": "ok"}, )" + c.object + "]}";
+    const std::string scene =
+        c.object.empty() ? R"({"objects": {}})" : R"({"objects": [{"name": "ok"}, )" + c.object + "]}";
     log_.Clear();
     const engine::Scene loaded = engine().LoadSceneFromJson("Bad", scene, engine::LoadSceneMode::Single);
     EXPECT_FALSE(loaded.IsValid());
-    EXPECT_TRUE(log_.Contains(c.object.empty() ? "refused: " + c.problem : Logged(c, "scene \"Bad\" refused: ", "objects[1]")))
+    EXPECT_TRUE(
+        log_.Contains(c.object.empty() ? "refused: " + c.problem : Logged(c, "scene \"Bad\" refused: ", "objects[1]")))
         << LogText(log_);
     EXPECT_EQ(engine().GetActiveScene().name(), "Kept");
     EXPECT_NE(GameObject::Find("kept"), nullptr);
@@ -136,8 +138,9 @@ TEST_F(ObjectDocumentTest, FieldValuesThatDoNotFitAreLoggedAndLeaveTheField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
     log_.Clear();
-    engine::Template templ("Item", nlohmann::json::parse(std::string(R"({"components": [{"type": "Holder", "fields": )") +
-                                                       c.fields + "}]}"));
+    engine::Template templ(
+        "Item",
+        nlohmann::json::parse(std::string(R"({"components": [{"type": "Holder", "fields": )") + c.fields + "}]}"));
     GameObject* item = engine().Instantiate(templ);
     ASSERT_NE(item, nullptr);
     const Holder* holder = item->GetComponent<Holder>();
@@ -154,7 +157,8 @@ TEST_F(ObjectDocumentTest, AReferenceToAMissingObjectIsLogged) {
   GameObject* item = engine().Instantiate(templ);
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->GetComponent<Holder>()->target);
-  EXPECT_TRUE(log_.Contains("reference to an object that does not exist: \"nobody\" (on \"Item(Clone)\")")) << LogText(log_);
+  EXPECT_TRUE(log_.Contains("reference to an object that does not exist: \"nobody\" (on \"Item(Clone)\")"))
+      << LogText(log_);
 }
 
 TEST_F(ObjectDocumentTest, SceneListsWithANonTextNameOrPathAreRefusedWhole) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -68,6 +69,58 @@ struct Vec2 {
   double x, y;
 };
 
+// A class that scripts hold by shared handle: its own members are bound, not shims over the handle.
+class Account {
+ public:
+  int Deposit(int amount) { return balance += amount; }
+  int Deposit(int amount, int times) { return balance += amount * times; }
+  int Balance() const { return balance; }
+  const std::string& owner() const { return owner_; }
+  void set_owner(std::string owner) { owner_ = std::move(owner); }
+  static int Rate() { return 3; }
+
+  int balance = 0;
+  const int number = 7;
+
+ private:
+  std::string owner_ = "nobody";
+};
+using AccountPtr = std::shared_ptr<Account>;
+
+AccountPtr g_account;
+AccountPtr TheAccount() { return g_account; }
+AccountPtr NoAccount() { return nullptr; }
+AccountPtr OpenAccount() { return std::make_shared<Account>(); }
+// An extension method over the object, and one in the older form over the handle itself.
+std::string Statement(Account& a, const std::string& prefix) { return prefix + std::to_string(a.balance); }
+bool IsShared(AccountPtr& self) { return self.use_count() > 1; }
+
+// Values whose push miscounts what it leaves: a wrapper returning one hands scripts the wrong values.
+struct PushesTwoSaysOne {};
+struct PushesOneSaysTwo {};
+PushesTwoSaysOne Leak(Counter&) { return {}; }
+PushesOneSaysTwo Short(Counter&) { return {}; }
+
+}  // namespace
+
+template <>
+struct engine::LuaType<PushesTwoSaysOne> {
+  static int Push(lua_State* L, PushesTwoSaysOne) {
+    lua_pushinteger(L, 1);
+    lua_pushinteger(L, 2);
+    return 1;
+  }
+};
+template <>
+struct engine::LuaType<PushesOneSaysTwo> {
+  static int Push(lua_State* L, PushesOneSaysTwo) {
+    lua_pushinteger(L, 1);
+    return 2;
+  }
+};
+
+namespace {
+
 enum class Mode { Once = 0, Loop = 1, PingPong = 2 };
 struct Util {};  // a class table of static helpers
 
@@ -104,7 +157,22 @@ void RegisterDemo(lua_State* L) {
       .Field<&Counter::label>("label")
       .StaticField<&Counter::total>("total")
       .StaticField<&Counter::kLimit>("limit")
-      .Property<nullptr, &Widget::set_size>("writeOnly");
+      .Property<nullptr, &Widget::set_size>("writeOnly")
+      .Method<&Leak>("Leak")
+      .Property<&Short>("short");
+  engine::LuaClass<AccountPtr>(L, "Demo.Account")
+      .Constructor<&OpenAccount>()
+      .Method<engine::LuaForm<int(int)>(&Account::Deposit), engine::LuaForm<int(int, int)>(&Account::Deposit)>(
+          "Deposit")
+      .Method<&Account::Balance>("Balance")
+      .Method<&Statement>("Statement")
+      .Method<&IsShared>("IsShared")
+      .Property<&Account::owner, &Account::set_owner>("owner")
+      .Field<&Account::balance>("balance")
+      .Field<&Account::number>("number")
+      .Static<&Account::Rate>("Rate")
+      .Static<&TheAccount>("Get")
+      .Static<&NoAccount>("None");
   engine::LuaClass<Vec2>(L, "Demo.Vec2")
       .Constructor<&engine::LuaConstruct<Vec2, double, double>>()
       .Method<&Vec2::Length>("Length")
@@ -286,14 +354,62 @@ TEST_F(ClassTest, ValuesAreOwnedByTheirUserdata) {
   EXPECT_EQ(Vec2::alive, before);
 }
 
-TEST_F(ClassTest, BoundCallsLeaveTheStackBalanced) {
-  const int top = lua_gettop(L());
-  for (const char* code : {"c:Add(1)", "c:Bump(2)", "return c.value", "c:Split()", "Demo.Counter.Total()"}) {
-    EXPECT_TRUE(Run(code));
-    EXPECT_EQ(lua_gettop(L()), top) << code;
+TEST_F(ClassTest, SharedHandlesCallTheMembersOfTheirObject) {
+  g_account = std::make_shared<Account>();
+  ASSERT_TRUE(Run("a = Demo.Account.Get(); b = Demo.Account.Get()"));
+  EXPECT_EQ(Eval("a:Deposit(5)"), "5");
+  EXPECT_EQ(Eval("b:Deposit(2, 3)"), "11");
+  EXPECT_EQ(g_account->balance, 11);
+  EXPECT_EQ(Eval("a:Balance()"), "11");
+  EXPECT_TRUE(Run("a.owner = 'ann'"));
+  EXPECT_EQ(g_account->owner(), "ann");
+  EXPECT_EQ(Eval("b.owner"), "ann");
+  EXPECT_TRUE(Run("b.balance = 1"));
+  EXPECT_EQ(Eval("a.balance"), "1");
+  EXPECT_EQ(Eval("a.number"), "7");
+  EXPECT_THAT(ErrorOf("a.number = 1"), HasSubstr("property 'number' of Demo.Account is read-only"));
+  EXPECT_EQ(Eval("a:Statement('has ')"), "has 1");
+  EXPECT_EQ(Eval("a:IsShared()"), "true");
+  EXPECT_EQ(Eval("Demo.Account.Rate()"), "3");
+  EXPECT_EQ(Eval("Demo.Account():Deposit(4, 2)"), "8");
+  EXPECT_THAT(ErrorOf("a:Deposit('x')"), HasSubstr("No matched override function to call"));
+  EXPECT_THAT(ErrorOf("a.Balance(c)"),
+              HasSubstr("bad argument #1 to 'Balance' (Demo.Account expected, got Demo.Counter)"));
+  g_account.reset();
+}
+
+TEST_F(ClassTest, EmptySharedHandlesAreScriptErrors) {
+  ASSERT_TRUE(Run("none = Demo.Account.None()"));
+  EXPECT_THAT(ErrorOf("none:Deposit(1)"), HasSubstr("attempt to use an empty Demo.Account"));
+  EXPECT_THAT(ErrorOf("return none.balance"), HasSubstr("attempt to use an empty Demo.Account"));
+  EXPECT_THAT(ErrorOf("none.owner = 'x'"), HasSubstr("attempt to use an empty Demo.Account"));
+  // A member written over the handle itself still gets it, empty or not.
+  EXPECT_EQ(Eval("none:IsShared()"), "false");
+}
+
+// In test builds every bound call runs under the stack check, so each form here would stop the
+// test if its wrapper left the stack other than as it found it plus its results.
+TEST_F(ClassTest, EveryFormOfMemberPassesTheStackCheck) {
+  for (const char* code :
+       {"c:Add(1)", "c:Bump(2)", "c:Bump(1, 2.5)", "c.value = c.value + 1", "c.size = c.size", "c:Split()",
+        "Demo.Counter.Total()", "Demo.Counter.total = Demo.Counter.total", "Demo.Vec2(1, 2):Scaled(2)",
+        "Demo.Counter.helper = 1", "return c == c", "return c.nothing", "collectgarbage()"}) {
+    EXPECT_TRUE(Run(code)) << code;
   }
-  ErrorOf("c:Jam('x')");
-  EXPECT_EQ(lua_gettop(L()), top);
+  for (const char* code : {"c:Jam('x')", "c:Add('x')", "c.label = 'x'", "return c.writeOnly", "Demo.Mode()"}) {
+    EXPECT_NE(ErrorOf(code), "") << code;
+  }
+}
+
+TEST_F(ClassTest, AWrapperThatMiscountsItsResultsFailsTheStackCheck) {
+  if (!engine::lua_detail::kStackCheck) GTEST_SKIP() << "the stack check is off in optimised builds";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Run("c:Leak()"),
+               "Lua stack check failed: Demo.Counter:Leak left 3 values on the stack; it found 1 and answers 1 "
+               "result, so 2 were due");
+  EXPECT_DEATH(Run("return c.short"),
+               "Lua stack check failed: Demo.Counter.short [(]read[)] left 3 values on the stack; it found 2 and "
+               "answers 2 results, so 4 were due");
 }
 
 }  // namespace

@@ -162,8 +162,10 @@ TEST_F(LuaTest, RequireDoesNotReadModulesFromDisk) {
 TEST_F(LuaTest, EveryLoadingPathRefusesBinaryChunks) {
   Start();
   const std::string onDisk = (temp_ / "compiled.luac").string();
-  ASSERT_TRUE(Run("bytes = string.dump(function() return 7 end) "
-                  "local f = assert(io.open('" + onDisk + "', 'wb')) f:write(bytes) f:close()"));
+  ASSERT_TRUE(
+      Run("bytes = string.dump(function() return 7 end) "
+          "local f = assert(io.open('" +
+          onDisk + "', 'wb')) f:write(bytes) f:close()"));
   lua_getglobal(L(), "bytes");
   size_t size = 0;
   const char* bytes = lua_tolstring(L(), -1, &size);

@@ -16,27 +16,27 @@ namespace uitest {
 
 inline constexpr float kEps = 1e-3f;
 
-#define EXPECT_VEC2_NEAR(a, bx, by)      \
-  do {                                   \
-    const engine::Vector2 v_ = (a);      \
+#define EXPECT_VEC2_NEAR(a, bx, by)        \
+  do {                                     \
+    const engine::Vector2 v_ = (a);        \
     EXPECT_NEAR(v_.x, (bx), uitest::kEps); \
     EXPECT_NEAR(v_.y, (by), uitest::kEps); \
   } while (0)
 
-#define EXPECT_VEC3_NEAR(a, bx, by, bz)  \
-  do {                                   \
-    const engine::Vector3 v_ = (a);      \
+#define EXPECT_VEC3_NEAR(a, bx, by, bz)    \
+  do {                                     \
+    const engine::Vector3 v_ = (a);        \
     EXPECT_NEAR(v_.x, (bx), uitest::kEps); \
     EXPECT_NEAR(v_.y, (by), uitest::kEps); \
     EXPECT_NEAR(v_.z, (bz), uitest::kEps); \
   } while (0)
 
-#define EXPECT_RECT_NEAR(r, ex, ey, ew, eh) \
-  do {                                      \
-    const engine::Rect r_ = (r);            \
-    EXPECT_NEAR(r_.x, (ex), uitest::kEps);    \
-    EXPECT_NEAR(r_.y, (ey), uitest::kEps);    \
-    EXPECT_NEAR(r_.width, (ew), uitest::kEps); \
+#define EXPECT_RECT_NEAR(r, ex, ey, ew, eh)     \
+  do {                                          \
+    const engine::Rect r_ = (r);                \
+    EXPECT_NEAR(r_.x, (ex), uitest::kEps);      \
+    EXPECT_NEAR(r_.y, (ey), uitest::kEps);      \
+    EXPECT_NEAR(r_.width, (ew), uitest::kEps);  \
     EXPECT_NEAR(r_.height, (eh), uitest::kEps); \
   } while (0)
 

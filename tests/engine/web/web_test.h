@@ -7,8 +7,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/web/web_request.h"
-#include "support/loopback_server.h"
 #include "support/engine_test.h"
+#include "support/loopback_server.h"
 
 namespace qvtest {
 

@@ -80,7 +80,9 @@ void LuaComponentsTest::StartHost() {
 
 bool LuaComponentsTest::RunLua(const std::string& code) { return qvtest::RunHostLua(code); }
 
-std::optional<std::string> LuaComponentsTest::GlobalText(const std::string& name) { return qvtest::HostGlobalText(name); }
+std::optional<std::string> LuaComponentsTest::GlobalText(const std::string& name) {
+  return qvtest::HostGlobalText(name);
+}
 
 std::string LuaComponentsTest::Events() {
   if (!RunLua("eventsText = table.concat(events, ',')")) return "<script error>";

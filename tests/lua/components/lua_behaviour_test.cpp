@@ -4,6 +4,8 @@
 
 #include "components_fixture.h"
 #include "engine/core/gameobject.h"
+#include "engine/luart/lua_allocation_faults.h"
+#include "support/lua_allocation_sweep.h"
 
 namespace luacomponents {
 namespace {
@@ -155,6 +157,32 @@ TEST_F(LuaBehaviourTest, DestroyedEnvironmentMakesTheNextEventForgetTheTable) {
   ASSERT_TRUE(RunLua("assert(comp.luaObject == nil) comp:__BindLuaTable(Recorder())"));
   engine().RaiseBecameVisible(*object, false);
   EXPECT_EQ(Events(), "Awake,OnEnable,OnBecameInvisible");
+}
+
+// Each event a behaviour forwards looks its function up and calls it from host code, outside
+// every bound call. Under the stress build's failing allocator every Lua allocation of a round
+// of events fails once in turn: nothing crashes or leaks, a failed event has logged why, and
+// the events that follow reach the table again.
+TEST_F(LuaBehaviourTest, EveryLuaAllocationOfAnEventMayFail) {
+  if (!engine::LuaAllocationFaults::kAvailable) GTEST_SKIP() << "needs the stress build's failing Lua allocator";
+  engine::GameObject* object = engine().CreateGameObject("Host");
+  qv::LuaBehaviour* behaviour = MakeBehaviour(object);
+  ASSERT_TRUE(RunLua("comp:__BindLuaTable(Recorder())"));
+  auto reset = [&] { ASSERT_TRUE(RunLua("events = {}")); };
+  auto round = [&] {
+    behaviour->set_enabled(false);
+    behaviour->set_enabled(true);
+    Frames(1);  // lets go of the released references, so that the next lookups make new ones
+  };
+  round();
+  reset();
+  const uint64_t total = qvtest::LuaAllocationsOf(round);
+  qvtest::SweepLuaAllocationFailures(1, total, log_, reset, round, [&](uint64_t) {
+    return Events() == "OnDisable,OnEnable" || qvtest::AnErrorWasLogged(log_);
+  });
+  reset();
+  round();
+  EXPECT_EQ(Events(), "OnDisable,OnEnable") << "events after the failures";
 }
 
 }  // namespace

@@ -36,11 +36,16 @@ class LuaManagerTest : public LuaHostTest {
   // A plugin whose main script counts its runs in `launches`, registers itself and, when
   // unloaded, appends its name to a file that outlives the Lua state.
   luahost::ScriptBundle CountingPlugin(const std::string& name) {
-    return Plugin(name, "launches = (launches or 0) + 1\n"
-                        "plugins['" + name + "'] = { __unload = function()\n"
-                        "  local f = io.open('" + UnloadLogPath() + "', 'a'); f:write('" + name + ";'); f:close()\n"
-                        "end }\n"
-                        "function main() mainRuns = (mainRuns or 0) + 1 end\n");
+    return Plugin(name,
+                  "launches = (launches or 0) + 1\n"
+                  "plugins['" +
+                      name +
+                      "'] = { __unload = function()\n"
+                      "  local f = io.open('" +
+                      UnloadLogPath() + "', 'a'); f:write('" + name +
+                      ";'); f:close()\n"
+                      "end }\n"
+                      "function main() mainRuns = (mainRuns or 0) + 1 end\n");
   }
   std::string UnloadLogPath() const { return (temp_ / "unloaded.txt").string(); }
   std::string UnloadLog() const { return qvtest::ReadFile(UnloadLogPath()); }
@@ -128,6 +133,36 @@ TEST_F(LuaManagerTest, FailedLaunchRestartsTheBoot) {
   const auto names = qv::GameResLoader::INSTANCE()->GetGroupAllBundleNames(LuaManager::LUA_MANIFEST);
   EXPECT_TRUE(!names || names->empty());
   EXPECT_TRUE(StartUpSceneLoaded());
+}
+
+// A plugin that never launches would restart the boot for ever: the third failure in a row
+// stops, and a launch that succeeds starts the count again.
+TEST_F(LuaManagerTest, ThreeFailedLaunchesInARowStopTheBootRestart) {
+  StartWithPlugins({CountingPlugin("gamemain")});
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  ASSERT_TRUE(LoadScriptBundles());
+  ASSERT_TRUE(LuaManager::LaunchPlugin("gamemain"));
+  EXPECT_EQ(log_.Count("restarting the boot"), 2);
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_EQ(log_.Count("restarting the boot"), 4);
+  EXPECT_FALSE(LuaManager::BootRestartsExhausted()) << "two failures since the last launch";
+  ASSERT_TRUE(StartUpSceneLoaded());
+
+  engine::DestroyImmediate(engine::GameObject::Find("StartUpMarker"));
+  qvtest::WriteFile(VersionPackage(), "{}");
+  log_.Clear();
+  EXPECT_FALSE(LuaManager::LaunchPlugin("nosuch"));
+  EXPECT_TRUE(LuaManager::BootRestartsExhausted());
+  EXPECT_EQ(log_.Count("restarting the boot"), 0);
+  const auto lines = log_.lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogRecorder::Line& line) {
+    return line.type == engine::LogType::Error &&
+           line.condition == "LaunchPlugin failed: nosuch, 3 failed launches in a row; the boot is not restarted again";
+  }));
+  EXPECT_FALSE(StartUpSceneLoaded()) << "no restart";
+  EXPECT_FALSE(std::filesystem::exists(VersionPackage())) << "the next start still fetches fresh version data";
 }
 
 // Each way a main script can fail to run ends in the boot restart, compile errors included.
@@ -228,10 +263,11 @@ TEST_F(LuaManagerTest, DestroyLuaSvrKeepsCallbacksAndDestroyForgetsThem) {
 TEST_F(LuaManagerTest, UnloadRemovesTableEntriesOnlyAndUnloadAllPassesOverOtherKeys) {
   StartHost();
   LuaManager::LoadPluginEnv();
-  ASSERT_TRUE(RunLua("plugins.plain = {}\n"
-                     "plugins.flag = true\n"
-                     "plugins[1] = { __unload = function() numbered = 'unloaded' end }\n"
-                     "plugins.noisy = { __unload = function() error('unload failed') end }\n"));
+  ASSERT_TRUE(
+      RunLua("plugins.plain = {}\n"
+             "plugins.flag = true\n"
+             "plugins[1] = { __unload = function() numbered = 'unloaded' end }\n"
+             "plugins.noisy = { __unload = function() error('unload failed') end }\n"));
   LuaManager* host = LuaManager::INSTANCE();
   LuaManager::Unload("plain");
   LuaManager::Unload("flag");
@@ -261,8 +297,9 @@ TEST_F(LuaManagerTest, PluginEnvWithoutRegistryTableRunsAgainAndLaunchesAlwaysRu
 }
 
 TEST_F(LuaManagerTest, FindLuaVarGivesReferenceValuesAndUseFileCallsUse) {
-  StartWithPlugins({Plugin("gamemain", "plugins.gamemain = { Login = {}, count = 3, title = 'x',\n"
-                                       "  use = function(path) used = path end }\n")});
+  StartWithPlugins({Plugin("gamemain",
+                           "plugins.gamemain = { Login = {}, count = 3, title = 'x',\n"
+                           "  use = function(path) used = path end }\n")});
   ASSERT_TRUE(LuaManager::LaunchPlugin("gamemain"));
   EXPECT_TRUE(LuaManager::FindLuaVar("gamemain", "Login"));
   EXPECT_TRUE(LuaManager::FindLuaVar("gamemain", "use"));
@@ -306,7 +343,8 @@ TEST_F(LuaManagerTest, ExtractFullpathWalksUpToAPluginDirectory) {
 TEST_F(LuaManagerTest, PluginListLeavesOutTheReferenceBundleAndTheBundleExtension) {
   StartWithPlugins({CountingPlugin("gamemain"),
                     {"refcache", "Assets/RefCache", {}, {{"Assets/RefCache/refCache.json", "{}"}}},
-                    CountingPlugin("battle"), CountingPlugin("extra.bundle")});
+                    CountingPlugin("battle"),
+                    CountingPlugin("extra.bundle")});
   EXPECT_EQ(LuaManager::INSTANCE()->GetPluginList(false), (std::vector<std::string>{"gamemain", "battle", "extra"}));
   EXPECT_EQ(LuaManager::INSTANCE()->GetPluginList(true), LuaManager::INSTANCE()->GetPluginList(false));
 
@@ -356,8 +394,9 @@ TEST_F(LuaManagerTest, SystemGCCollectsTheLuaStateToo) {
 
   StartHost();
   // Automatic collection stopped, so only a full collection finalizes the dropped table.
-  ASSERT_TRUE(RunLua("collectgarbage('stop')\n"
-                     "setmetatable({}, {__gc = function() collected = 'yes' end})"));
+  ASSERT_TRUE(
+      RunLua("collectgarbage('stop')\n"
+             "setmetatable({}, {__gc = function() collected = 'yes' end})"));
   qv::CUtils::SystemGC();
   EXPECT_EQ(GlobalText("collected"), "yes");
 }

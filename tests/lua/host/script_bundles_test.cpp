@@ -17,8 +17,8 @@ constexpr const char* kForeignHash = "0123456789abcdef0123456789abcdef";
 class ScriptBundlesTest : public LuaHostTest {
  protected:
   void PackFour() {
-    PackScriptBundles({Plugin("a", "return 1"), Plugin("b", "return 2"), Plugin("c", "return 3"),
-                       Plugin("d", "return 4")});
+    PackScriptBundles(
+        {Plugin("a", "return 1"), Plugin("b", "return 2"), Plugin("c", "return 3"), Plugin("d", "return 4")});
   }
   bool Loaded(const std::string& bundle) {
     return qv::GameResLoader::INSTANCE()->IsAssetBundleLoaded(bundle, LuaManager::LUA_MANIFEST);

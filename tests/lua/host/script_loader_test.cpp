@@ -99,10 +99,10 @@ class DeviceScriptTest : public ScriptLoaderTest {
   // The build settings of a package built as a development build or not.
   void Package(bool development) {
     engine::DestroyImmediate(qv::GameBuildSetting::INSTANCE());
-    engine::Resources::Register("buildSetting", nlohmann::json{{"luaKey", Keys().scriptKey},
-                                                               {"luaPublicKey", Keys().publicKey},
-                                                               {"development", development}}
-                                                    .dump());
+    engine::Resources::Register(
+        "buildSetting",
+        nlohmann::json{{"luaKey", Keys().scriptKey}, {"luaPublicKey", Keys().publicKey}, {"development", development}}
+            .dump());
     qvtest::WriteFile(folder_ + "/boot.lua", "ranFromDisk = 'yes'\nreturn 'from disk'");
     StartHost();
   }

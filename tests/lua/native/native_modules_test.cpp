@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/engine_test.h"
 
@@ -79,14 +80,13 @@ class NativeModulesEnvTest : public qvtest::EngineTest {
   }
   void TearDown() override { env_.reset(); }
 
-  // Runs a chunk; false with the message in `error_` on a script error. The stack must stay as it was.
+  // Runs a chunk; false with the message in `error_` on a script error.
   bool Run(const std::string& code) {
     lua_State* L = env_->L();
     const int top = lua_gettop(L);
     bool ok = luaL_loadstring(L, code.c_str()) == LUA_OK && lua_pcall(L, 0, 0, 0) == LUA_OK;
     error_ = ok ? "" : lua_tostring(L, -1);
     lua_settop(L, top);
-    EXPECT_EQ(lua_gettop(L), top);
     return ok;
   }
   // show() of the values of `expressions`, or "error: " and the message of a script error.
@@ -114,7 +114,39 @@ class NativeModulesEnvTest : public qvtest::EngineTest {
   std::string error_;
 };
 
-// The modules required into the globals "bpack", "bit" and "long", the long numbers first.
+// Native functions that left the stack other than as they found it plus their results.
+std::vector<std::string> g_unbalanced;
+
+// Runs the native function (upvalue 1) on this very frame, so that it sees its arguments and
+// raises its errors as it would unwrapped, and notes it (by upvalue 2, its name) when it leaves
+// values besides its results: Lua would drop them without a word.
+int CheckedNative(lua_State* L) {
+  const int top = lua_gettop(L);
+  const int results = lua_tocfunction(L, lua_upvalueindex(1))(L);
+  if (lua_gettop(L) != top + results) g_unbalanced.emplace_back(lua_tostring(L, lua_upvalueindex(2)));
+  return results;
+}
+
+// Puts every C function of the table on top under CheckedNative.
+void CheckNativesOf(lua_State* L, const std::string& tableName) {
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    if (lua_tocfunction(L, -1) != nullptr && lua_type(L, -2) == LUA_TSTRING) {
+      const std::string name = tableName + "." + lua_tostring(L, -2);
+      lua_pushlstring(L, name.data(), name.size());
+      lua_pushcclosure(L, &CheckedNative, 2);  // table, key, closure
+      lua_pushvalue(L, -2);
+      lua_insert(L, -2);
+      lua_rawset(L, -4);  // an existing field: allowed while traversing
+    } else {
+      lua_pop(L, 1);
+    }
+  }
+  lua_pop(L, 1);
+}
+
+// The modules required into the globals "bpack", "bit" and "long", the long numbers first. Every
+// native function and metamethod runs under the stack check above.
 class NativeModulesTest : public NativeModulesEnvTest {
  protected:
   void SetUp() override {
@@ -124,6 +156,18 @@ class NativeModulesTest : public NativeModulesEnvTest {
       bpack = require "libluabpack"
       bit = require "libluabitwise"
     )")) << error_;
+    lua_State* L = env_->L();
+    for (const char* module : {"long", "bpack", "bit"}) {
+      lua_getglobal(L, module);
+      CheckNativesOf(L, module);
+    }
+    luaL_getmetatable(L, "__thrift_longnumber");
+    CheckNativesOf(L, "long number");
+    g_unbalanced.clear();
+  }
+  void TearDown() override {
+    EXPECT_THAT(g_unbalanced, testing::IsEmpty()) << "native functions that left stray values";
+    NativeModulesEnvTest::TearDown();
   }
 };
 
@@ -159,8 +203,8 @@ TEST_F(NativeModulesTest, TheReferenceExamples) {
       /* 26 */ {"bpack.bpack('x', 1)", "error: bad argument #0 to 'bpack' (Invalid format code.)"},
       /* 27 */ {"bpack.bpack('ii', 1)", "error: bad argument #0 to 'bpack' (Format code must be one character.)"},
       /* 28 */ {"bpack.bunpack('c', '\\xFF'), bpack.bunpack('C', '\\xFF')", "-1.0, 255.0"},
-      /* 29 */ {"bpack.bunpack('i', '\\x80\\0\\0\\0'), bpack.bunpack('I', '\\x80\\0\\0\\0')",
-                "-2147483648.0, 2147483648.0"},
+      /* 29 */
+      {"bpack.bunpack('i', '\\x80\\0\\0\\0'), bpack.bunpack('I', '\\x80\\0\\0\\0')", "-2147483648.0, 2147483648.0"},
       /* 30 */ {"bpack.bunpack('l', '\\1\\2\\3\\4\\5\\6\\7\\8')", "LN(72623859790382856)"},
       /* 31 */ {"bpack.bunpack('i', 'abc')", "error: bad argument #1 to 'bunpack' (Invalid input string size.)"},
       /* 32 */ {"bpack.bunpack('c', 5)", "53.0"},
@@ -231,8 +275,9 @@ TEST_F(NativeModulesTest, TheReferenceRules) {
       {"bpack.fromVarint64(0x81, 64, 2)", "1.0, LN(3)"},
       {"bytes(bpack.toVarint32(0), bpack.toVarint64(0))", "00, 00"},
       // Long numbers: new() reads numbers through a double, hex after exactly "0x", decimal else.
-      {"long.new(5.9), long.new(2^53 + 1), long.new(math.maxinteger)", "LN(5), LN(9007199254740992), "
-                                                                     "LN(-9223372036854775808)"},
+      {"long.new(5.9), long.new(2^53 + 1), long.new(math.maxinteger)",
+       "LN(5), LN(9007199254740992), "
+       "LN(-9223372036854775808)"},
       {"long.new('0x8000000000000000'), long.new('0x12zz'), long.new('0x'), long.new('0x1FFFFFFFFFFFFFFFF')",
        "LN(-9223372036854775808), LN(18), LN(0), LN(-1)"},
       {"long.new('12.9'), long.new('abc'), long.new(''), long.new(' 0x10'), long.new('-9999999999999999999')",
@@ -296,10 +341,8 @@ TEST_F(NativeModulesTest, VarintsOfZigzagValuesRoundTrip) {
       {"decode64(bpack.toVarint64(bpack.i64ToZigzag(1)))", "LN(1)"},
       {"decode64(bpack.toVarint64(bpack.i64ToZigzag(-1)))", "LN(-1)"},
       {"decode64(bpack.toVarint64(bpack.i64ToZigzag(-300)))", "LN(-300)"},
-      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('9223372036854775807'))))",
-       "LN(9223372036854775807)"},
-      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('-9223372036854775808'))))",
-       "LN(-9223372036854775808)"},
+      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('9223372036854775807'))))", "LN(9223372036854775807)"},
+      {"decode64(bpack.toVarint64(bpack.i64ToZigzag(long.new('-9223372036854775808'))))", "LN(-9223372036854775808)"},
       {"#bpack.toVarint64(bpack.i64ToZigzag(long.new('9223372036854775807'))), "
        "#bpack.toVarint64(bpack.i64ToZigzag(long.new('-9223372036854775808')))",
        "10, 10"},

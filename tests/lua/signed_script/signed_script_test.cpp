@@ -219,9 +219,9 @@ TEST_F(SignedScriptTest, KeysThatAreMissingOrDoNotReadGiveOneErrorLinePerFile) {
 
 TEST_F(SignedScriptTest, WritingRefusesAScriptKeyThatIsNotAes256) {
   EXPECT_THROW(qv::WriteSignedScript(BytesOf("x"), SigningKey(), "0123456789ABCDEF"), qv::SecurityError);
-  EXPECT_THROW(qv::WriteSignedScript(BytesOf("x"), *GameSecurity::LoadRSAFromPublicKey(Keys().publicKey),
-                                     Keys().scriptKey),
-               qv::SecurityError)
+  EXPECT_THROW(
+      qv::WriteSignedScript(BytesOf("x"), *GameSecurity::LoadRSAFromPublicKey(Keys().publicKey), Keys().scriptKey),
+      qv::SecurityError)
       << "a public key cannot sign";
 }
 

@@ -140,7 +140,7 @@ TEST_F(GameNetCheckerTest, UnreachableRouteScoresMaxInTheJsonRecords) {
   EXPECT_EQ(report.index, 1);
   ASSERT_TRUE(report.records.is_array());
   ASSERT_EQ(report.records.size(), 2u);
-  const std::vector<std::string> members{"Url",      "Port",      "Index",   "ConnectTime", "PingTimeList",
+  const std::vector<std::string> members{"Url",         "Port",      "Index",   "ConnectTime", "PingTimeList",
                                          "PerPingTime", "LoseTimes", "Session", "IsCheckOver", "IsCheckStop"};
   for (const auto& record : report.records) {
     std::vector<std::string> keys;
@@ -233,7 +233,8 @@ TEST_F(GameNetCheckerTest, TheGamesOwnSessionIsNeitherPingedNorClosed) {
   EXPECT_EQ(manager->IpSessionMap().TryGet(SessionManager::ToKey("127.0.0.1", known.port())), game);
 
   bool answered = false;
-  game->Request(5, {7}, 0, [&](int, const qv::Assets::Network::Bytes&) { answered = true; }, nullptr);
+  game->Request(
+      5, {7}, 0, [&](int, const qv::Assets::Network::Bytes&) { answered = true; }, nullptr);
   EXPECT_TRUE(FramesUntil([&] { return answered; })) << "the game's session still works";
   EXPECT_TRUE(game->Active());
 }

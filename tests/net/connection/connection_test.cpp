@@ -190,9 +190,8 @@ TEST_F(ConnectionTest, BadLengthIsAConnectionErrorThenAClose) {
   EXPECT_EQ(channel->Count(Event::Message), 0) << "the rest of that receive is dropped";
   // Send completions may land anywhere between the other events: find the drop itself.
   const std::vector<Event> events = channel->events();
-  auto disconnected = std::find_if(events.begin(), events.end(), [](const Event& e) {
-    return e.kind == Event::Disconnected;
-  });
+  auto disconnected =
+      std::find_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Event::Disconnected; });
   ASSERT_NE(disconnected, events.end());
   ASSERT_TRUE(disconnected->reason.has_value());
   EXPECT_EQ(disconnected->reason->message, "Bad protocol");

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/stress/stress.h"
 #include "net/connection.h"
 #include "net/socket_service.h"
 
@@ -31,7 +32,9 @@ class RecordingChannel final : public net::Interface::IConnectionChannel {
     std::thread::id thread;
   };
 
-  explicit RecordingChannel(int saeBufferSize = 8192) : sae_buffer_size_(saeBufferSize), pool_(saeBufferSize) {}
+  // The stress build's default is a few bytes, as the client's own.
+  explicit RecordingChannel(int saeBufferSize = static_cast<int>(engine::IoChunk(8192)))
+      : sae_buffer_size_(saeBufferSize), pool_(saeBufferSize) {}
 
   int SocketBufferSize() const override { return 8192; }
   int SaeBufferSize() const override { return sae_buffer_size_; }

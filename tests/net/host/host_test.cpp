@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/stress/stress.h"
 #include "net/connector.h"
 #include "net/constants.h"
 #include "net/host/fakes.h"
@@ -92,7 +93,9 @@ class HostTest : public qvtest::NetEngineTest {
   static std::shared_ptr<Interface::IRequest> Req(int32_t id, int32_t command = 5, int32_t retries = 0) {
     return std::make_shared<Request>(id, command, Bytes{1, 2}, retries);
   }
-  std::shared_ptr<Host> host = Host::Create(8192, 8192, 8000);
+  // The client's sizes: a few bytes in the stress build.
+  std::shared_ptr<Host> host =
+      Host::Create(static_cast<int>(engine::IoChunk(8192)), static_cast<int>(engine::IoChunk(8192)), 8000);
   std::shared_ptr<FakeDirectory> directory = std::make_shared<FakeDirectory>();
 };
 

@@ -19,9 +19,8 @@ using qv::Http;
 class HttpTest : public qvtest::EngineTest {
  protected:
   HttpTest() {
-    server.routes().Get("/echo", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("GET ok", "text/plain");
-    });
+    server.routes().Get(
+        "/echo", [](const httplib::Request&, httplib::Response& res) { res.set_content("GET ok", "text/plain"); });
     server.routes().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });

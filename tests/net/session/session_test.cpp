@@ -221,7 +221,8 @@ TEST_F(SessionTest, RequestsWaitingOnADestroyedSessionFailWithTheCloseCode) {
     std::vector<int> failed;
     int answered = 0;
     const int sent = server.ReceivedCount(9);
-    session->Request(9, {}, 0, [&](int, const Bytes&) { ++answered; }, [&](int, int code) { failed.push_back(code); });
+    session->Request(
+        9, {}, 0, [&](int, const Bytes&) { ++answered; }, [&](int, int code) { failed.push_back(code); });
     ASSERT_TRUE(server.WaitUntil([&] { return server.ReceivedCount(9) > sent; })) << "sent, and waiting";
     c.end(session);
     EXPECT_TRUE(failed.empty()) << "reported on the main thread, at a drain";

@@ -38,7 +38,8 @@ class AssetBundleGroupTest : public BundlesTest {
     std::shared_ptr<Request> request = group->LoadManifest(std::move(variants), -1);
     ASSERT_TRUE(RunUntilDone(request));
     ASSERT_TRUE(request->success);
-    for (const LoaderPtr& loader : group->GetAllBundleLoaders()) loader->UpdateUrl({Url("/cdn/", loader->bundleName())});
+    for (const LoaderPtr& loader : group->GetAllBundleLoaders())
+      loader->UpdateUrl({Url("/cdn/", loader->bundleName())});
   }
   static std::vector<std::string> Names(const std::vector<LoaderPtr>& loaders) {
     std::vector<std::string> names;
@@ -57,7 +58,8 @@ TEST_F(AssetBundleGroupTest, TheRegistryHoldsOneGroupPerManifestName) {
   EXPECT_EQ(group->manifest(), nullptr);
   EXPECT_EQ(AssetBundleGroup::GetManager("Main"), group);
   EXPECT_EQ(AssetBundleGroup::GetOrCreateManager("Main"), group);
-  EXPECT_EQ(ErrorOf([] { AssetBundleGroup::CreateManager("Main", {}); }), "Already existed AssetBundleManager named Main");
+  EXPECT_EQ(ErrorOf([] { AssetBundleGroup::CreateManager("Main", {}); }),
+            "Already existed AssetBundleManager named Main");
   EXPECT_EQ(ErrorOf([] { AssetBundleGroup::GetManager("Other"); }),
             "AssetBundleManager with manifest :Other ,have not been loaded!");
   EXPECT_EQ(ErrorOf([&] { group->GetBundleLoaderWithMainName("ui"); }), "Manifest should be loaded first!");

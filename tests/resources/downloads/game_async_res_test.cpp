@@ -45,7 +45,8 @@ TEST_F(AsyncResTest, BadListsFailInitWithAClearError) {
       {"[{\"bundleName\": \"a\"", 0, "no valid JSON"},
       {"{\"bundleName\": \"a\"}", 0, "array"},
       {"[\"a\"]", 0, "object"},
-      {R"([{"bundleName": "a"}, {"bundleName": "b"}, {"bundleName": "a"}, {"bundleName": "c"}])", 2, "\"a\" occurs twice"},
+      {R"([{"bundleName": "a"}, {"bundleName": "b"}, {"bundleName": "a"}, {"bundleName": "c"}])", 2,
+       "\"a\" occurs twice"},
       {R"([{"bundleName": "a", "size": "big"}])", 0, "size"},
       {R"([{"bundleName": "a", "size": 3000000000}])", 0, "out of range"},
       {R"([{"bundleName": "a", "size": 1.5}])", 0, "size"},
@@ -71,8 +72,8 @@ TEST_F(AsyncResTest, AssetsAreLookedUpThroughTheTableWithThePathRule) {
   EXPECT_EQ(GameAsyncRes::GetAsyncBundleName("Assets/Game/ui/a.prefab"), std::nullopt)
       << "a table given before the register was filled is dropped";
 
-  GameAsyncRes::InitBundleConfig(GameAsyncRes::BundleConfig{{"Assets/Game/ui/a.prefab", "b1"},
-                                                            {"Assets/Game/ui/gone.prefab", "b9"}});
+  GameAsyncRes::InitBundleConfig(
+      GameAsyncRes::BundleConfig{{"Assets/Game/ui/a.prefab", "b1"}, {"Assets/Game/ui/gone.prefab", "b9"}});
   EXPECT_EQ(GameAsyncRes::GetAsyncBundleName("ui/a.prefab"), "b1") << "short paths get the default folder";
   EXPECT_EQ(GameAsyncRes::GetAsyncBundleName("Assets/Game/ui/a.prefab"), "b1");
   EXPECT_EQ(GameAsyncRes::GetAsyncBundleName("ui/other.prefab"), std::nullopt);

@@ -38,13 +38,15 @@ class MultiAsyncResTest : public qvtest::DownloadTest {
     return !heard.empty() && (heard.back().state == 2 || heard.back().state == 3);
   }
   static int CountState(const std::vector<Heard>& heard, int32_t state) {
-    return static_cast<int>(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.state == state; }));
+    return static_cast<int>(
+        std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.state == state; }));
   }
   int32_t Total() const { return Size(a_) + Size(b_) + Size(c_); }
   void RegisterThree(std::vector<std::string> urlsOfB = {}, std::optional<std::string> hashOfB = std::nullopt) {
     TestBundle b = b_;
     if (hashOfB) b.hash = *hashOfB;
-    Register({{a_, "Assets/Game/a/x.txt"}, {b, "Assets/Game/b/x.txt", std::move(urlsOfB)}, {c_, "Assets/Game/c/x.txt"}});
+    Register(
+        {{a_, "Assets/Game/a/x.txt"}, {b, "Assets/Game/b/x.txt", std::move(urlsOfB)}, {c_, "Assets/Game/c/x.txt"}});
   }
 
   GameMultiAsyncRes* handle_ = nullptr;

@@ -262,8 +262,10 @@ TEST_F(DownloaderTest, TheCompressionSwitchIsRestoredHoweverAVideoDownloadEnds) 
       {"cancel by id", [this](int32_t id) { downloader_->CancelTask(id); }},
       {"cancel by name", [this](int32_t) { downloader_->CancelTask(std::string("video_intro")); }},
       {"cancel all", [this](int32_t) { downloader_->CancelAll(); }},
-      {"displaced", [this](int32_t) { downloader_->Start("maps", {Url("/stall/", "maps")}, maps_.hash, 1, nullptr, 10, true); }},
-      {"downloader destroyed", [this](int32_t) {
+      {"displaced",
+       [this](int32_t) { downloader_->Start("maps", {Url("/stall/", "maps")}, maps_.hash, 1, nullptr, 10, true); }},
+      {"downloader destroyed",
+       [this](int32_t) {
          GameResDownloader::Destroy("Test");
          Frames(1);
          downloader_ = GameResDownloader::GetOrCreateDownloader("Test");
@@ -297,12 +299,13 @@ TEST_F(DownloaderTest, CallbacksMayCancelRestartOrDestroyTheDownloaderFromInside
   Serve(ui_);
   {
     int heard = 0;
-    downloader_->Start("ui", {Url("/cdn/", "ui")}, ui_.hash, 1,
-                       [&](int32_t, float, int32_t, int32_t) {
-                         ++heard;
-                         downloader_->CancelAll();
-                       },
-                       10, false);
+    downloader_->Start(
+        "ui", {Url("/cdn/", "ui")}, ui_.hash, 1,
+        [&](int32_t, float, int32_t, int32_t) {
+          ++heard;
+          downloader_->CancelAll();
+        },
+        10, false);
     Frames(10);
     EXPECT_EQ(heard, 1) << "nothing after the cancel";
   }
@@ -311,12 +314,13 @@ TEST_F(DownloaderTest, CallbacksMayCancelRestartOrDestroyTheDownloaderFromInside
     std::vector<int32_t> states;
     int tries = 0;
     std::function<void()> start = [&] {
-      downloader_->Start("ui", {Url("/cdn/", tries < 2 ? "missing/ui" : "ui")}, ui_.hash, 1,
-                         [&](int32_t state, float, int32_t, int32_t) {
-                           states.push_back(state);
-                           if (state == kFailed && ++tries <= 2) start();
-                         },
-                         10, true);
+      downloader_->Start(
+          "ui", {Url("/cdn/", tries < 2 ? "missing/ui" : "ui")}, ui_.hash, 1,
+          [&](int32_t state, float, int32_t, int32_t) {
+            states.push_back(state);
+            if (state == kFailed && ++tries <= 2) start();
+          },
+          10, true);
     };
     start();
     ASSERT_TRUE(RunUntil([&] { return !states.empty() && states.back() == kSuccess; }));
@@ -326,12 +330,13 @@ TEST_F(DownloaderTest, CallbacksMayCancelRestartOrDestroyTheDownloaderFromInside
   }
   {
     int heard = 0;
-    downloader_->Start("ui", {Url("/stall/", "ui")}, ui_.hash, 1,
-                       [&](int32_t, float, int32_t, int32_t) {
-                         ++heard;
-                         engine::DestroyImmediate(downloader_->gameObject());
-                       },
-                       10, false);
+    downloader_->Start(
+        "ui", {Url("/stall/", "ui")}, ui_.hash, 1,
+        [&](int32_t, float, int32_t, int32_t) {
+          ++heard;
+          engine::DestroyImmediate(downloader_->gameObject());
+        },
+        10, false);
     Frames(5);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(engine().FindByName("GameResDownloader_Test"), nullptr);

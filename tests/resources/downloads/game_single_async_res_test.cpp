@@ -29,7 +29,8 @@ class SingleAsyncResTest : public qvtest::DownloadTest {
     return !heard.empty() && (heard.back().state == 2 || heard.back().state == 3);
   }
   static int CountState(const std::vector<Heard>& heard, int32_t state) {
-    return static_cast<int>(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.state == state; }));
+    return static_cast<int>(
+        std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.state == state; }));
   }
 
   GameSingleAsyncRes* handle_ = nullptr;

@@ -23,7 +23,8 @@ class CrossAssetBundleGroupTest : public GameResTest {
   TestBundle hd_ = MakeBundle("ui.hd", {{"Assets/Game/UI/icon.txt", "hd icon"}});
   TestBundle sd_ = MakeBundle("ui.sd", {{"Assets/Game/UI@sd/icon.txt", "sd icon"}});
   TestBundle maps_ = MakeBundle("maps", {{"Assets/Game/Maps/m.txt", "map"}, {"Assets/Game/Shared/s.txt", "maps copy"}});
-  TestBundle other_ = MakeBundle("other", {{"Assets/Game/Other/o.txt", "other"}, {"Assets/Game/Shared/s.txt", "other copy"}});
+  TestBundle other_ =
+      MakeBundle("other", {{"Assets/Game/Other/o.txt", "other"}, {"Assets/Game/Shared/s.txt", "other copy"}});
   TestBundle meta_ = SettingBundle("Main", kSetting);
 };
 
@@ -113,7 +114,8 @@ TEST_F(CrossAssetBundleGroupTest, FullPathQueriesTakeTheFirstBundleThatHoldsTheP
   group->LoadAssetAsync("other", "Assets/Game/Other/o.txt", Text(), [&](engine::Object* a) { got = TextOf(a); });
   ASSERT_TRUE(RunUntil([&] { return !got.empty(); }));
   EXPECT_EQ(got, "other");
-  EXPECT_THAT(ErrorOf([&] { group->LoadAssetAsync("Assets/Game/Maps/m.txt", Text(), nullptr); }), HasSubstr("onDone is required"));
+  EXPECT_THAT(ErrorOf([&] { group->LoadAssetAsync("Assets/Game/Maps/m.txt", Text(), nullptr); }),
+              HasSubstr("onDone is required"));
 
   // Unloading keeps or destroys the loaded assets as asked; unknown keys are ignored.
   engine::Object* kept = group->LoadAsset("Assets/Game/Other/o.txt", Text());

@@ -37,7 +37,8 @@ class GameResTest : public BundlesTest {
   // Opens the manifest through the facade and runs frames until its group is registered.
   GroupPtr Open(const std::string& manifestName, std::vector<std::string> fallback = {}) {
     GroupPtr opened;
-    qv::GameRes::CreateAsync(manifestName, [&opened](GroupPtr g) { opened = std::move(g); }, std::move(fallback));
+    qv::GameRes::CreateAsync(
+        manifestName, [&opened](GroupPtr g) { opened = std::move(g); }, std::move(fallback));
     EXPECT_TRUE(RunUntil([&] { return opened != nullptr; })) << manifestName;
     return opened;
   }

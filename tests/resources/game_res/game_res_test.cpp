@@ -10,8 +10,8 @@
 namespace qvtest {
 namespace {
 
-using ::testing::HasSubstr;
 using qv::GameRes;
+using ::testing::HasSubstr;
 
 class GameResFacadeTest : public GameResTest {
  protected:

@@ -17,14 +17,19 @@ Config UiConfig() {
   Config config;
   config.srcPath = "Assets/Game/UI";
   config.outputName = "ui";
-  config._variants = std::vector<Variant>{{"", "sd", 0.5f}, {"", "hd", 1.0f}, {"", "xl", 2.0f},
-                                          {"Assets/Game/UIBig", "big", 0.5f}, {"Assets/Game/UIPad", "pad", 1.0f}};
+  config._variants = std::vector<Variant>{{"", "sd", 0.5f},
+                                          {"", "hd", 1.0f},
+                                          {"", "xl", 2.0f},
+                                          {"Assets/Game/UIBig", "big", 0.5f},
+                                          {"Assets/Game/UIPad", "pad", 1.0f}};
   return config;
 }
 
 class VariantBundleTest : public GameResTest {
  protected:
-  static LoaderPtr Loader(const std::string& name) { return std::make_shared<qv::AssetBundleLoader>(name, -1, std::vector<std::string>()); }
+  static LoaderPtr Loader(const std::string& name) {
+    return std::make_shared<qv::AssetBundleLoader>(name, -1, std::vector<std::string>());
+  }
   LoaderPtr Loaded(const TestBundle& b) {
     Package(b);
     LoaderPtr loader = Loader(b.name);
@@ -51,9 +56,11 @@ TEST_F(VariantBundleTest, TheVariantDecidesTheSourceFolderAndTheSuffix) {
       // A sibling folder that begins with the source folder's text is rewritten too.
       {"ui.sd", "sd", "Assets/Game/UI", "Assets/Game/UI@sd", "Assets/Game/UI2/x.png", "Assets/Game/UI@sd2/x.png"},
       // Every occurrence is replaced.
-      {"ui.sd", "sd", "Assets/Game/UI", "Assets/Game/UI@sd", "Assets/Game/UI/Assets/Game/UI/a", "Assets/Game/UI@sd/Assets/Game/UI@sd/a"},
+      {"ui.sd", "sd", "Assets/Game/UI", "Assets/Game/UI@sd", "Assets/Game/UI/Assets/Game/UI/a",
+       "Assets/Game/UI@sd/Assets/Game/UI@sd/a"},
       // A variant with a folder of its own.
-      {"ui.big", "big", "Assets/Game/UIBig", "Assets/Game/UIBig@big", "Assets/Game/UI/a.png", "Assets/Game/UIBig@big/a.png"},
+      {"ui.big", "big", "Assets/Game/UIBig", "Assets/Game/UIBig@big", "Assets/Game/UI/a.png",
+       "Assets/Game/UIBig@big/a.png"},
       {"ui.pad", "pad", "Assets/Game/UIPad", "Assets/Game/UIPad", "Assets/Game/UI/a.png", "Assets/Game/UIPad/a.png"},
       // Folders in the bundle name do not count; a name without an extension has no variant.
       {"pack/ui.sd", "sd", "Assets/Game/UI", "Assets/Game/UI@sd", "Assets/Game/UI/a", "Assets/Game/UI@sd/a"},
@@ -92,7 +99,8 @@ TEST_F(VariantBundleTest, AVariantTheConfigDoesNotListCannotResolvePaths) {
 }
 
 TEST_F(VariantBundleTest, QueriesGoToTheVariantFolderOfTheLoadedBundle) {
-  const TestBundle sd = MakeBundle("ui.sd", {{"Assets/Game/UI@sd/icon.txt", "sd icon"}, {"Assets/Game/UI@sd2/x.txt", "sibling"}});
+  const TestBundle sd =
+      MakeBundle("ui.sd", {{"Assets/Game/UI@sd/icon.txt", "sd icon"}, {"Assets/Game/UI@sd2/x.txt", "sibling"}});
   VariantBundle bundle(UiConfig(), Loaded(sd));
   EXPECT_TRUE(bundle.isLoaded());
   EXPECT_TRUE(bundle.ContainsAsset("Assets/Game/UI/icon.txt"));

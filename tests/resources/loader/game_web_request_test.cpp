@@ -48,8 +48,10 @@ TEST_F(GameWebRequestTest, ABundleNoHolderTookIsUnloadedWithTheLastHold) {
   const qvtest::TestBundle icons = MakeBundle("icons", {{"Assets/Game/icons/b.txt", "b"}});
   Serve(ui);
   Serve(icons);
-  auto downloaded = GameWebRequest::SendAssetBundleWebRequest(Url("/cdn/", "ui"), engine::Hash128::Parse(ui.hash), true);
-  auto loaded = GameWebRequest::SendAssetBundleWebRequest(Url("/cdn/", "icons"), engine::Hash128::Parse(icons.hash), true);
+  auto downloaded =
+      GameWebRequest::SendAssetBundleWebRequest(Url("/cdn/", "ui"), engine::Hash128::Parse(ui.hash), true);
+  auto loaded =
+      GameWebRequest::SendAssetBundleWebRequest(Url("/cdn/", "icons"), engine::Hash128::Parse(icons.hash), true);
   for (int i = 0; i < 2000 && !(downloaded->request->isDone() && loaded->request->isDone()); ++i) {
     Frames(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -48,8 +48,10 @@ TEST_F(GameObjectPoolTest, FreeAndBusyEventsAndResetListener) {
   PoolGameObject* a = pool_->Request("hero_cell", true);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(trace, "reset ");
-  a->uiEvents().AddEventListener(UIEventType::OnFree, [&] { trace += "free "; }, true);
-  a->uiEvents().AddEventListener(UIEventType::OnBusy, [&] { trace += "busy "; }, true);
+  a->uiEvents().AddEventListener(
+      UIEventType::OnFree, [&] { trace += "free "; }, true);
+  a->uiEvents().AddEventListener(
+      UIEventType::OnBusy, [&] { trace += "busy "; }, true);
   a->Release();
   a->Release();  // already free: nothing
   EXPECT_EQ(pool_->Request("hero_cell"), a);

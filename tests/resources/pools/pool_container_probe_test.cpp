@@ -27,7 +27,6 @@ class PoolContainerProbeTest : public qvtest::LoaderTest {
     container_ = engine::GameObject::Create("list")->AddComponent<GameObjectPoolContainer>();
   }
 
-
   const qvtest::TestBundle ui_ =
       MakeBundle("ui", {{"Assets/Game/ui/other/prefabs/hero_cell.prefab", R"({"name": "HeroCell"})"}});
   GameObjectPoolContainer* container_ = nullptr;

@@ -27,8 +27,7 @@ class PoolSceneTest : public qvtest::LoaderTest {
     engine_->LoadSceneFromJson("Page", R"({"objects": )" + objects + "}", engine::LoadSceneMode::Additive);
   }
 
-  const qvtest::TestBundle ui_ =
-      MakeBundle("ui", {{"Assets/Game/cells/hero_cell.prefab", R"({"name": "HeroCell"})"}});
+  const qvtest::TestBundle ui_ = MakeBundle("ui", {{"Assets/Game/cells/hero_cell.prefab", R"({"name": "HeroCell"})"}});
 };
 
 TEST_F(PoolSceneTest, EveryPoolComponentCanBeNamedByScenes) {

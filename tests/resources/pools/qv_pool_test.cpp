@@ -14,10 +14,11 @@ namespace {
 class QVPoolTest : public qvtest::EngineTest {
  protected:
   QVPoolTest() {
-    pool_.SetNewItemListener([this] {
-      ++created_;
-      return engine::GameObject::Create("item")->AddComponent<QVPoolItem>();
-    })
+    pool_
+        .SetNewItemListener([this] {
+          ++created_;
+          return engine::GameObject::Create("item")->AddComponent<QVPoolItem>();
+        })
         .SetFreeItemListener([this](QVPoolItem* item) { trace_ += "f" + std::to_string(item->poolItemId); })
         .SetBusyItemListener([this](QVPoolItem* item) { trace_ += "b" + std::to_string(item->poolItemId); })
         .SetDestroyItemListener([this](QVPoolItem* item) { destroyed_.push_back(item->poolItemId); });

@@ -23,7 +23,8 @@ TEST(UIEventsTest, EmptyListRaisesNothingAndDropsUnforcedListeners) {
   EXPECT_EQ(calls, 0);
   EXPECT_FALSE(events.Contains(UIEventType::OnFree));
 
-  events.AddEventListener(UIEventType::OnFree, [&] { ++calls; }, /*forceAdd=*/true);
+  events.AddEventListener(
+      UIEventType::OnFree, [&] { ++calls; }, /*forceAdd=*/true);
   events.InvokeEvent(UIEventType::OnBusy);
   EXPECT_EQ(calls, 0);
   events.InvokeEvent(UIEventType::OnFree);
@@ -56,12 +57,12 @@ TEST(UIEventsTest, ListenersThatChangeTheirOwnListRunOverWhatWasThereWhenTheEven
     std::function<void(UIEvents&)> change;
   };
   const Case cases[] = {
-      {"adds listeners", [](UIEvents& events) {
+      {"adds listeners",
+       [](UIEvents& events) {
          for (int i = 0; i < 64; ++i) events.AddEventListener(UIEventType::OnFree, [] {});
        }},
-      {"removes every listener", [](UIEvents& events) {
-         events.GetEntry(UIEventType::OnFree)->evt().RemoveAllListeners();
-       }},
+      {"removes every listener",
+       [](UIEvents& events) { events.GetEntry(UIEventType::OnFree)->evt().RemoveAllListeners(); }},
       {"clears the whole event list", [](UIEvents& events) { events.Clear(); }},
   };
   for (const Case& c : cases) {
@@ -70,10 +71,13 @@ TEST(UIEventsTest, ListenersThatChangeTheirOwnListRunOverWhatWasThereWhenTheEven
     std::string trace;
     // A capture on the heap, read after the change, shows a listener that was moved or freed.
     const std::string tag(64, 'x');
-    events.AddEventListener(UIEventType::OnFree, [&, tag] {
-      c.change(events);
-      trace += tag.substr(0, 1);
-    }, /*forceAdd=*/true);
+    events.AddEventListener(
+        UIEventType::OnFree,
+        [&, tag] {
+          c.change(events);
+          trace += tag.substr(0, 1);
+        },
+        /*forceAdd=*/true);
     events.AddEventListener(UIEventType::OnFree, [&] { trace += "b"; });
 
     events.InvokeEvent(UIEventType::OnFree);

@@ -34,7 +34,6 @@ class PrefabLoaderTest : public qvtest::EngineTest {
     loader_->SetPrefabLoadListener([this](const std::string& name) { announced_.push_back(name); });
   }
 
-
   engine::Template* cell_ = nullptr;
   PrefabLoader* loader_ = nullptr;
   std::vector<std::string> announced_;

@@ -26,9 +26,9 @@ TEST_F(GameMeterialCacheTest, BuildKeyJoinsShaderKeywordsAndInstanceId) {
     int instanceID;
     const char* key;
   };
-  for (const Case& c : {Case{{"a", "b"}, 0, "UI/Default_a_b"}, Case{{"a", "b"}, 42, "UI/Default_a_b_42"},
-                        Case{{"a", "b"}, -7, "UI/Default_a_b_-7"}, Case{{}, 0, "UI/Default"},
-                        Case{{}, 3, "UI/Default_3"}}) {
+  for (const Case& c :
+       {Case{{"a", "b"}, 0, "UI/Default_a_b"}, Case{{"a", "b"}, 42, "UI/Default_a_b_42"},
+        Case{{"a", "b"}, -7, "UI/Default_a_b_-7"}, Case{{}, 0, "UI/Default"}, Case{{}, 3, "UI/Default_3"}}) {
     EXPECT_EQ(GameMeterialCache::BuildKey("UI/Default", c.keywords, c.instanceID), c.key);
   }
 }

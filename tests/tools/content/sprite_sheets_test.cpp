@@ -39,8 +39,8 @@ TEST_F(SpriteSheetTest, SheetsBecomeSpritesOfTheirTextureAndEveryTextureLoadsAsA
   WriteFile(plan.sourceRoot / "UI/panel.sprites", R"({"border": [3, 3, 3, 3]})");
   engine::AssetBundle* bundle = Build();
   ASSERT_NE(bundle, nullptr);
-  EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"ui/atlas.png", "ui/button.sprite", "ui/dot.sprite", "ui/icon.png",
-                                                                  "ui/panel.png", "ui/panel.sprite"}));
+  EXPECT_EQ(bundle->GetAllAssetNames(), (std::vector<std::string>{"ui/atlas.png", "ui/button.sprite", "ui/dot.sprite",
+                                                                  "ui/icon.png", "ui/panel.png", "ui/panel.sprite"}));
   auto* button = bundle->LoadAsset<engine::Sprite>("UI/Button.sprite");
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->name(), "Button");
@@ -78,9 +78,10 @@ TEST_F(SpriteSheetTest, SheetsThatDoNotFitTheirTextureFailTheBuild) {
   const Case cases[] = {
       {"no texture", "UI/lonely.sprites", R"({})", "no texture of the same name"},
       {"not JSON", "UI/atlas.sprites", "{", "UI/atlas.sprites"},
-      {"rect outside", "UI/atlas.sprites", R"({"sprites": [{"name": "a", "rect": [20, 0, 16, 16]}]})", "outside the texture"},
-      {"border too wide", "UI/atlas.sprites", R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 0, 5, 0]}]})",
-       "border does not fit"},
+      {"rect outside", "UI/atlas.sprites", R"({"sprites": [{"name": "a", "rect": [20, 0, 16, 16]}]})",
+       "outside the texture"},
+      {"border too wide", "UI/atlas.sprites",
+       R"({"sprites": [{"name": "a", "rect": [0, 0, 8, 8], "border": [5, 0, 5, 0]}]})", "border does not fit"},
       {"repeated name", "UI/atlas.sprites", R"({"sprites": [{"name": "a"}, {"name": "A"}]})", "unique"},
       {"bad scale", "UI/atlas.sprites", R"({"pixelsPerUnit": 0})", "pixelsPerUnit must be positive"},
   };

@@ -1,6 +1,10 @@
 #include "tools/package/content_package.h"
 
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/text_asset.h"
@@ -38,8 +42,10 @@ TEST_F(PackageTest, TheDemoSourceBecomesABootableContentFolder) {
 
   json bundles = Json("Resources/bundleSetting.json")["bundles"];
   std::vector<std::string> names;
-  for (const auto& b : bundles) names.push_back(b["manifestName"].get<std::string>() + "/" + b["bundleName"].get<std::string>());
-  EXPECT_EQ(names, (std::vector<std::string>{"LuaPlugins/gamemain", "LuaPlugins/LuaPlugins", "GameRes/ui", "GameRes/GameRes"}));
+  for (const auto& b : bundles)
+    names.push_back(b["manifestName"].get<std::string>() + "/" + b["bundleName"].get<std::string>());
+  EXPECT_EQ(names, (std::vector<std::string>{"LuaPlugins/gamemain", "LuaPlugins/LuaPlugins", "GameRes/ui",
+                                             "GameRes/GameRes"}));
   EXPECT_TRUE(std::filesystem::exists(temp_ / "out" / "Resources" / "LuaEnv" / "plugin.txt"));
 
   engine::AssetBundle* plugin = engine::AssetBundle::LoadFromFile((temp_ / "out" / "gamemain").string());
@@ -64,6 +70,106 @@ TEST_F(PackageTest, KeysAreMadeOnceAndABrokenSourceFailsWithAReason) {
   auto result = qvpackage::PackageContent(temp_ / "src", temp_ / "c", temp_ / "keys");
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find("content.json"), std::string::npos);
+}
+
+// Each fault of a source stops the packaging with a message that names the file at fault.
+TEST_F(PackageTest, ASourceWithAFaultIsRefusedWithItsFileNamed) {
+  namespace fs = std::filesystem;
+  const fs::path source = temp_ / "source";
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"a Lua file that does not compile",
+       [&] { qvtest::WriteFile(source / "LuaPlugins/gamemain/greeting.lua", "return {\n  text = 'unclosed\n}\n"); },
+       {"Lua error: ", "LuaPlugins/gamemain/greeting.lua:2: unfinished string"}},
+      {"a plugin environment script that does not compile",
+       [&] { qvtest::WriteFile(source / "Resources/LuaEnv/plugin.txt", "plugins = {"); },
+       {"Resources/LuaEnv/plugin.txt:1:"}},
+      {"no plugin environment script",
+       [&] { fs::remove(source / "Resources/LuaEnv/plugin.txt"); },
+       {"the plugin environment script ", "Resources/LuaEnv/plugin.txt does not exist"}},
+      {"a component type that is not registered",
+       [&] {
+         qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": "x", "children": [
+                 {"name": "y", "components": [{"type": "GameBot"}]}]}]})");
+       },
+       {"scenes/Main.json: component type \"GameBot\" is not registered"}},
+      {"a boot plugin without a main script",
+       [&] {
+         qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": "b", "components": [
+                 {"type": "GameBoot", "fields": {"bootLuaPlugin": "gamemian"}}]}]})");
+       },
+       {"scenes/Main.json: the boot plugin \"gamemian\" has no main script"}},
+      {"a scene document of the wrong shape",
+       [&] { qvtest::WriteFile(source / "scenes/Main.json", R"({"objects": [{"name": 7}]})"); },
+       {"scenes/Main.json: objects[0].name"}},
+      {"a JSON syntax error",
+       [&] { qvtest::WriteFile(source / "scenes/Main.json", "{\n  \"objects\": [\n    {\"name\": \"a\",}\n  ]\n}\n"); },
+       {"scenes/Main.json: parse error at line 3, column 18"}},
+      {"a JSON syntax error in a template",
+       [&] { qvtest::WriteFile(source / "Assets/Game/ui/cell.prefab", "{\"name\": }"); },
+       {"Assets/Game/ui/cell.prefab: parse error at line 1, column 10"}},
+      {"a missing scene file",
+       [&] { fs::remove(source / "scenes/Main.json"); },
+       {"content.json lists the scene scenes/Main.json, but ", "scenes/Main.json does not exist"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(source);
+    fs::copy(QV_DEMO_DIR, source, fs::copy_options::recursive);
+    c.spoil();
+    const auto result = qvpackage::PackageContent(source, temp_ / "out", temp_ / "keys");
+    EXPECT_FALSE(result.ok);
+    for (const std::string& text : c.said) EXPECT_NE(result.error.find(text), std::string::npos) << result.error;
+    EXPECT_FALSE(fs::exists(temp_ / "out")) << "nothing is left of a refused package";
+  }
+}
+
+// A second package replaces the first whole: what the source no longer has goes, one progress
+// line is given per bundle, and a failed packaging leaves the last good package as it was.
+TEST_F(PackageTest, RepackagingLeavesNothingStaleAndAFailureKeepsTheOldPackage) {
+  namespace fs = std::filesystem;
+  const fs::path source = temp_ / "source";
+  fs::copy(QV_DEMO_DIR, source, fs::copy_options::recursive);
+  qvtest::WriteFile(source / "Extra/extra.txt", "more");
+  auto content = json::parse(qvtest::ReadFile(source / "content.json"));
+  content["manifests"]["GameRes"]["extra"] = "Extra";
+  qvtest::WriteFile(source / "content.json", content.dump());
+  std::vector<std::string> lines;
+  auto progress = [&](const std::string& line) { lines.push_back(line); };
+  ASSERT_TRUE(qvpackage::PackageContent(source, temp_ / "out", temp_ / "keys", progress).ok);
+  EXPECT_TRUE(fs::exists(temp_ / "out" / "extra"));
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "LuaPlugins/gamemain " + std::to_string(fs::file_size(temp_ / "out" / "gamemain")) + " bytes");
+
+  content["manifests"]["GameRes"].erase("extra");
+  qvtest::WriteFile(source / "content.json", content.dump());
+  lines.clear();
+  ASSERT_TRUE(qvpackage::PackageContent(source, temp_ / "out", temp_ / "keys", progress).ok);
+  EXPECT_FALSE(fs::exists(temp_ / "out" / "extra")) << "the bundle the source dropped is gone";
+  EXPECT_EQ(lines.size(), 4u);
+
+  const std::string settings = qvtest::ReadFile(temp_ / "out" / "Resources" / "bundleSetting.json");
+  qvtest::WriteFile(source / "LuaPlugins/gamemain/main.lua", "function main(");
+  EXPECT_FALSE(qvpackage::PackageContent(source, temp_ / "out", temp_ / "keys").ok);
+  EXPECT_EQ(qvtest::ReadFile(temp_ / "out" / "Resources" / "bundleSetting.json"), settings);
+  EXPECT_TRUE(fs::exists(temp_ / "out" / "gamemain"));
+  for (const auto& entry : fs::directory_iterator(temp_.path()))
+    EXPECT_EQ(entry.path().string().find("building"), std::string::npos) << "no build folder stays";
+}
+
+TEST_F(PackageTest, AFolderThatIsNoPackageIsNeverReplaced) {
+  namespace fs = std::filesystem;
+  qvtest::WriteFile(temp_ / "home" / "notes.txt", "mine");
+  const auto result = qvpackage::PackageContent(QV_DEMO_DIR, temp_ / "home", temp_ / "keys");
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find("is neither empty nor a packaged content folder"), std::string::npos) << result.error;
+  EXPECT_EQ(qvtest::ReadFile(temp_ / "home" / "notes.txt"), "mine");
+  const auto inside = qvpackage::PackageContent(QV_DEMO_DIR, fs::path(QV_DEMO_DIR) / "out", temp_ / "keys");
+  EXPECT_FALSE(inside.ok);
+  EXPECT_NE(inside.error.find("must not contain each other"), std::string::npos) << inside.error;
 }
 
 }  // namespace

@@ -1,38 +1,27 @@
 #include "tools/scriptsign/script_keys.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "lua/signed_script.h"
 #include "support/engine_test.h"
+#include "support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+// Runs the real qvsign; standard output and standard error together.
 struct RunResult {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error
+  int exitCode;
+  std::string output;
 };
-
-// Runs the real qvsign with `args`, each quoted for the shell.
 RunResult RunQvsign(const std::vector<std::string>& args) {
-  std::string command = std::string("'") + QVSIGN_PATH + "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[256];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) result.output.append(buffer, n);
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  return result;
+  const qvtest::ProgramRun run = qvtest::RunProgram(QVSIGN_PATH, args);
+  return {run.exitCode, run.out + run.err};
 }
 
 class QvsignTest : public ::testing::Test {
@@ -62,22 +51,41 @@ TEST_F(QvsignTest, KeysThenSignMakesFilesTheClientOpens) {
   EXPECT_EQ(std::string(script->begin(), script->end()), "function main() end");
 }
 
-TEST_F(QvsignTest, ABadCommandLineExitsWithTwo) {
-  const std::vector<std::vector<std::string>> commandLines = {
-      {},
-      {"verify"},
-      {"keys"},
-      {"keys", "--out"},
-      {"keys", "--out", keys_, "--force"},
-      {"sign", "--keys", keys_, "--out", out_},
-      {"sign", "--keys", keys_, "--keys", keys_, "--source", source_, "--out", out_},
+TEST_F(QvsignTest, ABadCommandLineExitsWithTwoAndNamesWhatIsWrong) {
+  const struct {
+    std::vector<std::string> args;
+    std::string named;
+  } cases[] = {
+      {{}, "a command is required"},
+      {{"verify"}, "verify"},
+      {{"keys"}, "--out is required"},
+      {{"keys", "--out"}, "--out"},
+      {{"keys", "--out", out_, "--force"}, "--force"},
+      {{"sign", "--keys", keys_, "--out", out_}, "--source is required"},
+      {{"sign", "--keys", keys_, "--keys", keys_, "--source", source_, "--out", out_}, "--keys"},
   };
-  for (const auto& args : commandLines) {
-    const RunResult run = RunQvsign(args);
+  for (const auto& c : cases) {
+    const RunResult run = RunQvsign(c.args);
     EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_NE(run.output.find("usage: qvsign"), std::string::npos);
+    EXPECT_NE(run.output.find("qvsign: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
   }
-  EXPECT_FALSE(fs::exists(keys_));
+  EXPECT_FALSE(fs::exists(out_));
+}
+
+TEST_F(QvsignTest, HelpAndVersionExitWithZero) {
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;
+  } helps[] = {{{"--help"}, "sign"}, {{"sign", "--help"}, "--source"}};
+  for (const auto& h : helps) {
+    const RunResult help = RunQvsign(h.args);
+    EXPECT_EQ(help.exitCode, 0) << help.output;
+    EXPECT_NE(help.output.find(h.shown), std::string::npos) << help.output;
+  }
+  const RunResult version = RunQvsign({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, std::string("qvsign ") + QV_VERSION + "\n");
 }
 
 TEST_F(QvsignTest, AFailureExitsWithOneAndSaysWhy) {

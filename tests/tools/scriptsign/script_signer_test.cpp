@@ -30,9 +30,9 @@ class ScriptSignerTest : public ::testing::Test {
 
   std::string Opened(const fs::path& file) {
     const std::string bytes = ReadFile(file);
-    const std::optional<std::vector<uint8_t>> script = qv::OpenSignedScript(
-        file.string(), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
-        {Keys().publicKey, Keys().scriptKey});
+    const std::optional<std::vector<uint8_t>> script =
+        qv::OpenSignedScript(file.string(), {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                             {Keys().publicKey, Keys().scriptKey});
     return script ? std::string(script->begin(), script->end()) : "<does not open>";
   }
 

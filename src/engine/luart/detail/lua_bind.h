@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_protected.h"
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/luart/script_error.h"
@@ -50,18 +52,54 @@ int Guarded(lua_State* L, ErrorText& error) noexcept {
   return kRaise;
 }
 
+// --- stack check --------------------------------------------------------------------------------
+
+// Test builds check, on the way out of every trampoline and metamethod of the runtime, that the
+// function leaves the stack as it found it plus the results it answers: Lua keeps only the top
+// `results` values, so a wrapper that pushes more (or fewer) than it counts hands scripts the
+// wrong values without any error. Optimised builds check only with QV_LUA_STACK_CHECK defined.
+#if !defined(NDEBUG) || defined(QV_LUA_STACK_CHECK)
+inline constexpr bool kStackCheck = true;
+#else
+inline constexpr bool kStackCheck = false;
+#endif
+
+// Writes to stderr which function left how many values where it should have left how many
+// (the member's script name when a registered class holds `function`), then aborts.
+[[noreturn]] void StackCheckFailed(lua_State* L, lua_CFunction function, const char* hostName, int entryTop,
+                                   int results);
+
+// The stack top on entry, where the check needs it.
+inline int EntryTop(lua_State* L) {
+  if constexpr (kStackCheck) {
+    return lua_gettop(L);
+  } else {
+    return 0;
+  }
+}
+
+// What `function` answers Lua: `results`, once the check has found the stack at entry + results.
+inline int Answer(lua_State* L, lua_CFunction function, const char* hostName, int entryTop, int results) {
+  if constexpr (kStackCheck) {
+    if (lua_gettop(L) != entryTop + results) StackCheckFailed(L, function, hostName, entryTop, results);
+  }
+  return results;
+}
+
 // The lua_CFunction of a body: runs it guarded, then raises from a frame that owns nothing.
 template <Body B>
 int Trampoline(lua_State* L) {
+  const int entryTop = EntryTop(L);
   ErrorText error;
   const int results = Guarded<B>(L, error);
   if (results == kRaise) return RaiseError(L, error);
-  return results;
+  return Answer(L, &Trampoline<B>, __PRETTY_FUNCTION__, entryTop, results);
 }
 
 // --- self ---------------------------------------------------------------------------------------
 
 [[noreturn]] void ThrowBadSelf(lua_State* L, const void* key);
+[[noreturn]] void ThrowEmptyHandle(lua_State* L, const void* key);
 
 // The object a method is called on (index 1); a destroyed object or a value of another type
 // is a script error.
@@ -74,6 +112,34 @@ T& Self(lua_State* L) {
     if (void* p = Upcast(box, LuaKeyOf<T>(), matched)) return *static_cast<T*>(p);
   }
   ThrowBadSelf(L, LuaKeyOf<T>());
+}
+
+// Classes registered as shared handles (LuaClass<std::shared_ptr<C>>): their members may be
+// C's own member functions and fields, called on the object the handle names.
+template <class T>
+struct SharedHandle {
+  static constexpr bool kIs = false;
+};
+template <class E>
+struct SharedHandle<std::shared_ptr<E>> {
+  static constexpr bool kIs = true;
+  using Element = E;
+};
+
+// The object a member of C is called on, for a member registered on class Holder: the handle's
+// object when Holder is a shared handle to a C (an empty handle is a script error), otherwise
+// the object at index 1 as C.
+template <class Holder, class C>
+C& SelfAs(lua_State* L) {
+  if constexpr (SharedHandle<Holder>::kIs && !std::is_same_v<C, Holder>) {
+    static_assert(std::is_base_of_v<C, typename SharedHandle<Holder>::Element>,
+                  "a member of a shared handle's class must belong to the class the handle names");
+    Holder& handle = Self<Holder>(L);
+    if (!handle) ThrowEmptyHandle(L, LuaKeyOf<Holder>());
+    return *handle;
+  } else {
+    return Self<C>(L);
+  }
 }
 
 // --- signatures ---------------------------------------------------------------------------------
@@ -134,7 +200,24 @@ bool MatchArgs([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, std::i
   return (ArgFits<Plain<A>>(L, first + static_cast<int>(I)) && ...);
 }
 
+// Pushes the values of a body in protected mode: running out of memory in a push throws
+// LuaMemoryError (the call's script error) instead of skipping the destructors of the body's
+// objects. Answers the number of values pushed.
+template <class... V>
+int PushResults(lua_State* L, V&&... values) {
+  int pushed = 0;
+  RunProtectedOrThrow(
+      L,
+      [&](lua_State* L) {
+        pushed = (0 + ... + LuaPush(L, std::forward<V>(values)));
+        return pushed;
+      },
+      0, LUA_MULTRET);
+  return pushed;
+}
+
 // Reads A... from `first` on, calls f with them and pushes the result; answers the result count.
+// (Reads never raise: they throw, or run what may raise in protected mode.)
 template <class R, class... A, class F, size_t... I>
 int InvokeWith([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, F&& f, std::index_sequence<I...>) {
   using Tuple = std::tuple<Held<A>...>;
@@ -143,7 +226,16 @@ int InvokeWith([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, F&& f,
     f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...);
     return 0;
   } else {
-    return LuaPush(L, f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...));
+    decltype(auto) result = f(PassArg<A, std::tuple_element_t<I, Tuple>>(std::get<I>(args))...);
+    using Result = decltype(result);
+    // A push that may need memory goes protected when this frame owns something to destroy.
+    constexpr bool kOwns = !std::is_trivially_destructible_v<Tuple> ||
+                           (!std::is_reference_v<Result> && !std::is_trivially_destructible_v<Result>);
+    if constexpr (kOwns && kPushAllocates<Plain<Result>>) {
+      return PushResults(L, std::forward<Result>(result));
+    } else {
+      return LuaPush(L, std::forward<Result>(result));
+    }
   }
 }
 
@@ -153,30 +245,32 @@ int InvokeWith([[maybe_unused]] lua_State* L, [[maybe_unused]] int first, F&& f,
 //   free functions, kInstance      -> instance members whose first parameter is the object
 //                                     (T& or T*), as extension methods are
 //   free functions, !kInstance     -> static members
-template <auto F, bool kInstance, class Traits = FnTraits<decltype(F)>, class Args = typename Traits::Args>
+// Holder is the class the member is registered on (void: the object's own class); see SelfAs.
+template <auto F, bool kInstance, class Holder = void, class Traits = FnTraits<decltype(F)>,
+          class Args = typename Traits::Args>
 struct Callable;
 
-template <auto F, bool kInstance, class Traits, class... A>
-requires(!std::is_void_v<typename Traits::Class>) struct Callable<F, kInstance, Traits, std::tuple<A...>> {
+template <auto F, bool kInstance, class Holder, class Traits, class... A>
+requires(!std::is_void_v<typename Traits::Class>) struct Callable<F, kInstance, Holder, Traits, std::tuple<A...>> {
   using C = typename Traits::Class;
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = Self<C>(L);
+    C& self = SelfAs<Holder, C>(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first, [&self](auto&&... a) -> decltype(auto) { return (self.*F)(std::forward<decltype(a)>(a)...); },
         std::index_sequence_for<A...>{});
   }
 };
 
-template <auto F, class Traits, class S, class... A>
+template <auto F, class Holder, class Traits, class S, class... A>
 requires std::is_void_v<typename Traits::Class>
-struct Callable<F, true, Traits, std::tuple<S, A...>> {
+struct Callable<F, true, Holder, Traits, std::tuple<S, A...>> {
   using C = std::remove_cvref_t<std::remove_pointer_t<S>>;
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = Self<C>(L);
+    C& self = SelfAs<Holder, C>(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first,
         [&self](auto&&... a) -> decltype(auto) {
@@ -190,9 +284,9 @@ struct Callable<F, true, Traits, std::tuple<S, A...>> {
   }
 };
 
-template <auto F, class Traits, class... A>
+template <auto F, class Holder, class Traits, class... A>
 requires std::is_void_v<typename Traits::Class>
-struct Callable<F, false, Traits, std::tuple<A...>> {
+struct Callable<F, false, Holder, Traits, std::tuple<A...>> {
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
@@ -207,14 +301,14 @@ struct Callable<F, false, Traits, std::tuple<A...>> {
 template <bool kInstance>
 inline constexpr int kFirstArg = kInstance ? 2 : 1;
 
-template <auto F, bool kInstance, int First = kFirstArg<kInstance>>
+template <auto F, bool kInstance, int First = kFirstArg<kInstance>, class Holder = void>
 int CallBody(lua_State* L) {
-  return Callable<F, kInstance>::Run(L, First);
+  return Callable<F, kInstance, Holder>::Run(L, First);
 }
 
-template <auto F, bool kInstance>
+template <auto F, bool kInstance, class Holder = void>
 bool TryOverload(lua_State* L, int first, int count, int& results) {
-  using C = Callable<F, kInstance>;
+  using C = Callable<F, kInstance, Holder>;
   if (C::kArity != count || !C::Matches(L, first)) return false;
   results = C::Run(L, first);
   return true;
@@ -223,22 +317,22 @@ bool TryOverload(lua_State* L, int first, int count, int& results) {
 [[noreturn]] void ThrowNoOverload();
 
 // Overloads: the first form whose parameter count and types match the arguments.
-template <bool kInstance, auto... Fs>
+template <bool kInstance, class Holder, auto... Fs>
 int OverloadBody(lua_State* L) {
   constexpr int first = kFirstArg<kInstance>;
   const int count = lua_gettop(L) - first + 1;
   int results = 0;
-  if (!(TryOverload<Fs, kInstance>(L, first, count, results) || ...)) ThrowNoOverload();
+  if (!(TryOverload<Fs, kInstance, Holder>(L, first, count, results) || ...)) ThrowNoOverload();
   return results;
 }
 
-template <bool kInstance, auto... Fs>
+template <bool kInstance, class Holder, auto... Fs>
 constexpr lua_CFunction MemberFunction() {
   static_assert(sizeof...(Fs) > 0, "a member needs at least one form");
   if constexpr (sizeof...(Fs) == 1) {
-    return &Trampoline<&CallBody<Fs..., kInstance>>;
+    return &Trampoline<&CallBody<Fs..., kInstance, kFirstArg<kInstance>, Holder>>;
   } else {
-    return &Trampoline<&OverloadBody<kInstance, Fs...>>;
+    return &Trampoline<&OverloadBody<kInstance, Holder, Fs...>>;
   }
 }
 

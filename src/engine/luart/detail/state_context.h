@@ -56,6 +56,8 @@ class ClassRegistry {
     auto it = by_type_.find(type);
     return it == by_type_.end() ? nullptr : it->second;
   }
+  // Every class, in registration order.
+  const std::deque<LuaClassInfo>& all() const { return classes_; }
   // The record of a new class, or the existing one when the class is registered again.
   LuaClassInfo& Add(const void* key, const std::type_info& type, bool& created);
 

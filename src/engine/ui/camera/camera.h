@@ -41,9 +41,9 @@ class Camera final : public Behaviour {
   float fieldOfView = 60;      // vertical, degrees (perspective)
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
-  float depth = 0;             // cameras render in ascending depth
-  int cullingMask = -1;        // layers drawn (bit per layer)
-  Rect rect{0, 0, 1, 1};       // viewport, as fractions of the target
+  float depth = 0;        // cameras render in ascending depth
+  int cullingMask = -1;   // layers drawn (bit per layer)
+  Rect rect{0, 0, 1, 1};  // viewport, as fractions of the target
 
   RenderTexture* targetTexture() const { return target_.get(); }
   void set_targetTexture(RenderTexture* t) { target_ = t; }

@@ -49,7 +49,8 @@ class TemporaryRenderTextures {
   void Trim() {
     const int now = engine_.frameCount();
     for (auto& ref : free_)
-      if (RenderTexture* t = ref.get(); t != nullptr && now - t->released_frame_ > kKeepFrames) engine_.DestroyImmediate(t);
+      if (RenderTexture* t = ref.get(); t != nullptr && now - t->released_frame_ > kKeepFrames)
+        engine_.DestroyImmediate(t);
     std::erase_if(free_, [](const Ref<RenderTexture>& r) { return !r; });
   }
 
@@ -79,7 +80,8 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depthBuffe
 }
 
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
-  if (texture != nullptr && !texture->destroyed()) Engine::Current().Module<TemporaryRenderTextures>().Release(*texture);
+  if (texture != nullptr && !texture->destroyed())
+    Engine::Current().Module<TemporaryRenderTextures>().Release(*texture);
 }
 
 void RenderTexture::Clear(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {

@@ -81,7 +81,9 @@ Camera* Canvas::DrawingCamera() const {
 
 void Canvas::ForceUpdateCanvases() { CanvasUpdateRegistry::instance().PerformUpdate(); }
 
-Material* Canvas::GetDefaultCanvasMaterial() { return SharedMaterial(Canvases().defaultMaterial, Shader::kDefaultName); }
+Material* Canvas::GetDefaultCanvasMaterial() {
+  return SharedMaterial(Canvases().defaultMaterial, Shader::kDefaultName);
+}
 
 Material* Canvas::GetETC1SupportedCanvasMaterial() { return SharedMaterial(Canvases().etc1Material, "UI/DefaultETC1"); }
 
@@ -115,7 +117,8 @@ void Canvas::UpdateScreenPlacement() {
   auto* rt = dynamic_cast<RectTransform*>(transform());
   if (rt == nullptr || render_mode_ == RenderMode::WorldSpace) return;
   const Camera* camera = DrawingCamera();
-  const Rect pixels = camera ? camera->pixelRect() : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  const Rect pixels = camera ? camera->pixelRect()
+                             : Rect{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   rt->set_anchorMin({0, 0});
   rt->set_anchorMax({0, 0});
   rt->set_pivot({0.5f, 0.5f});
@@ -128,10 +131,10 @@ void Canvas::UpdateScreenPlacement() {
     return;
   }
   const Transform* eye = camera->transform();
-  const float worldPerPixel =
-      camera->orthographic
-          ? 2 * camera->orthographicSize / std::max(1.f, pixels.height)
-          : 2 * planeDistance * std::tan(camera->fieldOfView * 3.14159265358979f / 360.0f) / std::max(1.f, pixels.height);
+  const float worldPerPixel = camera->orthographic
+                                  ? 2 * camera->orthographicSize / std::max(1.f, pixels.height)
+                                  : 2 * planeDistance * std::tan(camera->fieldOfView * 3.14159265358979f / 360.0f) /
+                                        std::max(1.f, pixels.height);
   const float s = worldPerPixel * scale_factor_;
   const Quaternion rotation = eye->rotation();
   rt->localScale = {s, s, s};

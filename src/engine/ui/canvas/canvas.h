@@ -21,7 +21,14 @@ namespace engine {
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
 // Vertex channels beyond position, colour and uv0 that the canvas keeps for its shaders.
-enum class AdditionalCanvasShaderChannels : int { None = 0, TexCoord1 = 1, TexCoord2 = 2, TexCoord3 = 4, Normal = 8, Tangent = 16 };
+enum class AdditionalCanvasShaderChannels : int {
+  None = 0,
+  TexCoord1 = 1,
+  TexCoord2 = 2,
+  TexCoord3 = 4,
+  Normal = 8,
+  Tangent = 16
+};
 inline AdditionalCanvasShaderChannels operator|(AdditionalCanvasShaderChannels a, AdditionalCanvasShaderChannels b) {
   return static_cast<AdditionalCanvasShaderChannels>(static_cast<int>(a) | static_cast<int>(b));
 }

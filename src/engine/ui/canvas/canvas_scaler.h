@@ -19,11 +19,11 @@ class CanvasScaler final : public UIBehaviour {
 
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
   float referencePixelsPerUnit = 100;
-  float scaleFactor = 1;                 // ConstantPixelSize
+  float scaleFactor = 1;                  // ConstantPixelSize
   Vector2 referenceResolution{800, 600};  // ScaleWithScreenSize
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-  float matchWidthOrHeight = 0;           // 0 matches width, 1 height
-  float fallbackScreenDPI = 96;           // ConstantPhysicalSize (the device reports no density)
+  float matchWidthOrHeight = 0;  // 0 matches width, 1 height
+  float fallbackScreenDPI = 96;  // ConstantPhysicalSize (the device reports no density)
   float defaultSpriteDPI = 96;
 
   // The factor the settings give for a screen of `width` x `height` pixels.

@@ -16,7 +16,14 @@ namespace engine {
 class Engine;
 class Transform;
 
-enum class CanvasUpdate { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4, MaxUpdateValue = 5 };
+enum class CanvasUpdate {
+  Prelayout = 0,
+  Layout = 1,
+  PostLayout = 2,
+  PreRender = 3,
+  LatePreRender = 4,
+  MaxUpdateValue = 5
+};
 
 // Something the registry rebuilds. An element must unregister before it goes away.
 class ICanvasElement {

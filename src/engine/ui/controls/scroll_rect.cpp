@@ -250,7 +250,9 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
 void ScrollRect::OnDrag(PointerEventData& eventData) {
   if (!dragging_ || eventData.button != PointerEventData::InputButton::Left || !IsActive()) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position, eventData.pressEventCamera(), local)) return;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position,
+                                                                eventData.pressEventCamera(), local))
+    return;
   UpdateBounds();
   Vector2 position = content_start_position_ + (local - pointer_start_local_cursor_);
   const Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
@@ -278,7 +280,8 @@ void ScrollRect::OnScroll(PointerEventData& eventData) {
     delta.y = 0;
   }
   Vector2 position = content_->anchoredPosition() + delta * scrollSensitivity;
-  if (movement_type_ == MovementType::Clamped) position = position + CalculateOffset(position - content_->anchoredPosition());
+  if (movement_type_ == MovementType::Clamped)
+    position = position + CalculateOffset(position - content_->anchoredPosition());
   SetContentAnchoredPosition(position);
   UpdateBounds();
 }
@@ -298,8 +301,8 @@ void ScrollRect::LateUpdate() {
         float& v = AxisOf(velocity_, axis);
         if (movement_type_ == MovementType::Elastic && AxisOf(offset, axis) != 0) {
           float speed = v;
-          AxisOf(position, axis) = SmoothDamp(AxisOf(current, axis), AxisOf(current, axis) + AxisOf(offset, axis), speed, elasticity,
-                                              std::numeric_limits<float>::infinity(), dt);
+          AxisOf(position, axis) = SmoothDamp(AxisOf(current, axis), AxisOf(current, axis) + AxisOf(offset, axis),
+                                              speed, elasticity, std::numeric_limits<float>::infinity(), dt);
           v = std::abs(speed) < kRestSpeed ? 0 : speed;
         } else if (inertia) {
           v *= std::pow(decelerationRate, dt);
@@ -339,16 +342,14 @@ void ScrollRect::EnsureLayoutHasRebuilt() {
 
 void ScrollRect::UpdateScrollbars(Vector2 offset) {
   if (Scrollbar* h = h_scrollbar_.get()) {
-    const float size = content_bounds_.size.x > 0
-                           ? Clamp01((view_bounds_.size.x - std::abs(offset.x)) / content_bounds_.size.x)
-                           : 1.f;
+    const float size =
+        content_bounds_.size.x > 0 ? Clamp01((view_bounds_.size.x - std::abs(offset.x)) / content_bounds_.size.x) : 1.f;
     h->set_size(size);
     h->set_value(horizontalNormalizedPosition());
   }
   if (Scrollbar* v = v_scrollbar_.get()) {
-    const float size = content_bounds_.size.y > 0
-                           ? Clamp01((view_bounds_.size.y - std::abs(offset.y)) / content_bounds_.size.y)
-                           : 1.f;
+    const float size =
+        content_bounds_.size.y > 0 ? Clamp01((view_bounds_.size.y - std::abs(offset.y)) / content_bounds_.size.y) : 1.f;
     v->set_size(size);
     v->set_value(verticalNormalizedPosition());
   }

@@ -60,7 +60,8 @@ void Scrollbar::Set(float input, bool sendCallback) {
   if (value() == before) return;
   UpdateVisuals();
   const float v = value();
-  if (sendCallback) announcements_.Announce("Scrollbar \"" + gameObject()->name() + "\"", [this, v] { on_value_changed_.Invoke(v); });
+  if (sendCallback)
+    announcements_.Announce("Scrollbar \"" + gameObject()->name() + "\"", [this, v] { on_value_changed_.Invoke(v); });
 }
 
 void Scrollbar::SetDirection(Direction d, bool includeRectLayouts) {
@@ -94,14 +95,18 @@ void Scrollbar::UpdateVisuals() {
   handle->set_anchorMax(anchorMax);
 }
 
-bool Scrollbar::MayDrag(const PointerEventData& eventData) const { return IsActive() && IsInteractable() && IsLeft(eventData); }
+bool Scrollbar::MayDrag(const PointerEventData& eventData) const {
+  return IsActive() && IsInteractable() && IsLeft(eventData);
+}
 
 void Scrollbar::UpdateDrag(const PointerEventData& eventData) {
   RectTransform* container = containerRect();
   RectTransform* handle = handle_rect_.get();
   if (container == nullptr || !IsLeft(eventData)) return;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, eventData.position, eventData.pressEventCamera(), local)) return;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(container, eventData.position,
+                                                                eventData.pressEventCamera(), local))
+    return;
   // Where the handle's lower corner goes: the pointer less the grab offset, from the
   // container's corner, less half the handle's own extent beyond its anchors.
   const Vector2 centre = local - offset_ - container->rect().position();
@@ -118,8 +123,10 @@ void Scrollbar::OnBeginDrag(PointerEventData& eventData) {
   offset_ = {};
   RectTransform* handle = handle_rect_.get();
   Vector2 local;
-  if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.pressPosition, eventData.enterEventCamera()) &&
-      RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.pressPosition, eventData.pressEventCamera(), local))
+  if (RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.pressPosition,
+                                                         eventData.enterEventCamera()) &&
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.pressPosition,
+                                                               eventData.pressEventCamera(), local))
     offset_ = local - handle->rect().center();
 }
 

@@ -61,13 +61,16 @@ Image* Selectable::image() const { return dynamic_cast<Image*>(target_graphic_.g
 
 void Selectable::set_image(Image* i) { set_targetGraphic(i); }
 
-IAnimationTriggerReceiver* Selectable::animator() const { return FindComponent<IAnimationTriggerReceiver>(*gameObject()); }
+IAnimationTriggerReceiver* Selectable::animator() const {
+  return FindComponent<IAnimationTriggerReceiver>(*gameObject());
+}
 
 void Selectable::set_interactable(bool on) {
   if (on == interactable_) return;
   interactable_ = on;
   EventSystem* system = EventSystem::current();
-  if (!on && system != nullptr && system->currentSelectedGameObject() == gameObject()) system->SetSelectedGameObject(nullptr);
+  if (!on && system != nullptr && system->currentSelectedGameObject() == gameObject())
+    system->SetSelectedGameObject(nullptr);
   OnSetProperty();
 }
 
@@ -161,10 +164,17 @@ void Selectable::InstantClearState() {
   is_pointer_down_ = false;
   has_selection_ = false;
   switch (transition_) {
-    case Transition::ColorTint: StartColorTween(Color::white(), true); break;
-    case Transition::SpriteSwap: DoSpriteSwap(nullptr); break;
-    case Transition::Animation: TriggerAnimation(animation_triggers_.normalTrigger); break;
-    case Transition::None: break;
+    case Transition::ColorTint:
+      StartColorTween(Color::white(), true);
+      break;
+    case Transition::SpriteSwap:
+      DoSpriteSwap(nullptr);
+      break;
+    case Transition::Animation:
+      TriggerAnimation(animation_triggers_.normalTrigger);
+      break;
+    case Transition::None:
+      break;
   }
 }
 
@@ -174,7 +184,8 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
   Sprite* sprite = nullptr;
   const std::string* trigger = &animation_triggers_.normalTrigger;
   switch (state) {
-    case SelectionState::Normal: break;
+    case SelectionState::Normal:
+      break;
     case SelectionState::Highlighted:
       tint = colors_.highlightedColor;
       sprite = sprite_state_.highlightedSprite.get();
@@ -202,9 +213,14 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
       StartColorTween({tint.r * m, tint.g * m, tint.b * m, tint.a * m}, instant);
       break;
     }
-    case Transition::SpriteSwap: DoSpriteSwap(sprite); break;
-    case Transition::Animation: TriggerAnimation(*trigger); break;
-    case Transition::None: break;
+    case Transition::SpriteSwap:
+      DoSpriteSwap(sprite);
+      break;
+    case Transition::Animation:
+      TriggerAnimation(*trigger);
+      break;
+    case Transition::None:
+      break;
   }
 }
 
@@ -220,7 +236,8 @@ void Selectable::TriggerAnimation(const std::string& trigger) {
   IAnimationTriggerReceiver* receiver = animator();
   if (receiver == nullptr || transition_ != Transition::Animation) return;
   const AnimationTriggers& t = animation_triggers_;
-  for (const std::string* name : {&t.normalTrigger, &t.highlightedTrigger, &t.pressedTrigger, &t.selectedTrigger, &t.disabledTrigger})
+  for (const std::string* name :
+       {&t.normalTrigger, &t.highlightedTrigger, &t.pressedTrigger, &t.selectedTrigger, &t.disabledTrigger})
     receiver->ResetTrigger(*name);
   receiver->SetTrigger(trigger);
 }

@@ -71,7 +71,9 @@ class Selectable : public UIBehaviour,
   void set_interactable(bool on);
   // Interactable, and no canvas group above forbids it.
   bool IsInteractable() const { return interactable_ && groups_allow_interaction_; }
-  bool IsHighlighted() const { return IsActive() && IsInteractable() && is_pointer_inside_ && !is_pointer_down_ && !has_selection_; }
+  bool IsHighlighted() const {
+    return IsActive() && IsInteractable() && is_pointer_inside_ && !is_pointer_down_ && !has_selection_;
+  }
   bool IsPressed() const { return IsActive() && IsInteractable() && is_pointer_down_; }
   SelectionState currentSelectionState() const;
   // Makes this the event system's selected object.

@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 
-RectTransform* ParentRect(RectTransform* r) { return r != nullptr ? dynamic_cast<RectTransform*>(r->parent()) : nullptr; }
+RectTransform* ParentRect(RectTransform* r) {
+  return r != nullptr ? dynamic_cast<RectTransform*>(r->parent()) : nullptr;
+}
 
 float Clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 
@@ -82,7 +84,8 @@ void Slider::Set(float input, bool sendCallback) {
   if (v == value_) return;
   value_ = v;
   UpdateVisuals();
-  if (sendCallback) announcements_.Announce("Slider \"" + gameObject()->name() + "\"", [this, v] { on_value_changed_.Invoke(v); });
+  if (sendCallback)
+    announcements_.Announce("Slider \"" + gameObject()->name() + "\"", [this, v] { on_value_changed_.Invoke(v); });
 }
 
 void Slider::SetDirection(Direction d, bool includeRectLayouts) {
@@ -125,7 +128,9 @@ void Slider::UpdateVisuals() {
   }
 }
 
-bool Slider::MayDrag(const PointerEventData& eventData) const { return IsActive() && IsInteractable() && IsLeft(eventData); }
+bool Slider::MayDrag(const PointerEventData& eventData) const {
+  return IsActive() && IsInteractable() && IsLeft(eventData);
+}
 
 void Slider::UpdateDrag(const PointerEventData& eventData, Camera* cam) {
   RectTransform* area = ClickRect();
@@ -148,8 +153,8 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
   Vector2 local;
   if (handle != nullptr && ClickRect() == ParentRect(handle) &&
       RectTransformUtility::RectangleContainsScreenPoint(handle, eventData.position, eventData.enterEventCamera()) &&
-      RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position,
-                                                               eventData.pressEventCamera(), local)) {
+      RectTransformUtility::ScreenPointToLocalPointInRectangle(handle, eventData.position, eventData.pressEventCamera(),
+                                                               local)) {
     // A grab of the handle keeps where it was taken.
     offset_ = local;
   } else {

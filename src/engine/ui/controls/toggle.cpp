@@ -49,7 +49,8 @@ void Toggle::Set(bool on, bool sendCallback) {
   // Turning off the group's last toggle changes nothing, so nothing is announced.
   if (is_on_ == before) return;
   PlayEffect(toggleTransition == ToggleTransition::None);
-  if (sendCallback) announcements_.Announce("Toggle \"" + gameObject()->name() + "\"", [this] { on_value_changed_.Invoke(is_on_); });
+  if (sendCallback)
+    announcements_.Announce("Toggle \"" + gameObject()->name() + "\"", [this] { on_value_changed_.Invoke(is_on_); });
 }
 
 void Toggle::InternalToggle() {

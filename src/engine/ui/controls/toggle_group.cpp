@@ -10,8 +10,8 @@ namespace engine {
 
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
   if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(toggle)) == toggles_.end()) {
-    Debug::LogError("Toggle \"" + (toggle ? toggle->gameObject()->name() : std::string("?")) + "\" is not part of ToggleGroup \"" +
-                    gameObject()->name() + "\"");
+    Debug::LogError("Toggle \"" + (toggle ? toggle->gameObject()->name() : std::string("?")) +
+                    "\" is not part of ToggleGroup \"" + gameObject()->name() + "\"");
     return;
   }
   // A copy: the others' handlers may join or leave the group.

@@ -51,7 +51,8 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObje
   // The chains are taken before any handler runs: handlers may destroy or move what they list.
   std::vector<Ref<GameObject>> exits, enters;
   if (GameObject* old = data.pointerEnter.get())
-    for (Transform* t = old->transform(); t != nullptr && t->gameObject() != commonRoot; t = t->parent()) exits.emplace_back(t->gameObject());
+    for (Transform* t = old->transform(); t != nullptr && t->gameObject() != commonRoot; t = t->parent())
+      exits.emplace_back(t->gameObject());
   for (Transform* t = newEnterTarget->transform(); t != nullptr && t->gameObject() != commonRoot; t = t->parent())
     enters.emplace_back(t->gameObject());
   for (const Ref<GameObject>& go : exits) {

@@ -30,11 +30,13 @@ bool Better(const RaycastResult& a, const RaycastResult& b) {
     const Camera* cb = mb->eventCamera();
     if (ca != nullptr && cb != nullptr && ca->depth != cb->depth) return ca->depth > cb->depth;
     if (ma->sortOrderPriority() != mb->sortOrderPriority()) return ma->sortOrderPriority() > mb->sortOrderPriority();
-    if (ma->renderOrderPriority() != mb->renderOrderPriority()) return ma->renderOrderPriority() > mb->renderOrderPriority();
+    if (ma->renderOrderPriority() != mb->renderOrderPriority())
+      return ma->renderOrderPriority() > mb->renderOrderPriority();
   }
   if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
   if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-  if (a.depth != b.depth && ma != nullptr && mb != nullptr && ma->rootRaycaster() == mb->rootRaycaster()) return a.depth > b.depth;
+  if (a.depth != b.depth && ma != nullptr && mb != nullptr && ma->rootRaycaster() == mb->rootRaycaster())
+    return a.depth > b.depth;
   if (a.distance != b.distance) return a.distance < b.distance;
   return a.index < b.index;
 }

@@ -23,7 +23,9 @@ void EventTrigger::OnPointerExit(PointerEventData& d) { Execute(EventTriggerType
 void EventTrigger::OnPointerDown(PointerEventData& d) { Execute(EventTriggerType::PointerDown, d); }
 void EventTrigger::OnPointerUp(PointerEventData& d) { Execute(EventTriggerType::PointerUp, d); }
 void EventTrigger::OnPointerClick(PointerEventData& d) { Execute(EventTriggerType::PointerClick, d); }
-void EventTrigger::OnInitializePotentialDrag(PointerEventData& d) { Execute(EventTriggerType::InitializePotentialDrag, d); }
+void EventTrigger::OnInitializePotentialDrag(PointerEventData& d) {
+  Execute(EventTriggerType::InitializePotentialDrag, d);
+}
 void EventTrigger::OnBeginDrag(PointerEventData& d) { Execute(EventTriggerType::BeginDrag, d); }
 void EventTrigger::OnDrag(PointerEventData& d) { Execute(EventTriggerType::Drag, d); }
 void EventTrigger::OnEndDrag(PointerEventData& d) { Execute(EventTriggerType::EndDrag, d); }

@@ -13,21 +13,17 @@ T& As(BaseEventData& data) {
 
 }  // namespace
 
-const EventFunction<IPointerEnterHandler> ExecuteEvents::pointerEnterHandler = [](IPointerEnterHandler& h, BaseEventData& d) {
-  h.OnPointerEnter(As<PointerEventData>(d));
-};
-const EventFunction<IPointerExitHandler> ExecuteEvents::pointerExitHandler = [](IPointerExitHandler& h, BaseEventData& d) {
-  h.OnPointerExit(As<PointerEventData>(d));
-};
-const EventFunction<IPointerDownHandler> ExecuteEvents::pointerDownHandler = [](IPointerDownHandler& h, BaseEventData& d) {
-  h.OnPointerDown(As<PointerEventData>(d));
-};
+const EventFunction<IPointerEnterHandler> ExecuteEvents::pointerEnterHandler =
+    [](IPointerEnterHandler& h, BaseEventData& d) { h.OnPointerEnter(As<PointerEventData>(d)); };
+const EventFunction<IPointerExitHandler> ExecuteEvents::pointerExitHandler =
+    [](IPointerExitHandler& h, BaseEventData& d) { h.OnPointerExit(As<PointerEventData>(d)); };
+const EventFunction<IPointerDownHandler> ExecuteEvents::pointerDownHandler =
+    [](IPointerDownHandler& h, BaseEventData& d) { h.OnPointerDown(As<PointerEventData>(d)); };
 const EventFunction<IPointerUpHandler> ExecuteEvents::pointerUpHandler = [](IPointerUpHandler& h, BaseEventData& d) {
   h.OnPointerUp(As<PointerEventData>(d));
 };
-const EventFunction<IPointerClickHandler> ExecuteEvents::pointerClickHandler = [](IPointerClickHandler& h, BaseEventData& d) {
-  h.OnPointerClick(As<PointerEventData>(d));
-};
+const EventFunction<IPointerClickHandler> ExecuteEvents::pointerClickHandler =
+    [](IPointerClickHandler& h, BaseEventData& d) { h.OnPointerClick(As<PointerEventData>(d)); };
 const EventFunction<IInitializePotentialDragHandler> ExecuteEvents::initializePotentialDrag =
     [](IInitializePotentialDragHandler& h, BaseEventData& d) { h.OnInitializePotentialDrag(As<PointerEventData>(d)); };
 const EventFunction<IBeginDragHandler> ExecuteEvents::beginDragHandler = [](IBeginDragHandler& h, BaseEventData& d) {
@@ -45,18 +41,23 @@ const EventFunction<IDropHandler> ExecuteEvents::dropHandler = [](IDropHandler& 
 const EventFunction<IScrollHandler> ExecuteEvents::scrollHandler = [](IScrollHandler& h, BaseEventData& d) {
   h.OnScroll(As<PointerEventData>(d));
 };
-const EventFunction<IUpdateSelectedHandler> ExecuteEvents::updateSelectedHandler = [](IUpdateSelectedHandler& h, BaseEventData& d) {
-  h.OnUpdateSelected(d);
+const EventFunction<IUpdateSelectedHandler> ExecuteEvents::updateSelectedHandler =
+    [](IUpdateSelectedHandler& h, BaseEventData& d) { h.OnUpdateSelected(d); };
+const EventFunction<ISelectHandler> ExecuteEvents::selectHandler = [](ISelectHandler& h, BaseEventData& d) {
+  h.OnSelect(d);
 };
-const EventFunction<ISelectHandler> ExecuteEvents::selectHandler = [](ISelectHandler& h, BaseEventData& d) { h.OnSelect(d); };
 const EventFunction<IDeselectHandler> ExecuteEvents::deselectHandler = [](IDeselectHandler& h, BaseEventData& d) {
   h.OnDeselect(d);
 };
 const EventFunction<IMoveHandler> ExecuteEvents::moveHandler = [](IMoveHandler& h, BaseEventData& d) {
   h.OnMove(As<AxisEventData>(d));
 };
-const EventFunction<ISubmitHandler> ExecuteEvents::submitHandler = [](ISubmitHandler& h, BaseEventData& d) { h.OnSubmit(d); };
-const EventFunction<ICancelHandler> ExecuteEvents::cancelHandler = [](ICancelHandler& h, BaseEventData& d) { h.OnCancel(d); };
+const EventFunction<ISubmitHandler> ExecuteEvents::submitHandler = [](ISubmitHandler& h, BaseEventData& d) {
+  h.OnSubmit(d);
+};
+const EventFunction<ICancelHandler> ExecuteEvents::cancelHandler = [](ICancelHandler& h, BaseEventData& d) {
+  h.OnCancel(d);
+};
 
 bool ExecuteEvents::ShouldSendTo(const Component& c) {
   if (c.destroyed()) return false;

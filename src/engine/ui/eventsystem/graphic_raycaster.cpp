@@ -104,7 +104,8 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
     if (cam != nullptr && cam->WorldToScreenPoint(g->transform()->position()).z > cam->farClipPlane) continue;
     if (g->Raycast(pos, cam)) hits_.push_back(g);
   }
-  std::sort(hits_.begin(), hits_.end(), [](const Graphic* a, const Graphic* b) { return DrawnBefore(b->transform(), a->transform()); });
+  std::sort(hits_.begin(), hits_.end(),
+            [](const Graphic* a, const Graphic* b) { return DrawnBefore(b->transform(), a->transform()); });
 
   const Ray ray = cam != nullptr ? cam->ScreenPointToRay({pos.x, pos.y, 0}) : Ray{};
   const Vector3 viewForward = cam != nullptr ? Forward(cam->transform()) : Vector3{0, 0, 1};

@@ -141,7 +141,8 @@ void StandaloneInputModule::ProcessPress(PointerEventData& data, bool pressed, b
       HandlePointerExitAndEnter(data, currentOverGo.get());
       if (!Alive()) return;
     }
-    GameObject* pressedGo = ExecuteEvents::ExecuteHierarchy(currentOverGo.get(), data, ExecuteEvents::pointerDownHandler);
+    GameObject* pressedGo =
+        ExecuteEvents::ExecuteHierarchy(currentOverGo.get(), data, ExecuteEvents::pointerDownHandler);
     if (!Alive()) return;
     if (pressedGo == nullptr) pressedGo = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo.get());
     const float now = static_cast<float>(Engine::Current().unscaledTime());
@@ -170,7 +171,8 @@ void StandaloneInputModule::ProcessPress(PointerEventData& data, bool pressed, b
   data.eligibleForClick = false;
   data.set_pointerPress(nullptr);
   data.rawPointerPress = nullptr;
-  if (data.pointerDrag && data.dragging) ExecuteEvents::Execute(data.pointerDrag.get(), data, ExecuteEvents::endDragHandler);
+  if (data.pointerDrag && data.dragging)
+    ExecuteEvents::Execute(data.pointerDrag.get(), data, ExecuteEvents::endDragHandler);
   if (!Alive()) return;
   data.dragging = false;
   data.pointerDrag = nullptr;
@@ -189,8 +191,8 @@ void StandaloneInputModule::ProcessMove(PointerEventData& data) {
 
 void StandaloneInputModule::ProcessDrag(PointerEventData& data) {
   if (!data.IsPointerMoving() || !data.pointerDrag) return;
-  if (!data.dragging && ShouldStartDrag(data.pressPosition, data.position, static_cast<float>(eventSystem()->pixelDragThreshold),
-                                        data.useDragThreshold)) {
+  if (!data.dragging && ShouldStartDrag(data.pressPosition, data.position,
+                                        static_cast<float>(eventSystem()->pixelDragThreshold), data.useDragThreshold)) {
     ExecuteEvents::Execute(data.pointerDrag.get(), data, ExecuteEvents::beginDragHandler);
     if (!Alive()) return;
     data.dragging = true;

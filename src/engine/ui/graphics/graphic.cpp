@@ -96,9 +96,7 @@ void Graphic::CacheCanvas() {
   }
 }
 
-void Graphic::Unregister() {
-  GraphicRegistry::UnregisterGraphicForCanvas(canvas_.get(), this);
-}
+void Graphic::Unregister() { GraphicRegistry::UnregisterGraphicForCanvas(canvas_.get(), this); }
 
 void Graphic::RunCallbacks(int kind) {
   for (size_t i = 0; i < dirty_callbacks_.size(); ++i)
@@ -235,8 +233,8 @@ bool Graphic::Raycast(Vector2 screenPoint, Camera* eventCamera) {
   Vector2 local;
   if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, eventCamera, local)) return false;
   const Rect r = rt->rect();
-  const Rect padded = Rect::MinMaxRect(r.xMin() + raycastPadding.x, r.yMin() + raycastPadding.y, r.xMax() - raycastPadding.z,
-                                       r.yMax() - raycastPadding.w);
+  const Rect padded = Rect::MinMaxRect(r.xMin() + raycastPadding.x, r.yMin() + raycastPadding.y,
+                                       r.xMax() - raycastPadding.z, r.yMax() - raycastPadding.w);
   if (!padded.Contains(local)) return false;
   bool groupsIgnored = false;
   for (Transform* t = Component::transform(); t != nullptr; t = t->parent()) {
@@ -244,7 +242,8 @@ bool Graphic::Raycast(Vector2 screenPoint, Camera* eventCamera) {
     for (const auto& c : t->gameObject()->components()) {
       auto* b = dynamic_cast<Behaviour*>(c.get());
       if (c->destroyed() || (b != nullptr && !b->isActiveAndEnabled())) continue;
-      if (auto* canvasHere = dynamic_cast<Canvas*>(c.get()); canvasHere != nullptr && canvasHere->overrideSorting()) stop = true;
+      if (auto* canvasHere = dynamic_cast<Canvas*>(c.get()); canvasHere != nullptr && canvasHere->overrideSorting())
+        stop = true;
       auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
       if (filter == nullptr) continue;
       auto* group = dynamic_cast<CanvasGroup*>(c.get());

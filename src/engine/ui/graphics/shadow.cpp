@@ -28,7 +28,8 @@ void Shadow::set_useGraphicAlpha(bool on) {
   Refresh();
 }
 
-void Shadow::ApplyShadow(std::vector<UIVertex>& stream, Color32 color, size_t start, size_t end, float x, float y) const {
+void Shadow::ApplyShadow(std::vector<UIVertex>& stream, Color32 color, size_t start, size_t end, float x,
+                         float y) const {
   // Copies go first so that the originals draw over them: the stream becomes
   // [.. copy of start..end .. original start..end ..].
   const size_t count = end - start, before = stream.size();

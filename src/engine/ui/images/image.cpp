@@ -34,7 +34,8 @@ Rect WholeTexture() { return {0, 0, 1, 1}; }
 // The sprite's rect in texture coordinates, and the part inside its border.
 Rect OuterUV(const Sprite* s) { return s ? s->uvRect() : WholeTexture(); }
 Rect InnerUV(const Sprite* s) {
-  if (s == nullptr || s->texture() == nullptr || s->texture()->width() == 0 || s->texture()->height() == 0) return WholeTexture();
+  if (s == nullptr || s->texture() == nullptr || s->texture()->width() == 0 || s->texture()->height() == 0)
+    return WholeTexture();
   const Rect o = s->uvRect();
   const Vector4 b = s->border();
   const float tw = static_cast<float>(s->texture()->width()), th = static_cast<float>(s->texture()->height());
@@ -113,7 +114,8 @@ void Image::set_pixelsPerUnitMultiplier(float m) {
 float Image::PixelsPerUnitOf(const Canvas* c) const {
   const Sprite* s = activeSprite();
   const float spritePpu = s ? s->pixelsPerUnit() : Sprite::kDefaultPixelsPerUnit;
-  const float reference = c && c->referencePixelsPerUnit > 0 ? c->referencePixelsPerUnit : Sprite::kDefaultPixelsPerUnit;
+  const float reference =
+      c && c->referencePixelsPerUnit > 0 ? c->referencePixelsPerUnit : Sprite::kDefaultPixelsPerUnit;
   return spritePpu / reference;
 }
 
@@ -246,7 +248,8 @@ void Image::GenerateTiled(VertexHelper& vh, const Rect& r, Color32 c) {
   const Vector2 uvLo = inner.min(), uvSize = inner.size();
   auto tileAxis = [](float from, float to, float tile, auto&& emit) {
     if (!(tile > 0) || to <= from) return;
-    for (float a = from; a < to; a += tile) emit(a, std::min(a + tile, to), std::min(1.f, (std::min(a + tile, to) - a) / tile));
+    for (float a = from; a < to; a += tile)
+      emit(a, std::min(a + tile, to), std::min(1.f, (std::min(a + tile, to) - a) / tile));
   };
   if (fill_center_) {
     tileAxis(y0, y1, tileH, [&](float ya, float yb, float fy) {
@@ -341,7 +344,8 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera) {
   const Texture2D* t = s ? s->texture() : nullptr;
   if (t == nullptr || t->rgba() == nullptr) return true;
   Vector2 local;
-  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screenPoint, eventCamera, local)) return false;
+  if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screenPoint, eventCamera, local))
+    return false;
   const Rect r = GetPixelAdjustedRect();
   if (r.width <= 0 || r.height <= 0) return false;
   // From the rectangle's lower-left corner into sprite pixels (sliced: borders map one to one).

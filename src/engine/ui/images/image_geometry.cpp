@@ -39,8 +39,8 @@ void AddQuad(VertexHelper& vh, Vector2 lo, Vector2 hi, Vector2 uvLo, Vector2 uvH
   vh.AddTriangle(start + 2, start + 3, start);
 }
 
-void AddRadialFill(VertexHelper& vh, const Rect& rect, const Rect& uv, Color32 color, Vector2 center, float startDegrees,
-                   float sweepDegrees) {
+void AddRadialFill(VertexHelper& vh, const Rect& rect, const Rect& uv, Color32 color, Vector2 center,
+                   float startDegrees, float sweepDegrees) {
   const float length = std::fabs(sweepDegrees);
   if (length <= 0) return;
   const float direction = sweepDegrees < 0 ? -1.f : 1.f;

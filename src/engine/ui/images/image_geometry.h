@@ -12,7 +12,7 @@ void AddQuad(VertexHelper& vh, Vector2 lo, Vector2 hi, Vector2 uvLo, Vector2 uvH
 // The part of `rect` swept from `startDegrees` by `sweepDegrees` (negative: clockwise) around
 // `center` (a point of the unit square mapped onto `rect`), as a fan of triangles; texture
 // coordinates follow the position across `uv`.
-void AddRadialFill(VertexHelper& vh, const Rect& rect, const Rect& uv, Color32 color, Vector2 center, float startDegrees,
-                   float sweepDegrees);
+void AddRadialFill(VertexHelper& vh, const Rect& rect, const Rect& uv, Color32 color, Vector2 center,
+                   float startDegrees, float sweepDegrees);
 
 }  // namespace engine::detail

@@ -26,7 +26,8 @@ void RawImage::SetNativeSize() {
   if (t == nullptr) return;
   RectTransform* rt = rectTransform();
   rt->set_anchorMax(rt->anchorMin());
-  rt->set_sizeDelta({static_cast<float>(t->width()) * uv_rect_.width, static_cast<float>(t->height()) * uv_rect_.height});
+  rt->set_sizeDelta(
+      {static_cast<float>(t->width()) * uv_rect_.width, static_cast<float>(t->height()) * uv_rect_.height});
 }
 
 void RawImage::OnPopulateMesh(VertexHelper& vh) {

@@ -16,16 +16,26 @@ int MouseKey(int button) { return static_cast<int>(KeyCode::Mouse0) + button; }
 
 const char* KindName(InputEvent::Kind kind) {
   switch (kind) {
-    case InputEvent::Kind::PointerDown: return "pointer down";
-    case InputEvent::Kind::PointerMove: return "pointer move";
-    case InputEvent::Kind::PointerUp: return "pointer up";
-    case InputEvent::Kind::TouchDown: return "touch down";
-    case InputEvent::Kind::TouchMove: return "touch move";
-    case InputEvent::Kind::TouchUp: return "touch up";
-    case InputEvent::Kind::KeyDown: return "key down";
-    case InputEvent::Kind::KeyUp: return "key up";
-    case InputEvent::Kind::Text: return "text";
-    case InputEvent::Kind::Scroll: return "scroll";
+    case InputEvent::Kind::PointerDown:
+      return "pointer down";
+    case InputEvent::Kind::PointerMove:
+      return "pointer move";
+    case InputEvent::Kind::PointerUp:
+      return "pointer up";
+    case InputEvent::Kind::TouchDown:
+      return "touch down";
+    case InputEvent::Kind::TouchMove:
+      return "touch move";
+    case InputEvent::Kind::TouchUp:
+      return "touch up";
+    case InputEvent::Kind::KeyDown:
+      return "key down";
+    case InputEvent::Kind::KeyUp:
+      return "key up";
+    case InputEvent::Kind::Text:
+      return "text";
+    case InputEvent::Kind::Scroll:
+      return "scroll";
   }
   return "event";
 }
@@ -48,7 +58,8 @@ std::string Problem(const InputEvent& e) {
     case Kind::KeyUp:
       if (e.id <= 0 || e.id >= kKeyCodeCount) return "key code " + std::to_string(e.id) + " does not exist";
       break;
-    default: break;
+    default:
+      break;
   }
   return {};
 }
@@ -128,10 +139,18 @@ bool Input::PointerDown(Vector2 position, int button) {
   return Queue({InputEvent::Kind::PointerDown, 0, button, position, {}});
 }
 bool Input::PointerMove(Vector2 position) { return Queue({InputEvent::Kind::PointerMove, 0, 0, position, {}}); }
-bool Input::PointerUp(Vector2 position, int button) { return Queue({InputEvent::Kind::PointerUp, 0, button, position, {}}); }
-bool Input::TouchDown(int finger, Vector2 position) { return Queue({InputEvent::Kind::TouchDown, 0, finger, position, {}}); }
-bool Input::TouchMove(int finger, Vector2 position) { return Queue({InputEvent::Kind::TouchMove, 0, finger, position, {}}); }
-bool Input::TouchUp(int finger, Vector2 position) { return Queue({InputEvent::Kind::TouchUp, 0, finger, position, {}}); }
+bool Input::PointerUp(Vector2 position, int button) {
+  return Queue({InputEvent::Kind::PointerUp, 0, button, position, {}});
+}
+bool Input::TouchDown(int finger, Vector2 position) {
+  return Queue({InputEvent::Kind::TouchDown, 0, finger, position, {}});
+}
+bool Input::TouchMove(int finger, Vector2 position) {
+  return Queue({InputEvent::Kind::TouchMove, 0, finger, position, {}});
+}
+bool Input::TouchUp(int finger, Vector2 position) {
+  return Queue({InputEvent::Kind::TouchUp, 0, finger, position, {}});
+}
 bool Input::KeyDown(KeyCode key) { return Queue({InputEvent::Kind::KeyDown, 0, static_cast<int>(key), {}, {}}); }
 bool Input::KeyUp(KeyCode key) { return Queue({InputEvent::Kind::KeyUp, 0, static_cast<int>(key), {}, {}}); }
 bool Input::Type(std::string text) { return Queue({InputEvent::Kind::Text, 0, 0, {}, std::move(text)}); }
@@ -169,13 +188,17 @@ int Input::ChannelOf(const InputEvent& e) {
   switch (e.kind) {
     case Kind::PointerDown:
     case Kind::PointerMove:
-    case Kind::PointerUp: return kMouseChannel;
+    case Kind::PointerUp:
+      return kMouseChannel;
     case Kind::TouchDown:
     case Kind::TouchMove:
-    case Kind::TouchUp: return kFingerChannel + e.id;
+    case Kind::TouchUp:
+      return kFingerChannel + e.id;
     case Kind::KeyDown:
-    case Kind::KeyUp: return e.id;
-    default: return -1;
+    case Kind::KeyUp:
+      return e.id;
+    default:
+      return -1;
   }
 }
 
@@ -202,10 +225,16 @@ bool Input::Apply(const InputEvent& e) {
       mouse_present_ = true;
       return true;
     case Kind::KeyDown:
-    case Kind::KeyUp: return Press(e.id, e.kind == Kind::KeyDown);
-    case Kind::Text: text_ += e.text; return true;
-    case Kind::Scroll: scroll_delta_ = scroll_delta_ + e.position; return true;
-    default: return ApplyTouch(e);
+    case Kind::KeyUp:
+      return Press(e.id, e.kind == Kind::KeyDown);
+    case Kind::Text:
+      text_ += e.text;
+      return true;
+    case Kind::Scroll:
+      scroll_delta_ = scroll_delta_ + e.position;
+      return true;
+    default:
+      return ApplyTouch(e);
   }
 }
 

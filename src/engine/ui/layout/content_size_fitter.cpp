@@ -25,7 +25,8 @@ void ContentSizeFitter::Fit(int axis) {
   auto* rt = dynamic_cast<RectTransform*>(transform());
   const FitMode mode = axis == 0 ? horizontal_ : vertical_;
   if (rt == nullptr || mode == FitMode::Unconstrained) return;
-  const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+  const float size =
+      mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
   rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 

@@ -31,7 +31,9 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
   }
   const float padding = static_cast<float>(this->padding().horizontal());
-  auto width = [&](int columns) { return padding + (cell_size_.x + spacing_.x) * static_cast<float>(columns) - spacing_.x; };
+  auto width = [&](int columns) {
+    return padding + (cell_size_.x + spacing_.x) * static_cast<float>(columns) - spacing_.x;
+  };
   SetLayoutInputForAxis(width(minColumns), width(preferredColumns), -1, 0);
 }
 
@@ -46,7 +48,8 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     const RectTransform* rt = rectTransform();
     rows = CeilDiv(count, CellsFitting(rt ? rt->rect().width : 0, 0));
   }
-  const float height = static_cast<float>(padding().vertical()) + (cell_size_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
+  const float height =
+      static_cast<float>(padding().vertical()) + (cell_size_.y + spacing_.y) * static_cast<float>(rows) - spacing_.y;
   SetLayoutInputForAxis(height, height, -1, 1);
 }
 
@@ -89,10 +92,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     int y = byRows ? i / perLine : i % perLine;
     if (corner % 2 == 1) x = usedColumns - 1 - x;
     if (corner / 2 == 1) y = usedRows - 1 - y;
-    SetChildAlongAxisWithScale(*children[static_cast<size_t>(i)], 0, startX + (cell_size_.x + spacing_.x) * static_cast<float>(x),
-                               cell_size_.x, 1);
-    SetChildAlongAxisWithScale(*children[static_cast<size_t>(i)], 1, startY + (cell_size_.y + spacing_.y) * static_cast<float>(y),
-                               cell_size_.y, 1);
+    SetChildAlongAxisWithScale(*children[static_cast<size_t>(i)], 0,
+                               startX + (cell_size_.x + spacing_.x) * static_cast<float>(x), cell_size_.x, 1);
+    SetChildAlongAxisWithScale(*children[static_cast<size_t>(i)], 1,
+                               startY + (cell_size_.y + spacing_.y) * static_cast<float>(y), cell_size_.y, 1);
   }
 }
 

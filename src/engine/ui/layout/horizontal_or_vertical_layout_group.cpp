@@ -17,7 +17,7 @@ void HorizontalOrVerticalLayoutGroup::SetFinite(float& field, float v) {
 }
 
 HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child,
-                                                                                             int axis) const {
+                                                                                           int axis) const {
   ChildSizes s{};
   if (control_[axis]) {
     s.min = LayoutUtility::GetMinSize(&child, axis);
@@ -72,7 +72,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     for (RectTransform* child : children) {
       const ChildSizes s = GetChildSizes(*child, axis);
       const float k = scale_[axis] ? Along(child->localScale, axis) : 1.f;
-      const float room = std::clamp(inner, s.min, s.flexible > 0 ? std::max(s.min, size) : std::max(s.min, s.preferred));
+      const float room =
+          std::clamp(inner, s.min, s.flexible > 0 ? std::max(s.min, size) : std::max(s.min, s.preferred));
       const float start = GetStartOffset(axis, room * k);
       if (control_[axis]) {
         SetChildAlongAxisWithScale(*child, axis, start, room, k);
@@ -97,7 +98,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
   }
   // Between the minimum and the preferred sizes the room is shared out in proportion.
-  const float towardsPreferred = totalMin != totalPreferred ? std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.f, 1.f) : 0.f;
+  const float towardsPreferred =
+      totalMin != totalPreferred ? std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.f, 1.f) : 0.f;
   const size_t count = children.size();
   for (size_t n = 0; n < count; ++n) {
     RectTransform* child = children[reverse_ ? count - 1 - n : n];

@@ -141,7 +141,8 @@ LayoutRebuilderPool& Pool() { return Engine::Current().Module<LayoutRebuilderPoo
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   if (rect == nullptr || rect->destroyed()) return;
   RectTransform* root = rect;
-  for (auto* parent = ComponentCast<RectTransform>(rect->parent()); parent != nullptr && HasEnabled<ILayoutGroup>(*parent);
+  for (auto* parent = ComponentCast<RectTransform>(rect->parent());
+       parent != nullptr && HasEnabled<ILayoutGroup>(*parent);
        parent = ComponentCast<RectTransform>(parent->parent())) {
     root = parent;
   }

@@ -1,9 +1,9 @@
 #include "engine/ui/layout/layout_utility.h"
 
-
-#include "engine/core/component_cast.h"
 #include <algorithm>
 #include <limits>
+
+#include "engine/core/component_cast.h"
 
 namespace engine {
 
@@ -40,13 +40,15 @@ float Best(const RectTransform* rect, F&& value, float defaultValue, const ILayo
 }
 
 float Property(const RectTransform* rect, Getter getter, float defaultValue) {
-  return Best(rect, [getter](const ILayoutElement& e) { return (e.*getter)(); }, defaultValue, nullptr);
+  return Best(
+      rect, [getter](const ILayoutElement& e) { return (e.*getter)(); }, defaultValue, nullptr);
 }
 
 }  // namespace
 
-float LayoutUtility::GetLayoutProperty(const RectTransform* rect, const std::function<float(const ILayoutElement&)>& property,
-                                       float defaultValue, const ILayoutElement** source) {
+float LayoutUtility::GetLayoutProperty(const RectTransform* rect,
+                                       const std::function<float(const ILayoutElement&)>& property, float defaultValue,
+                                       const ILayoutElement** source) {
   return Best(rect, property, defaultValue, source);
 }
 
@@ -54,15 +56,20 @@ bool LayoutUtility::IgnoresLayout(const RectTransform* rect) {
   if (rect == nullptr) return true;
   for (const auto& c : rect->gameObject()->components()) {
     if (c->destroyed() || !Counts(*c)) continue;
-    if (const auto* ignorer = ComponentCast<ILayoutIgnorer>(c.get()); ignorer != nullptr && ignorer->ignoreLayout()) return true;
+    if (const auto* ignorer = ComponentCast<ILayoutIgnorer>(c.get()); ignorer != nullptr && ignorer->ignoreLayout())
+      return true;
   }
   return false;
 }
 
 float LayoutUtility::GetMinWidth(const RectTransform* rect) { return Property(rect, &ILayoutElement::minWidth, 0); }
 float LayoutUtility::GetMinHeight(const RectTransform* rect) { return Property(rect, &ILayoutElement::minHeight, 0); }
-float LayoutUtility::GetFlexibleWidth(const RectTransform* rect) { return Property(rect, &ILayoutElement::flexibleWidth, 0); }
-float LayoutUtility::GetFlexibleHeight(const RectTransform* rect) { return Property(rect, &ILayoutElement::flexibleHeight, 0); }
+float LayoutUtility::GetFlexibleWidth(const RectTransform* rect) {
+  return Property(rect, &ILayoutElement::flexibleWidth, 0);
+}
+float LayoutUtility::GetFlexibleHeight(const RectTransform* rect) {
+  return Property(rect, &ILayoutElement::flexibleHeight, 0);
+}
 
 float LayoutUtility::GetPreferredWidth(const RectTransform* rect) {
   return std::max(GetMinWidth(rect), Property(rect, &ILayoutElement::preferredWidth, 0));
@@ -72,7 +79,9 @@ float LayoutUtility::GetPreferredHeight(const RectTransform* rect) {
   return std::max(GetMinHeight(rect), Property(rect, &ILayoutElement::preferredHeight, 0));
 }
 
-float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) { return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect); }
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+  return axis == 0 ? GetMinWidth(rect) : GetMinHeight(rect);
+}
 float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
   return axis == 0 ? GetPreferredWidth(rect) : GetPreferredHeight(rect);
 }

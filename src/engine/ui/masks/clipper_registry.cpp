@@ -18,7 +18,8 @@ void ClipperRegistry::Register(IClipper* clipper) {
 }
 
 void ClipperRegistry::Unregister(IClipper* clipper) {
-  if (Engine* e = Engine::TryCurrent(); e != nullptr && clipper != nullptr) e->Module<ClipperRegistry>().clippers_.Remove(clipper);
+  if (Engine* e = Engine::TryCurrent(); e != nullptr && clipper != nullptr)
+    e->Module<ClipperRegistry>().clippers_.Remove(clipper);
 }
 
 void ClipperRegistry::Cull() {

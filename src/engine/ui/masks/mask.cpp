@@ -44,8 +44,10 @@ Material* Mask::GetModifiedMaterial(Material* baseMaterial) {
     mask = StencilMaterial::Add(baseMaterial, 1, StencilOp::Replace, CompareFunction::Always, colorMask);
     unmask = StencilMaterial::Add(baseMaterial, 1, StencilOp::Zero, CompareFunction::Always, kColorWriteNone);
   } else {
-    mask = StencilMaterial::Add(baseMaterial, bit | below, StencilOp::Replace, CompareFunction::Equal, colorMask, below, bit | below);
-    unmask = StencilMaterial::Add(baseMaterial, below, StencilOp::Replace, CompareFunction::Equal, kColorWriteNone, below, bit | below);
+    mask = StencilMaterial::Add(baseMaterial, bit | below, StencilOp::Replace, CompareFunction::Equal, colorMask, below,
+                                bit | below);
+    unmask = StencilMaterial::Add(baseMaterial, below, StencilOp::Replace, CompareFunction::Equal, kColorWriteNone,
+                                  below, bit | below);
   }
   ReleaseMaterials();
   mask_material_ = mask;

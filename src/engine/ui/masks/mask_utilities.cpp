@@ -71,7 +71,8 @@ void MaskUtilities::GetRectMasksForClip(RectMask2D* clipper, std::vector<RectMas
   masks.clear();
   if (clipper == nullptr) return;
   for (Transform* t = clipper->transform(); t != nullptr; t = t->parent()) {
-    if (auto* mask = t->gameObject()->GetComponent<RectMask2D>(); mask != nullptr && mask->IsActive()) masks.push_back(mask);
+    if (auto* mask = t->gameObject()->GetComponent<RectMask2D>(); mask != nullptr && mask->IsActive())
+      masks.push_back(mask);
     if (SortsOnItsOwn(*t)) return;
   }
 }

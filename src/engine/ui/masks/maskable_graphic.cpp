@@ -40,7 +40,8 @@ Material* MaskableGraphic::GetModifiedMaterial(Material* baseMaterial) {
   if (stencil_value_ <= 0 || is_masking_graphic_ || baseMaterial == nullptr) return baseMaterial;
   // Draw only where every mask above wrote its bit: the stencil must equal all the bits below.
   const int bits = (1 << std::min(stencil_value_, 8)) - 1;
-  Material* variant = StencilMaterial::Add(baseMaterial, bits, StencilOp::Keep, CompareFunction::Equal, kColorWriteAll, bits, 0);
+  Material* variant =
+      StencilMaterial::Add(baseMaterial, bits, StencilOp::Keep, CompareFunction::Equal, kColorWriteAll, bits, 0);
   StencilMaterial::Remove(mask_material_.get());
   mask_material_ = variant;
   return variant;

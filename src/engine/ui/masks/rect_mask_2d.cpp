@@ -38,11 +38,13 @@ Rect RectMask2D::canvasRect() const {
   const RectTransform* rt = rectTransform();
   if (rt == nullptr) return {};
   const Rect r = rt->rect();
-  const Rect padded = Rect::MinMaxRect(r.xMin() + padding_.x, r.yMin() + padding_.y, r.xMax() - padding_.z, r.yMax() - padding_.w);
+  const Rect padded =
+      Rect::MinMaxRect(r.xMin() + padding_.x, r.yMin() + padding_.y, r.xMax() - padding_.z, r.yMax() - padding_.w);
   const Transform* root = RootCanvasOf(rt);
   const Matrix4x4 toCanvas = root ? root->worldToLocalMatrix() * rt->localToWorldMatrix() : rt->localToWorldMatrix();
-  const std::array<Vector3, 4> corners = {Vector3{padded.xMin(), padded.yMin(), 0}, Vector3{padded.xMin(), padded.yMax(), 0},
-                                          Vector3{padded.xMax(), padded.yMax(), 0}, Vector3{padded.xMax(), padded.yMin(), 0}};
+  const std::array<Vector3, 4> corners = {
+      Vector3{padded.xMin(), padded.yMin(), 0}, Vector3{padded.xMin(), padded.yMax(), 0},
+      Vector3{padded.xMax(), padded.yMax(), 0}, Vector3{padded.xMax(), padded.yMin(), 0}};
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   for (const Vector3& c : corners) {
     const Vector3 p = toCanvas.MultiplyPoint3x4(c);
@@ -85,7 +87,8 @@ bool RectMask2D::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera
   const RectTransform* rt = rectTransform();
   if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, eventCamera, local)) return false;
   const Rect r = rt->rect();
-  return Rect::MinMaxRect(r.xMin() + padding_.x, r.yMin() + padding_.y, r.xMax() - padding_.z, r.yMax() - padding_.w).Contains(local);
+  return Rect::MinMaxRect(r.xMin() + padding_.x, r.yMin() + padding_.y, r.xMax() - padding_.z, r.yMax() - padding_.w)
+      .Contains(local);
 }
 
 void RectMask2D::OnEnable() {

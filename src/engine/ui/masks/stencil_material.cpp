@@ -32,16 +32,17 @@ Material* StencilMaterial::Add(Material* base, int stencilID, StencilOp op, Comp
   std::erase_if(list, [](const Variant& v) { return !v.custom || !v.base; });
   const int o = static_cast<int>(op), c = static_cast<int>(compare);
   for (Variant& v : list) {
-    if (v.base.get() == base && v.stencilID == stencilID && v.op == o && v.compare == c && v.colorMask == colorWriteMask &&
-        v.readMask == readMask && v.writeMask == writeMask) {
+    if (v.base.get() == base && v.stencilID == stencilID && v.op == o && v.compare == c &&
+        v.colorMask == colorWriteMask && v.readMask == readMask && v.writeMask == writeMask) {
       ++v.uses;
       return v.custom.get();
     }
   }
   Material* custom = NewAsset<Material>(*base);
-  custom->set_name("Stencil Id:" + std::to_string(stencilID) + ", Op:" + std::to_string(o) + ", Comp:" + std::to_string(c) +
-                   ", WriteMask:" + std::to_string(writeMask) + ", ReadMask:" + std::to_string(readMask) +
-                   ", ColorMask:" + std::to_string(colorWriteMask) + " (" + base->name() + ")");
+  custom->set_name("Stencil Id:" + std::to_string(stencilID) + ", Op:" + std::to_string(o) +
+                   ", Comp:" + std::to_string(c) + ", WriteMask:" + std::to_string(writeMask) +
+                   ", ReadMask:" + std::to_string(readMask) + ", ColorMask:" + std::to_string(colorWriteMask) + " (" +
+                   base->name() + ")");
   custom->SetInt("_Stencil", stencilID);
   custom->SetInt("_StencilOp", o);
   custom->SetInt("_StencilComp", c);

@@ -9,10 +9,36 @@
 
 namespace engine {
 
-enum class StencilOp { Keep = 0, Zero = 1, Replace = 2, IncrementSaturate = 3, DecrementSaturate = 4, Invert = 5, IncrementWrap = 6, DecrementWrap = 7 };
-enum class CompareFunction { Disabled = 0, Never = 1, Less = 2, Equal = 3, LessEqual = 4, Greater = 5, NotEqual = 6, GreaterEqual = 7, Always = 8 };
+enum class StencilOp {
+  Keep = 0,
+  Zero = 1,
+  Replace = 2,
+  IncrementSaturate = 3,
+  DecrementSaturate = 4,
+  Invert = 5,
+  IncrementWrap = 6,
+  DecrementWrap = 7
+};
+enum class CompareFunction {
+  Disabled = 0,
+  Never = 1,
+  Less = 2,
+  Equal = 3,
+  LessEqual = 4,
+  Greater = 5,
+  NotEqual = 6,
+  GreaterEqual = 7,
+  Always = 8
+};
 // Which colour channels a draw writes (bits; 0 writes none).
-enum ColorWriteMask : int { kColorWriteNone = 0, kColorWriteAlpha = 1, kColorWriteBlue = 2, kColorWriteGreen = 4, kColorWriteRed = 8, kColorWriteAll = 15 };
+enum ColorWriteMask : int {
+  kColorWriteNone = 0,
+  kColorWriteAlpha = 1,
+  kColorWriteBlue = 2,
+  kColorWriteGreen = 4,
+  kColorWriteRed = 8,
+  kColorWriteAll = 15
+};
 
 struct StencilMaterial {
   // The variant of `base` that draws where (stencil & readMask) compares to (stencilID &

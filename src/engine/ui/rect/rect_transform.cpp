@@ -81,7 +81,8 @@ void RectTransform::NotifyDimensionsChanged() {
   if (go == nullptr || !go->activeInHierarchy()) return;
   const auto& list = go->components();
   for (size_t i = 0; i < list.size(); ++i)
-    if (auto* ui = ComponentCast<UIBehaviour>(list[i].get()); ui != nullptr && !ui->destroyed()) ui->OnRectTransformDimensionsChange();
+    if (auto* ui = ComponentCast<UIBehaviour>(list[i].get()); ui != nullptr && !ui->destroyed())
+      ui->OnRectTransformDimensionsChange();
 }
 
 void RectTransform::set_anchorMin(Vector2 v) {
@@ -164,7 +165,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int a = static_cast<int>(axis);
   const Vector2 parentSize = ParentRect().size();
   Vector2 delta = size_delta_;
-  const float stretch = a == 0 ? parentSize.x * (anchor_max_.x - anchor_min_.x) : parentSize.y * (anchor_max_.y - anchor_min_.y);
+  const float stretch =
+      a == 0 ? parentSize.x * (anchor_max_.x - anchor_min_.x) : parentSize.y * (anchor_max_.y - anchor_min_.y);
   (a == 0 ? delta.x : delta.y) = size - stretch;
   set_sizeDelta(delta);
 }

@@ -22,7 +22,7 @@ struct StencilState {
 struct DrawState {
   ShaderProgram program = ShaderProgram::UIDefault;
   Sampler main;
-  Sampler alpha;   // "_AlphaTex" (ETC1 and the advanced ALPHA_FLAG)
+  Sampler alpha;                 // "_AlphaTex" (ETC1 and the advanced ALPHA_FLAG)
   std::array<Sampler, 4> masks;  // "_Mask" or "_Mask_1" ...
   int maskCount = 0;
   bool grey = false, glow = false, alphaFlag = false;

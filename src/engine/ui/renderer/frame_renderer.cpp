@@ -71,7 +71,8 @@ void DrawCanvasNode(render::MeshDrawer& drawer, const Canvas& canvas, Transform&
     if (const auto* c = FindComponent<Canvas>(*go); Enabled(c) && c->overrideSorting()) return;
   }
   float alpha = groupAlpha;
-  if (const auto* g = FindComponent<CanvasGroup>(*go); Enabled(g)) alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
+  if (const auto* g = FindComponent<CanvasGroup>(*go); Enabled(g))
+    alpha = g->ignoreParentGroups() ? g->alpha() : alpha * g->alpha();
   const CanvasRenderer* cr = FindComponent<CanvasRenderer>(*go);
   if (cr != nullptr) drawer.DrawCanvasRenderer(*cr, t, alpha, false);
   for (size_t i = 0; i < t.children().size(); ++i) DrawCanvasNode(drawer, canvas, *t.children()[i], alpha);
@@ -104,7 +105,8 @@ void RenderCameraInto(Camera& camera, const Target& target, const Matrix4x4& wor
   int sequence = 0;
   for (Renderer* r : Renderer::allRenderers()) {
     auto* sprite = dynamic_cast<SpriteRenderer*>(r);
-    if (sprite != nullptr && camera.DrawsLayer(sprite->gameObject()->layer)) list.push_back({sprite->sortingOrder, sequence++, nullptr, sprite});
+    if (sprite != nullptr && camera.DrawsLayer(sprite->gameObject()->layer))
+      list.push_back({sprite->sortingOrder, sequence++, nullptr, sprite});
   }
   for (Canvas* c : Canvas::allCanvases()) {
     if (!c->isRootCanvas()) continue;
@@ -138,7 +140,8 @@ void CopyInto(const RenderTexture& from, const Target& to, int atX, int atY) {
   for (int y = 0; y < from.height(); ++y) {
     const int ty = atY + y;
     if (ty < 0 || ty >= to.height) continue;
-    const uint8_t* src = from.rgba() + static_cast<size_t>(from.height() - 1 - y) * static_cast<size_t>(from.width()) * 4;
+    const uint8_t* src =
+        from.rgba() + static_cast<size_t>(from.height() - 1 - y) * static_cast<size_t>(from.width()) * 4;
     uint8_t* dst = to.rgba + static_cast<size_t>(to.height - 1 - ty) * static_cast<size_t>(to.width) * 4;
     for (int x = 0; x < from.width(); ++x) {
       const int tx = atX + x;
@@ -149,8 +152,8 @@ void CopyInto(const RenderTexture& from, const Target& to, int atX, int atY) {
 
 void RenderCamera(Camera& camera, const Target& screen) {
   RenderTexture* targetTexture = camera.targetTexture();
-  Target target = targetTexture ? TargetOf(targetTexture->pixels().data(), targetTexture->stencil().data(), targetTexture->width(),
-                                           targetTexture->height())
+  Target target = targetTexture ? TargetOf(targetTexture->pixels().data(), targetTexture->stencil().data(),
+                                           targetTexture->width(), targetTexture->height())
                                 : screen;
   if (target.rgba == nullptr) return;
   const Rect viewport = camera.pixelRect();

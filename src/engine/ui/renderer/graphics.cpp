@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 
-void Run(const Texture* source, RenderTexture* destination, const Material* material, std::initializer_list<Vector2> offsets) {
+void Run(const Texture* source, RenderTexture* destination, const Material* material,
+         std::initializer_list<Vector2> offsets) {
   if (destination == nullptr || destination->destroyed() || !destination->IsCreated()) {
     Debug::LogError("Graphics.Blit: no destination to draw into");
     return;

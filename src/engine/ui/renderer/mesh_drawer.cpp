@@ -55,7 +55,10 @@ void MeshDrawer::DrawSprite(const SpriteRenderer& sprite) {
   quad_.Clear();
   quad_.vertices = {{lo.x, lo.y, 0}, {lo.x, hi.y, 0}, {hi.x, hi.y, 0}, {hi.x, lo.y, 0}};
   quad_.colors32.assign(4, Color32::From(sprite.color));
-  quad_.uv0 = {{uv.xMin(), uv.yMin(), 0, 0}, {uv.xMin(), uv.yMax(), 0, 0}, {uv.xMax(), uv.yMax(), 0, 0}, {uv.xMax(), uv.yMin(), 0, 0}};
+  quad_.uv0 = {{uv.xMin(), uv.yMin(), 0, 0},
+               {uv.xMin(), uv.yMax(), 0, 0},
+               {uv.xMax(), uv.yMax(), 0, 0},
+               {uv.xMax(), uv.yMin(), 0, 0}};
   quad_.SetTriangles({0, 1, 2, 2, 3, 0});
   Draw(quad_, 0, sprite.transform()->localToWorldMatrix(), DrawState::From(sprite.sharedMaterial(), s->texture()));
 }
@@ -88,8 +91,9 @@ void MeshDrawer::Draw(const Mesh& mesh, int subMesh, const Matrix4x4& localToWor
     const Vector3 normal = At(mesh.normals, i, Vector3{0, 0, -1});
     const Vector4 tangent = At(mesh.tangents, i, Vector4{1, 0, 0, -1});
     const Vector3 clip = state.clip ? toClip.MultiplyPoint3x4(p) : Vector3{};
-    const float attrs[kAttributeCount] = {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f, uv0.x, uv0.y, uv1.x, uv1.y,
-                                          uv2.x, uv2.y, uv3.x, uv3.y, clip.x, clip.y, normal.z, tangent.z, tangent.w};
+    const float attrs[kAttributeCount] = {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f, uv0.x,    uv0.y,
+                                          uv1.x,       uv1.y,       uv2.x,       uv2.y,       uv3.x,    uv3.y,
+                                          clip.x,      clip.y,      normal.z,    tangent.z,   tangent.w};
     std::copy(attrs, attrs + kAttributeCount, v.attr);
   }
   const std::vector<int>& triangles = mesh.GetTriangles(subMesh);

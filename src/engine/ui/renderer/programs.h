@@ -11,14 +11,23 @@ namespace engine::render {
 
 // Vertex channels, in the order raster vertices carry them.
 enum Attribute {
-  kR, kG, kB, kA,        // vertex colour
-  kU0, kV0,              // uv0
-  kU1, kV1,              // uv1
-  kU2, kV2,              // uv2
-  kU3, kV3,              // uv3
-  kClipX, kClipY,        // position in the root canvas's space (rectangular clipping)
-  kNormalZ,              // normal z
-  kTangentZ, kTangentW,  // tangent z and w
+  kR,
+  kG,
+  kB,
+  kA,  // vertex colour
+  kU0,
+  kV0,  // uv0
+  kU1,
+  kV1,  // uv1
+  kU2,
+  kV2,  // uv2
+  kU3,
+  kV3,  // uv3
+  kClipX,
+  kClipY,    // position in the root canvas's space (rectangular clipping)
+  kNormalZ,  // normal z
+  kTangentZ,
+  kTangentW,  // tangent z and w
   kAttributeCount
 };
 
@@ -77,12 +86,19 @@ struct TextOutlineProgram {
     const float dv = s.main.empty() ? 0 : width / static_cast<float>(s.main.height);
     const float inner = glyph(u, v);
     float outer = inner;
-    const float dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f}, {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    const float dirs[8][2] = {{1, 0},
+                              {-1, 0},
+                              {0, 1},
+                              {0, -1},
+                              {0.7071f, 0.7071f},
+                              {-0.7071f, 0.7071f},
+                              {0.7071f, -0.7071f},
+                              {-0.7071f, -0.7071f}};
     for (const auto& d : dirs) outer = std::max(outer, glyph(u + d[0] * du, v + d[1] * dv));
     const Rgba fill = f.color();
     const Rgba line{f.at(kU3), f.at(kV3), f.at(kTangentZ), f.at(kTangentW)};
-    const Rgba c{line.r + (fill.r - line.r) * inner, line.g + (fill.g - line.g) * inner, line.b + (fill.b - line.b) * inner,
-                 std::max(inner * fill.a, outer * line.a)};
+    const Rgba c{line.r + (fill.r - line.r) * inner, line.g + (fill.g - line.g) * inner,
+                 line.b + (fill.b - line.b) * inner, std::max(inner * fill.a, outer * line.a)};
     return c * s.tint;
   }
 };

@@ -9,27 +9,43 @@ namespace {
 
 bool StencilPasses(int compare, int ref, int value) {
   switch (compare) {
-    case 1: return false;                 // never
-    case 2: return ref < value;           // less
-    case 3: return ref == value;          // equal
-    case 4: return ref <= value;          // less or equal
-    case 5: return ref > value;           // greater
-    case 6: return ref != value;          // not equal
-    case 7: return ref >= value;          // greater or equal
-    default: return true;                 // always (and disabled)
+    case 1:
+      return false;  // never
+    case 2:
+      return ref < value;  // less
+    case 3:
+      return ref == value;  // equal
+    case 4:
+      return ref <= value;  // less or equal
+    case 5:
+      return ref > value;  // greater
+    case 6:
+      return ref != value;  // not equal
+    case 7:
+      return ref >= value;  // greater or equal
+    default:
+      return true;  // always (and disabled)
   }
 }
 
 uint8_t StencilApply(int op, int ref, uint8_t value) {
   switch (op) {
-    case 1: return 0;
-    case 2: return static_cast<uint8_t>(ref);
-    case 3: return value == 255 ? value : static_cast<uint8_t>(value + 1);
-    case 4: return value == 0 ? value : static_cast<uint8_t>(value - 1);
-    case 5: return static_cast<uint8_t>(~value);
-    case 6: return static_cast<uint8_t>(value + 1);
-    case 7: return static_cast<uint8_t>(value - 1);
-    default: return value;
+    case 1:
+      return 0;
+    case 2:
+      return static_cast<uint8_t>(ref);
+    case 3:
+      return value == 255 ? value : static_cast<uint8_t>(value + 1);
+    case 4:
+      return value == 0 ? value : static_cast<uint8_t>(value - 1);
+    case 5:
+      return static_cast<uint8_t>(~value);
+    case 6:
+      return static_cast<uint8_t>(value + 1);
+    case 7:
+      return static_cast<uint8_t>(value - 1);
+    default:
+      return value;
   }
 }
 
@@ -88,9 +104,11 @@ void Raster(const Target& t, const DrawState& s, const RasterVertex& a, const Ra
   for (int y = y0; y < y1; ++y) {
     float w0 = e0.w, w1 = e1.w, w2 = e2.w;
     uint8_t* row = t.rgba + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) * 4;
-    uint8_t* stencilRow = t.stencil ? t.stencil + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) : nullptr;
+    uint8_t* stencilRow =
+        t.stencil ? t.stencil + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) : nullptr;
     for (int x = x0; x < x1; ++x, w0 += e0.dx, w1 += e1.dx, w2 += e2.dx) {
-      if ((w0 < 0 || (w0 == 0 && !e0.owns)) || (w1 < 0 || (w1 == 0 && !e1.owns)) || (w2 < 0 || (w2 == 0 && !e2.owns))) continue;
+      if ((w0 < 0 || (w0 == 0 && !e0.owns)) || (w1 < 0 || (w1 == 0 && !e1.owns)) || (w2 < 0 || (w2 == 0 && !e2.owns)))
+        continue;
       Fragment f{v0->attr, v1->attr, v2->attr, w0 * inv, w1 * inv, w2 * inv};
       if (perspective) {
         const float p0 = f.b0 * v0->invW, p1 = f.b1 * v1->invW, p2 = f.b2 * v2->invW;
@@ -109,7 +127,8 @@ void Raster(const Target& t, const DrawState& s, const RasterVertex& a, const Ra
         if (s.softnessY > 0) fade *= std::min(1.f, std::min(cy - r.yMin(), r.yMax() - cy) / s.softnessY);
       }
       uint8_t* stencil = stencilRow ? stencilRow + x : nullptr;
-      if (s.stencil.enabled && stencil && !StencilPasses(s.stencil.compare, ref, *stencil & s.stencil.readMask)) continue;
+      if (s.stencil.enabled && stencil && !StencilPasses(s.stencil.compare, ref, *stencil & s.stencil.readMask))
+        continue;
       Rgba color = Program::Shade(f, s);
       color.a *= fade;
       if (writesStencil && stencil) {
@@ -147,8 +166,9 @@ void Clear(const Target& t, Rgba color) {
   for (int y = t.y0; y < t.y1; ++y) {
     uint8_t* row = t.rgba + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) * 4;
     for (int x = t.x0; x < t.x1; ++x) std::copy(c, c + 4, row + static_cast<size_t>(x) * 4);
-    if (t.stencil) std::fill(t.stencil + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) + t.x0,
-                             t.stencil + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) + t.x1, uint8_t{0});
+    if (t.stencil)
+      std::fill(t.stencil + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) + t.x0,
+                t.stencil + static_cast<size_t>(t.height - 1 - y) * static_cast<size_t>(t.width) + t.x1, uint8_t{0});
   }
 }
 

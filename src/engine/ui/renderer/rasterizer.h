@@ -23,8 +23,8 @@ struct Target {
 };
 
 struct RasterVertex {
-  float x, y;        // target pixels
-  float invW;        // 1 / clip w, for perspective-correct channels (1 when affine)
+  float x, y;  // target pixels
+  float invW;  // 1 / clip w, for perspective-correct channels (1 when affine)
   float attr[kAttributeCount];
 };
 

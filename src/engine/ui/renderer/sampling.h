@@ -17,7 +17,9 @@ struct Rgba {
 };
 
 // A channel in 0..1 as a byte (rounded; NaN gives 0).
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(v >= 1.f ? 255 : v > 0.f ? static_cast<int>(v * 255.f + 0.5f) : 0); }
+inline uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(v >= 1.f ? 255 : v > 0.f ? static_cast<int>(v * 255.f + 0.5f) : 0);
+}
 
 // A texture as the inner loops read it; an empty sampler reads white.
 struct Sampler {
@@ -51,7 +53,8 @@ struct Sampler {
       y = y < 0 ? 0 : (y >= height ? height - 1 : y);
     }
     // Rows are stored from the top; texture coordinates run up from the bottom.
-    const uint8_t* p = rgba + (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    const uint8_t* p =
+        rgba + (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     constexpr float k = 1.0f / 255.0f;
     return {p[0] * k, p[1] * k, p[2] * k, p[3] * k};
   }
@@ -72,7 +75,8 @@ struct Sampler {
     }
     // Inside: the four texels are neighbours in two rows (the upper one stored first).
     const size_t stride = static_cast<size_t>(width) * 4;
-    const uint8_t* low = rgba + (static_cast<size_t>(height - 1 - y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4;
+    const uint8_t* low =
+        rgba + (static_cast<size_t>(height - 1 - y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)) * 4;
     const uint8_t* high = low - stride;
     constexpr float k = 1.0f / 255.0f;
     const float w00 = (1 - tx) * (1 - ty) * k, w10 = tx * (1 - ty) * k, w01 = (1 - tx) * ty * k, w11 = tx * ty * k;

@@ -35,7 +35,8 @@ using setup::Set;
 
 Material* MaterialFrom(const Json& v) {
   if (!v.is_object()) return nullptr;
-  auto* m = NewAsset<Material>(v.value("name", std::string("Material")), v.value("shader", std::string(Shader::kDefaultName)));
+  auto* m = NewAsset<Material>(v.value("name", std::string("Material")),
+                               v.value("shader", std::string(Shader::kDefaultName)));
   const Json keywords = v.value("keywords", Json::array());
   const Json floats = v.value("floats", Json::object());
   const Json colors = v.value("colors", Json::object());
@@ -121,7 +122,8 @@ void RegisterEngineUITypes() {
         .Property("interactable", &CanvasGroup::set_interactable)
         .Property("blocksRaycasts", &CanvasGroup::set_blocksRaycasts)
         .Property("ignoreParentGroups", &CanvasGroup::set_ignoreParentGroups);
-    TypeRegistry::Register<CanvasRenderer>("CanvasRenderer").Field("cullTransparentMesh", &CanvasRenderer::cullTransparentMesh);
+    TypeRegistry::Register<CanvasRenderer>("CanvasRenderer")
+        .Field("cullTransparentMesh", &CanvasRenderer::cullTransparentMesh);
     TypeRegistry::Register<Camera>("Camera")
         .Field("clearFlags", &Camera::clearFlags)
         .Field("backgroundColor", &Camera::backgroundColor)
@@ -193,7 +195,8 @@ void RegisterEngineUITypes() {
     Data<&Renderer::sortingOrder>(sprite, "sortingOrder");
     TypeRegistry::Register<PolygonCollider2D>("PolygonCollider2D")
         .Field("offset", &PolygonCollider2D::offset)
-        .Custom("points", [](PolygonCollider2D& p, const Json& v, RefResolver&) { p.set_points(v.get<std::vector<Vector2>>()); })
+        .Custom("points",
+                [](PolygonCollider2D& p, const Json& v, RefResolver&) { p.set_points(v.get<std::vector<Vector2>>()); })
         .Custom("paths", [](PolygonCollider2D& p, const Json& v, RefResolver&) {
           p.set_pathCount(static_cast<int>(v.size()));
           for (size_t i = 0; i < v.size(); ++i) p.SetPath(static_cast<int>(i), v[i].get<std::vector<Vector2>>());

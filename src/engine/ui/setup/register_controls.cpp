@@ -86,24 +86,29 @@ void RegisterEventSystem() {
       .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
       .Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
   TypeRegistry::Register<StandaloneInputModule>("StandaloneInputModule");
-  TypeRegistry::Register<GraphicRaycaster>("GraphicRaycaster").Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
+  TypeRegistry::Register<GraphicRaycaster>("GraphicRaycaster")
+      .Field("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
   // [{"eventID": <EventTriggerType>, "callback": [persistent calls]}]
-  TypeRegistry::Register<EventTrigger>("EventTrigger").Custom("triggers", [](EventTrigger& t, const Json& v, RefResolver& refs) {
-    if (!v.is_array()) throw std::invalid_argument("expected an array of trigger entries");
-    Ref<EventTrigger> owner(&t);
-    for (const Json& entry : v) {
-      const Json id = entry.is_object() ? entry.value("eventID", Json()) : Json();
-      if (!JsonNumberFits<int>(id) || id.get<int>() < 0 || id.get<int>() > static_cast<int>(EventTriggerType::Cancel))
-        throw std::invalid_argument("\"eventID\" must be an event trigger type (0 to 16)");
-      const size_t index = t.triggers().size();
-      t.AddEntry(static_cast<EventTriggerType>(id.get<int>()));
-      if (!entry.contains("callback")) continue;
-      ReadPersistentCalls(entry["callback"], refs, "\"" + t.gameObject()->name() + "\".EventTrigger.triggers[" + std::to_string(index) + "]",
-                          [owner, index]() -> EngineEventBase* {
-                            return owner && index < owner->triggers().size() ? &owner->triggers()[index]->callback : nullptr;
-                          });
-    }
-  });
+  TypeRegistry::Register<EventTrigger>("EventTrigger")
+      .Custom("triggers", [](EventTrigger& t, const Json& v, RefResolver& refs) {
+        if (!v.is_array()) throw std::invalid_argument("expected an array of trigger entries");
+        Ref<EventTrigger> owner(&t);
+        for (const Json& entry : v) {
+          const Json id = entry.is_object() ? entry.value("eventID", Json()) : Json();
+          if (!JsonNumberFits<int>(id) || id.get<int>() < 0 ||
+              id.get<int>() > static_cast<int>(EventTriggerType::Cancel))
+            throw std::invalid_argument("\"eventID\" must be an event trigger type (0 to 16)");
+          const size_t index = t.triggers().size();
+          t.AddEntry(static_cast<EventTriggerType>(id.get<int>()));
+          if (!entry.contains("callback")) continue;
+          ReadPersistentCalls(entry["callback"], refs,
+                              "\"" + t.gameObject()->name() + "\".EventTrigger.triggers[" + std::to_string(index) + "]",
+                              [owner, index]() -> EngineEventBase* {
+                                return owner && index < owner->triggers().size() ? &owner->triggers()[index]->callback
+                                                                                 : nullptr;
+                              });
+        }
+      });
 }
 
 void RegisterControls() {

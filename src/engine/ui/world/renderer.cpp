@@ -56,7 +56,8 @@ Bounds SpriteRenderer::bounds() const {
   if (s == nullptr) return {{transform()->position()}, {}};
   const Bounds local = s->bounds();
   const Vector3 scale = transform()->lossyScale();
-  return {transform()->TransformPoint(local.center), Vector3{local.size.x * std::fabs(scale.x), local.size.y * std::fabs(scale.y), 0}};
+  return {transform()->TransformPoint(local.center),
+          Vector3{local.size.x * std::fabs(scale.x), local.size.y * std::fabs(scale.y), 0}};
 }
 
 Material* SpriteRenderer::defaultMaterial() const {

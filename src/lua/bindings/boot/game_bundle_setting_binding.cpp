@@ -8,8 +8,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/boot/lua_records.h"
 #include "lua/bindings/boot/boot_bindings.h"
+#include "lua/bindings/boot/lua_records.h"
 #include "lua/bindings/services/lua_values.h"
 
 namespace qv {
@@ -28,12 +28,16 @@ std::optional<GameAssetBundle> Bundle1(S& s, const std::string& bundleName) { re
 std::optional<GameAssetBundle> Bundle2(S& s, const std::string& bundleName, const std::string& manifestName) {
   return s.GetBundle(bundleName, manifestName);
 }
-bool Same2(S& s, const std::string& hash, const std::string& bundleName) { return s.IsBundleSameHash(hash, bundleName); }
+bool Same2(S& s, const std::string& hash, const std::string& bundleName) {
+  return s.IsBundleSameHash(hash, bundleName);
+}
 bool Same3(S& s, const std::string& hash, const std::string& bundleName, const std::string& manifestName) {
   return s.IsBundleSameHash(hash, bundleName, manifestName);
 }
 void Remove1(S& s, const std::string& manifestName) { s.RemoveBundle(manifestName); }
-void Remove2(S& s, const std::string& manifestName, const std::string& bundleName) { s.RemoveBundle(manifestName, bundleName); }
+void Remove2(S& s, const std::string& manifestName, const std::string& bundleName) {
+  s.RemoveBundle(manifestName, bundleName);
+}
 Bundles AllPackageBundles(S& s) { return {s.GetAllPackageBundles()}; }
 Bundles GetBundles(S& s) { return {s.bundles}; }
 void SetBundles(S& s, const Bundles& v) { s.bundles = v.items; }

@@ -81,7 +81,8 @@ struct ResultRead<R, std::enable_if_t<std::is_integral_v<R> && !std::is_same_v<R
   static R Read(lua_State* L, int index) {
     int isInteger = 0;
     const lua_Integer value = lua_tointegerx(L, index, &isInteger);
-    if (isInteger == 0) ThrowCheckError(L, index, lua_isnumber(L, index) ? "number with integer representation" : "number");
+    if (isInteger == 0)
+      ThrowCheckError(L, index, lua_isnumber(L, index) ? "number with integer representation" : "number");
     return static_cast<R>(value);
   }
 };
@@ -92,9 +93,7 @@ struct ResultRead<std::string> {
   static std::string Read(lua_State* L, int index) {
     const int type = lua_type(L, index);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) return std::string();
-    size_t size = 0;
-    const char* text = lua_tolstring(L, index, &size);
-    return std::string(text, size);
+    return std::string(engine::lua_detail::ReadText(L, index));
   }
 };
 
@@ -165,7 +164,8 @@ class LuaDelegation {
     using C = Callback<R(A...), Tag>;
     engine::LuaCallbackValue value = engine::LuaType<engine::LuaCallbackValue>::Read(L, p);
     if (value.userdataIndex != 0) {
-      if (!engine::LuaType<C>::IsWrapped(L, value.userdataIndex)) delegation_detail::ThrowInvalidCast(L, engine::LuaKeyOf<C>(), typeid(C).name());
+      if (!engine::LuaType<C>::IsWrapped(L, value.userdataIndex))
+        delegation_detail::ThrowInvalidCast(L, engine::LuaKeyOf<C>(), typeid(C).name());
       callback = engine::LuaType<C>::ReadWrapped(L, value.userdataIndex);
     } else if (!value.function) {
       callback = nullptr;
@@ -180,7 +180,8 @@ class LuaDelegation {
   static C FromFunction(lua_State* L, const engine::LuaFunction& function, F invoker) {
     using Target = typename C::Target;
     if (std::shared_ptr<Target> live = function.Attached<Target>()) return C::Over(std::move(live));
-    if (function.AttachedToOther<Target>()) delegation_detail::ThrowInvalidCast(L, engine::LuaKeyOf<C>(), typeid(C).name());
+    if (function.AttachedToOther<Target>())
+      delegation_detail::ThrowInvalidCast(L, engine::LuaKeyOf<C>(), typeid(C).name());
     auto target = std::make_shared<Target>(Target{typename C::Function(std::move(invoker)), {}});
     function.Attach(target);
     return C::Over(std::move(target));
@@ -250,7 +251,9 @@ struct LuaType<qv::Callback<R(A...), Tag>> {
   }
   // A userdata wrapping a callback of exactly this type.
   static bool IsWrapped(lua_State* L, int i) { return lua_detail::IsHost(L, i, LuaKeyOf<C>()); }
-  static C ReadWrapped(lua_State* L, int i) { return *static_cast<C*>(lua_detail::ReadHost(L, i, LuaKeyOf<C>(), false)); }
+  static C ReadWrapped(lua_State* L, int i) {
+    return *static_cast<C*>(lua_detail::ReadHost(L, i, LuaKeyOf<C>(), false));
+  }
 };
 
 template <class C>

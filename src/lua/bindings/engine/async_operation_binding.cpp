@@ -9,14 +9,13 @@ namespace {
 
 using Shared = std::shared_ptr<engine::AsyncOperation>;
 
-bool IsDone(Shared& self) { return self->isDone(); }
-float Progress(Shared& self) { return self->progress(); }
-
 }  // namespace
 
 // The host type is the shared handle, which has no base of its own.
 void Lua_AsyncOperation::reg(lua_State* L) {
-  engine::LuaClass<Shared>(L, "AsyncOperation").Property<&IsDone>("isDone").Property<&Progress>("progress");
+  engine::LuaClass<Shared>(L, "AsyncOperation")
+      .Property<&engine::AsyncOperation::isDone>("isDone")
+      .Property<&engine::AsyncOperation::progress>("progress");
 }
 
 }  // namespace qv

@@ -16,8 +16,8 @@ LuaObjectList<engine::Component> ComponentsNamed(const engine::GameObject& objec
 // The first one on `object` or its descendants, depth first; inactive objects count only when asked.
 engine::Component* ComponentNamedInChildren(const engine::GameObject& object, std::string_view typeName,
                                             bool includeInactive);
-LuaObjectList<engine::Component> ComponentsNamedInChildren(const engine::GameObject& object,
-                                                           std::string_view typeName, bool includeInactive);
+LuaObjectList<engine::Component> ComponentsNamedInChildren(const engine::GameObject& object, std::string_view typeName,
+                                                           bool includeInactive);
 // The first one on `object` or its ancestors.
 engine::Component* ComponentNamedInParent(const engine::GameObject& object, std::string_view typeName);
 

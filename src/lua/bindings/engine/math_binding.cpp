@@ -13,9 +13,7 @@ namespace {
 using Coord = std::optional<float>;
 
 engine::Vector2 MakeVector2(Coord x, Coord y) { return {x.value_or(0), y.value_or(0)}; }
-engine::Vector3 MakeVector3(Coord x, Coord y, Coord z) {
-  return {x.value_or(0), y.value_or(0), z.value_or(0)};
-}
+engine::Vector3 MakeVector3(Coord x, Coord y, Coord z) { return {x.value_or(0), y.value_or(0), z.value_or(0)}; }
 engine::Vector4 MakeVector4(Coord x, Coord y, Coord z, Coord w) {
   return {x.value_or(0), y.value_or(0), z.value_or(0), w.value_or(0)};
 }
@@ -30,10 +28,7 @@ engine::Color MakeColor(Coord r, Coord g, Coord b, Coord a) {
 
 void Lua_Vector2::reg(lua_State* L) {
   using engine::Vector2;
-  engine::LuaClass<Vector2>(L, "Vector2")
-      .Constructor<&MakeVector2>()
-      .Field<&Vector2::x>("x")
-      .Field<&Vector2::y>("y");
+  engine::LuaClass<Vector2>(L, "Vector2").Constructor<&MakeVector2>().Field<&Vector2::x>("x").Field<&Vector2::y>("y");
 }
 
 void Lua_Vector3::reg(lua_State* L) {

@@ -7,9 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/script_error.h"
+#include "lua/bindings/engine/engine_bindings.h"
 #include "lua/bindings/engine/lua_async_operation.h"
 #include "lua/bindings/engine/lua_object_list.h"
-#include "lua/bindings/engine/engine_bindings.h"
 
 namespace qv {
 

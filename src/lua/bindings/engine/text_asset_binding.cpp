@@ -56,8 +56,6 @@ void Lua_TextAsset::reg(lua_State* L) {
       .Property<&TextAsset::dataSize>("dataSize");
 }
 
-void Lua_Resources::reg(lua_State* L) {
-  engine::LuaClass<engine::Resources>(L, "Resources").Static<&Load>("Load");
-}
+void Lua_Resources::reg(lua_State* L) { engine::LuaClass<engine::Resources>(L, "Resources").Static<&Load>("Load"); }
 
 }  // namespace qv

@@ -9,8 +9,8 @@
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/canvas/rect_transform_utility.h"
 #include "engine/ui/layout/text_anchor.h"
-#include "lua/bindings/engine_ui/enum_arguments.h"
 #include "lua/bindings/engine_ui/engine_ui_bindings.h"
+#include "lua/bindings/engine_ui/enum_arguments.h"
 
 namespace qv {
 
@@ -24,7 +24,8 @@ using engine::Vector2;
 
 int Channels(const Canvas& c) { return static_cast<int>(c.additionalShaderChannels); }
 void SetChannels(Canvas& c, int bits) {
-  if (bits < 0 || bits > 31) throw engine::LuaScriptError("shader channels " + std::to_string(bits) + " are out of range");
+  if (bits < 0 || bits > 31)
+    throw engine::LuaScriptError("shader channels " + std::to_string(bits) + " are out of range");
   c.additionalShaderChannels = static_cast<engine::AdditionalCanvasShaderChannels>(bits);
 }
 float PlaneDistance(const Canvas& c) { return c.planeDistance; }
@@ -48,8 +49,12 @@ std::tuple<bool, engine::Vector3> WorldPoint(const RectTransform* rect, Vector2 
 bool Contains(const RectTransform* rect, Vector2 screenPoint, engine::Camera* cam) {
   return RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, cam);
 }
-Vector2 ToScreen(engine::Camera* cam, engine::Vector3 world) { return RectTransformUtility::WorldToScreenPoint(cam, world); }
-Vector2 AdjustPoint(Vector2 point, engine::Transform* t, Canvas* c) { return RectTransformUtility::PixelAdjustPoint(point, t, c); }
+Vector2 ToScreen(engine::Camera* cam, engine::Vector3 world) {
+  return RectTransformUtility::WorldToScreenPoint(cam, world);
+}
+Vector2 AdjustPoint(Vector2 point, engine::Transform* t, Canvas* c) {
+  return RectTransformUtility::PixelAdjustPoint(point, t, c);
+}
 engine::Rect AdjustRect(RectTransform* rect, Canvas* c) { return RectTransformUtility::PixelAdjustRect(rect, c); }
 
 }  // namespace
@@ -58,7 +63,8 @@ void Lua_Canvas::reg(lua_State* L) {
   engine::LuaClass<Canvas>(L, "Canvas")
       .Base<engine::Behaviour>()
       .Static<&Canvas::ForceUpdateCanvases>("ForceUpdateCanvases")
-      .Property<&Canvas::renderMode, &SetChecked<Canvas, engine::RenderMode, &Canvas::set_renderMode, engine::RenderMode::WorldSpace>>(
+      .Property<&Canvas::renderMode,
+                &SetChecked<Canvas, engine::RenderMode, &Canvas::set_renderMode, engine::RenderMode::WorldSpace>>(
           "renderMode")
       .Property<&Canvas::scaleFactor, &Canvas::set_scaleFactor>("scaleFactor")
       .Property<&Canvas::sortingOrder, &Canvas::set_sortingOrder>("sortingOrder")
@@ -92,8 +98,8 @@ void Lua_RectTransformUtility::reg(lua_State* L) {
 }
 
 void Lua_TextAnchor::reg(lua_State* L) {
-  const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                         "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  const char* names[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                         "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   engine::LuaClass<engine::TextAnchor> anchors(L, "TextAnchor");
   for (int i = 0; i < 9; ++i) anchors.Constant(names[i], i);
 }

@@ -24,7 +24,9 @@ bool TryQueueGraphic(Graphic* g) { return CanvasUpdateRegistry::TryRegisterCanva
 void Unqueue(Graphic* g) { CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(g); }
 
 LuaObjectList<Graphic> GraphicsOf(engine::Canvas* c) { return {GraphicRegistry::GetGraphicsForCanvas(c)}; }
-LuaObjectList<Graphic> RaycastablesOf(engine::Canvas* c) { return {GraphicRegistry::GetRaycastableGraphicsForCanvas(c)}; }
+LuaObjectList<Graphic> RaycastablesOf(engine::Canvas* c) {
+  return {GraphicRegistry::GetRaycastableGraphicsForCanvas(c)};
+}
 
 }  // namespace
 

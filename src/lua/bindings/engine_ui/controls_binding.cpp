@@ -25,8 +25,8 @@ namespace qv {
 namespace {
 
 using engine::Button;
-using engine::ScrollRect;
 using engine::Scrollbar;
+using engine::ScrollRect;
 using engine::Selectable;
 using engine::Slider;
 using engine::Toggle;
@@ -91,7 +91,8 @@ void Lua_Selectable::reg(lua_State* L) {
       .StaticProperty<&T::allSelectableCount>("allSelectableCount")
       .Method<&T::IsInteractable>("IsInteractable")
       .Method<&T::Select>("Select")
-      .Property<&T::transition, &SetChecked<T, T::Transition, &T::set_transition, T::Transition::Animation>>("transition")
+      .Property<&T::transition, &SetChecked<T, T::Transition, &T::set_transition, T::Transition::Animation>>(
+          "transition")
       .Property<&T::colors, &T::set_colors>("colors")
       .Property<&T::spriteState, &T::set_spriteState>("spriteState")
       .Property<&T::animationTriggers, &T::set_animationTriggers>("animationTriggers")
@@ -184,15 +185,16 @@ void Lua_ScrollRect::reg(lua_State* L) {
       .Property<&T::viewport, &T::set_viewport>("viewport")
       .Property<&T::horizontal, &T::set_horizontal>("horizontal")
       .Property<&T::vertical, &T::set_vertical>("vertical")
-      .Property<&T::movementType, &SetChecked<T, T::MovementType, &T::set_movementType, T::MovementType::Clamped>>("movementType")
+      .Property<&T::movementType, &SetChecked<T, T::MovementType, &T::set_movementType, T::MovementType::Clamped>>(
+          "movementType")
       .Property<&Elasticity, &SetElasticity>("elasticity")
       .Property<&Inertia, &SetInertia>("inertia")
       .Property<&Deceleration, &SetDeceleration>("decelerationRate")
       .Property<&Sensitivity, &SetSensitivity>("scrollSensitivity")
       .Property<&T::horizontalScrollbar, &T::set_horizontalScrollbar>("horizontalScrollbar")
       .Property<&T::verticalScrollbar, &T::set_verticalScrollbar>("verticalScrollbar")
-      .Property<&T::horizontalScrollbarVisibility,
-                &SetChecked<T, Visibility, &T::set_horizontalScrollbarVisibility, Visibility::AutoHideAndExpandViewport>>(
+      .Property<&T::horizontalScrollbarVisibility, &SetChecked<T, Visibility, &T::set_horizontalScrollbarVisibility,
+                                                               Visibility::AutoHideAndExpandViewport>>(
           "horizontalScrollbarVisibility")
       .Property<&T::verticalScrollbarVisibility,
                 &SetChecked<T, Visibility, &T::set_verticalScrollbarVisibility, Visibility::AutoHideAndExpandViewport>>(
@@ -207,6 +209,8 @@ void Lua_ScrollRect::reg(lua_State* L) {
       .Property<&EventOf<ScrollRectEvent, T, T::ScrollRectEvent, &T::onValueChanged>>("onValueChanged");
 }
 
-void Lua_ScrollRect_ScrollRectEvent::reg(lua_State* L) { RegisterEvent<ScrollRectEvent, Vector2>(L, "ScrollRect.ScrollRectEvent"); }
+void Lua_ScrollRect_ScrollRectEvent::reg(lua_State* L) {
+  RegisterEvent<ScrollRectEvent, Vector2>(L, "ScrollRect.ScrollRectEvent");
+}
 
 }  // namespace qv

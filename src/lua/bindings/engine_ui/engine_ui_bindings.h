@@ -7,9 +7,9 @@ struct lua_State;
 
 namespace qv {
 
-#define QV_UI_WRAPPER(name)           \
-  struct name {                       \
-    static void reg(lua_State* L);    \
+#define QV_UI_WRAPPER(name)        \
+  struct name {                    \
+    static void reg(lua_State* L); \
   }
 
 // The behaviour base and the once-a-frame rebuild.

@@ -11,7 +11,8 @@ namespace qv {
 template <class E>
 E CheckedEnum(E value, E last, const char* what) {
   const int v = static_cast<int>(value);
-  if (v < 0 || v > static_cast<int>(last)) throw engine::LuaScriptError(std::string(what) + " " + std::to_string(v) + " is out of range");
+  if (v < 0 || v > static_cast<int>(last))
+    throw engine::LuaScriptError(std::string(what) + " " + std::to_string(v) + " is out of range");
   return value;
 }
 

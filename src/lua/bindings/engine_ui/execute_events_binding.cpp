@@ -53,7 +53,8 @@ const Role kRoles[] = {
     RoleOf<engine::ISelectHandler, &ExecuteEvents::selectHandler>("selectHandler", Role::kBase),
     RoleOf<engine::IDeselectHandler, &ExecuteEvents::deselectHandler>("deselectHandler", Role::kBase),
     RoleOf<engine::IMoveHandler, &ExecuteEvents::moveHandler>("moveHandler", Role::kAxis),
-    RoleOf<engine::IInitializePotentialDragHandler, &ExecuteEvents::initializePotentialDrag>("initializePotentialDrag", Role::kPointer),
+    RoleOf<engine::IInitializePotentialDragHandler, &ExecuteEvents::initializePotentialDrag>("initializePotentialDrag",
+                                                                                             Role::kPointer),
     RoleOf<engine::IBeginDragHandler, &ExecuteEvents::beginDragHandler>("beginDragHandler", Role::kPointer),
     RoleOf<engine::IEndDragHandler, &ExecuteEvents::endDragHandler>("endDragHandler", Role::kPointer),
     RoleOf<engine::ISubmitHandler, &ExecuteEvents::submitHandler>("submitHandler", Role::kBase),
@@ -62,7 +63,8 @@ const Role kRoles[] = {
 constexpr int kRoleCount = static_cast<int>(sizeof kRoles / sizeof kRoles[0]);
 
 const Role& RoleNumbered(int role) {
-  if (role < 0 || role >= kRoleCount) throw engine::LuaScriptError("event role " + std::to_string(role) + " is out of range");
+  if (role < 0 || role >= kRoleCount)
+    throw engine::LuaScriptError("event role " + std::to_string(role) + " is out of range");
   return kRoles[role];
 }
 

@@ -3,8 +3,8 @@
 #include "engine/luart/lua_class.h"
 #include "engine/ui/images/image.h"
 #include "engine/ui/images/raw_image.h"
-#include "lua/bindings/engine_ui/enum_arguments.h"
 #include "lua/bindings/engine_ui/engine_ui_bindings.h"
+#include "lua/bindings/engine_ui/enum_arguments.h"
 
 namespace qv {
 
@@ -15,7 +15,8 @@ using engine::Image;
 float HitThreshold(const Image& i) { return i.alphaHitTestMinimumThreshold; }
 void SetHitThreshold(Image& i, float t) { i.alphaHitTestMinimumThreshold = t; }
 void SetOrigin(Image& i, int origin) {
-  if (origin < 0 || origin > 3) throw engine::LuaScriptError("fill origin " + std::to_string(origin) + " is out of range");
+  if (origin < 0 || origin > 3)
+    throw engine::LuaScriptError("fill origin " + std::to_string(origin) + " is out of range");
   i.set_fillOrigin(origin);
 }
 

@@ -6,8 +6,8 @@
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/layout_rebuilder.h"
 #include "engine/ui/layout/layout_utility.h"
-#include "lua/bindings/engine_ui/enum_arguments.h"
 #include "lua/bindings/engine_ui/engine_ui_bindings.h"
+#include "lua/bindings/engine_ui/enum_arguments.h"
 
 namespace qv {
 
@@ -21,8 +21,12 @@ using engine::LayoutUtility;
 using engine::RectTransform;
 
 float MinSize(const RectTransform* rect, int axis) { return LayoutUtility::GetMinSize(rect, axis == 0 ? 0 : 1); }
-float PreferredSize(const RectTransform* rect, int axis) { return LayoutUtility::GetPreferredSize(rect, axis == 0 ? 0 : 1); }
-float FlexibleSize(const RectTransform* rect, int axis) { return LayoutUtility::GetFlexibleSize(rect, axis == 0 ? 0 : 1); }
+float PreferredSize(const RectTransform* rect, int axis) {
+  return LayoutUtility::GetPreferredSize(rect, axis == 0 ? 0 : 1);
+}
+float FlexibleSize(const RectTransform* rect, int axis) {
+  return LayoutUtility::GetFlexibleSize(rect, axis == 0 ? 0 : 1);
+}
 
 }  // namespace
 
@@ -35,8 +39,8 @@ void Lua_LayoutGroup::reg(lua_State* L) {
       .Method<&LayoutGroup::SetLayoutVertical>("SetLayoutVertical")
       .Property<&LayoutGroup::padding, &LayoutGroup::set_padding>("padding")
       .Property<&LayoutGroup::childAlignment,
-                &SetChecked<LayoutGroup, engine::TextAnchor, &LayoutGroup::set_childAlignment, engine::TextAnchor::LowerRight>>(
-          "childAlignment")
+                &SetChecked<LayoutGroup, engine::TextAnchor, &LayoutGroup::set_childAlignment,
+                            engine::TextAnchor::LowerRight>>("childAlignment")
       .Property<&LayoutGroup::minWidth>("minWidth")
       .Property<&LayoutGroup::preferredWidth>("preferredWidth")
       .Property<&LayoutGroup::flexibleWidth>("flexibleWidth")
@@ -76,7 +80,8 @@ void Lua_GridLayoutGroup::reg(lua_State* L) {
       .Property<&G::startAxis, &SetChecked<G, G::Axis, &G::set_startAxis, G::Axis::Vertical>>("startAxis")
       .Property<&G::cellSize, &G::set_cellSize>("cellSize")
       .Property<&G::spacing, &G::set_spacing>("spacing")
-      .Property<&G::constraint, &SetChecked<G, G::Constraint, &G::set_constraint, G::Constraint::FixedRowCount>>("constraint")
+      .Property<&G::constraint, &SetChecked<G, G::Constraint, &G::set_constraint, G::Constraint::FixedRowCount>>(
+          "constraint")
       .Property<&G::constraintCount, &G::set_constraintCount>("constraintCount");
 }
 

@@ -49,7 +49,8 @@ void Lua_ColorBlock::reg(lua_State* L) {
 void Lua_SpriteState::reg(lua_State* L) {
   engine::LuaClass<SpriteState>(L, "SpriteState")
       .Constructor<&NewSpriteState>()
-      .Property<&GetSprite<&SpriteState::highlightedSprite>, &SetSprite<&SpriteState::highlightedSprite>>("highlightedSprite")
+      .Property<&GetSprite<&SpriteState::highlightedSprite>, &SetSprite<&SpriteState::highlightedSprite>>(
+          "highlightedSprite")
       .Property<&GetSprite<&SpriteState::pressedSprite>, &SetSprite<&SpriteState::pressedSprite>>("pressedSprite")
       .Property<&GetSprite<&SpriteState::selectedSprite>, &SetSprite<&SpriteState::selectedSprite>>("selectedSprite")
       .Property<&GetSprite<&SpriteState::disabledSprite>, &SetSprite<&SpriteState::disabledSprite>>("disabledSprite");

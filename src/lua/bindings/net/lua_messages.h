@@ -18,21 +18,37 @@ namespace Interface = Assets::Network::Interface;
 // Members every answer class declares: MessageId (read and write), CommandId, ErrorCode, Data,
 // MessageType and ResponeTime (read and write).
 template <class T>
-int32_t MessageIdOf(T& m) { return m.MessageId(); }
+int32_t MessageIdOf(T& m) {
+  return m.MessageId();
+}
 template <class T>
-void SetMessageId(T& m, int32_t id) { m.set_MessageId(id); }
+void SetMessageId(T& m, int32_t id) {
+  m.set_MessageId(id);
+}
 template <class T>
-int32_t CommandIdOf(T& m) { return m.CommandId(); }
+int32_t CommandIdOf(T& m) {
+  return m.CommandId();
+}
 template <class T>
-int32_t ErrorCodeOf(T& m) { return m.ErrorCode(); }
+int32_t ErrorCodeOf(T& m) {
+  return m.ErrorCode();
+}
 template <class T>
-const Bytes& DataOf(T& m) { return m.Data(); }
+const Bytes& DataOf(T& m) {
+  return m.Data();
+}
 template <class T>
-Interface::MessageType MessageTypeOf(T& m) { return m.MessageType(); }
+Interface::MessageType MessageTypeOf(T& m) {
+  return m.MessageType();
+}
 template <class T>
-int64_t ResponeTimeOf(T& m) { return m.ResponeTime(); }
+int64_t ResponeTimeOf(T& m) {
+  return m.ResponeTime();
+}
 template <class T>
-void SetResponeTime(T& m, int64_t ms) { m.set_ResponeTime(ms); }
+void SetResponeTime(T& m, int64_t ms) {
+  m.set_ResponeTime(ms);
+}
 
 template <class T>
 void AnswerMembers(engine::LuaClass<T>& cls) {

@@ -50,14 +50,17 @@ std::tuple<bool, std::string> Contains(Group& self, const std::string& filepath)
   const bool found = self.Contains(filepath, bundleName);
   return {found, bundleName};
 }
-void UnloadBundle(Group& self, const std::string& bundleName, bool unloadAll) { self.UnloadBundle(bundleName, unloadAll); }
+void UnloadBundle(Group& self, const std::string& bundleName, bool unloadAll) {
+  self.UnloadBundle(bundleName, unloadAll);
+}
 void RemoveBundleLoader(Group& self, std::optional<LoaderPtr> loader) {
   if (loader) self.RemoveBundleLoader(*loader);
 }
 RequestPtr LoadManifestByVersion(Group& self, std::optional<Texts> variants, int32_t version) {
   return self.LoadManifest(ItemsOf(std::move(variants)), version);
 }
-RequestPtr LoadManifestByHash(Group& self, std::optional<Texts> variants, int32_t version, const std::string& hashCode) {
+RequestPtr LoadManifestByHash(Group& self, std::optional<Texts> variants, int32_t version,
+                              const std::string& hashCode) {
   return self.LoadManifest(ItemsOf(std::move(variants)), version, hashCode);
 }
 Loaders GetUncachedLoaders(Group& self) { return {self.GetUncachedLoaders()}; }
@@ -65,22 +68,6 @@ Loaders GetUncachedLoaders(Group& self) { return {self.GetUncachedLoaders()}; }
 // --- request ------------------------------------------------------------------------------------
 
 RequestPtr NewRequest() { return std::make_shared<AssetBundleGroupRequest>(); }
-
-template <auto M>
-struct RequestField {
-  static auto Get(RequestPtr& self) { return (*self).*M; }
-  template <class V>
-  static void SetAs(RequestPtr& self, V value) {
-    (*self).*M = std::move(value);
-  }
-};
-
-engine::Object* Value(RequestPtr& self) { return self->value(); }
-void SetOnDone(RequestPtr& self, LuaCallbackAssignment<AssetBundleGroupRequest::DoneCallback> value) {
-  ApplyCallbackOp(self->onDone, value.op, value.callback);
-}
-void NotifyDone(RequestPtr& self, engine::Object* value, bool success) { self->NotifyDone(value, success); }
-bool KeepWaiting(RequestPtr& self) { return self->keepWaiting(); }
 
 }  // namespace
 
@@ -116,18 +103,18 @@ void Lua_AssetBundleGroup_Request::reg(lua_State* L) {
   using R = AssetBundleGroupRequest;
   engine::LuaClass<RequestPtr>(L, "AssetBundleGroup.Request")
       .Constructor<&NewRequest>()
-      .Property<&Value>("value")
-      .Property<nullptr, &SetOnDone>("onDone")
-      .Property<&RequestField<&R::progress>::Get, &RequestField<&R::progress>::SetAs<float>>("progress")
-      .Property<&RequestField<&R::userValue>::Get, &RequestField<&R::userValue>::SetAs<std::string>>("userValue")
-      .Property<&RequestField<&R::isAssetCached>::Get, &RequestField<&R::isAssetCached>::SetAs<bool>>("isAssetCached")
-      .Property<&RequestField<&R::assetSize>::Get, &RequestField<&R::assetSize>::SetAs<float>>("assetSize")
-      .Property<&RequestField<&R::assetProgress>::Get, &RequestField<&R::assetProgress>::SetAs<float>>("assetProgress")
-      .Property<&RequestField<&R::assetName>::Get, &RequestField<&R::assetName>::SetAs<std::string>>("assetName")
-      .Property<&RequestField<&R::isDone>::Get, &RequestField<&R::isDone>::SetAs<bool>>("isDone")
-      .Property<&RequestField<&R::success>::Get, &RequestField<&R::success>::SetAs<bool>>("success")
-      .Property<&KeepWaiting>("keepWaiting")
-      .Method<&NotifyDone>("NotifyDone");
+      .Property<&R::value>("value")
+      .Property<nullptr, &LuaCallbackSetter<&R::onDone>>("onDone")
+      .Field<&R::progress>("progress")
+      .Field<&R::userValue>("userValue")
+      .Field<&R::isAssetCached>("isAssetCached")
+      .Field<&R::assetSize>("assetSize")
+      .Field<&R::assetProgress>("assetProgress")
+      .Field<&R::assetName>("assetName")
+      .Field<&R::isDone>("isDone")
+      .Field<&R::success>("success")
+      .Property<&R::keepWaiting>("keepWaiting")
+      .Method<&R::NotifyDone>("NotifyDone");
 }
 
 }  // namespace qv

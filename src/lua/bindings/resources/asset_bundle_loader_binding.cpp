@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/hash128.h"
@@ -30,48 +31,25 @@ using bundle_values::VersionOrHash;
 std::vector<std::string> UrlsOf(Urls urls) { return urls ? std::move(urls->items) : std::vector<std::string>(); }
 
 LoaderPtr New(std::string bundleName, VersionOrHash versionOrHash, Urls urls) {
-  if (versionOrHash.hash) return std::make_shared<Loader>(std::move(bundleName), *versionOrHash.hash, UrlsOf(std::move(urls)));
+  if (versionOrHash.hash)
+    return std::make_shared<Loader>(std::move(bundleName), *versionOrHash.hash, UrlsOf(std::move(urls)));
   return std::make_shared<Loader>(std::move(bundleName), versionOrHash.version, UrlsOf(std::move(urls)));
 }
 
-const std::string& BundleName(LoaderPtr& self) { return self->bundleName(); }
 // As an Object: the bundle class itself is not bound for scripts.
-engine::Object* Raw(LoaderPtr& self) { return self->raw(); }
-bool IsLoaded(LoaderPtr& self) { return self->isLoaded(); }
-float ByteSize(LoaderPtr& self) { return self->byteSize(); }
-
-lua_values::LuaArray<std::string> GetUrls(LoaderPtr& self) { return {self->_urls}; }
-void SetUrls(LoaderPtr& self, Urls urls) { self->_urls = UrlsOf(std::move(urls)); }
-engine::Hash128 GetHash(LoaderPtr& self) { return self->_hash; }
-void SetHash(LoaderPtr& self, const engine::Hash128& hash) { self->_hash = hash; }
-int32_t GetVersion(LoaderPtr& self) { return self->_version; }
-void SetVersion(LoaderPtr& self, int32_t version) { self->_version = version; }
-engine::Hash128 GetRealHash(LoaderPtr& self) { return self->_realHash; }
-void SetRealHash(LoaderPtr& self, const engine::Hash128& hash) { self->_realHash = hash; }
-int32_t GetRealVersion(LoaderPtr& self) { return self->_realVersion; }
-void SetRealVersion(LoaderPtr& self, int32_t version) { self->_realVersion = version; }
-
-void UpdateUrl(LoaderPtr& self, Urls urls) { self->UpdateUrl(UrlsOf(std::move(urls))); }
-void UpdateHash(LoaderPtr& self, const engine::Hash128& hash) { self->UpdateHash(hash); }
-void UpdateVersion(LoaderPtr& self, int32_t version) { self->UpdateVersion(version); }
-void UpdateSize(LoaderPtr& self, int32_t size) { self->UpdateSize(size); }
-bool IsAnyVersionCached(LoaderPtr& self) { return self->IsVersionCached(); }
-bool IsUrlVersionCached(LoaderPtr& self, const std::string& url) { return self->IsVersionCached(url); }
-bool IsLatestLoader(LoaderPtr& self) { return self->IsLatestLoader(); }
-std::shared_ptr<AssetBundleGroupRequest> LoadAsync(LoaderPtr& self, Loader::AssetCallback onDone) {
-  return self->LoadAsync(std::move(onDone));
+engine::Object* Raw(Loader& self) { return self.raw(); }
+lua_values::LuaArray<std::string> GetUrls(Loader& self) { return {self._urls}; }
+void SetUrls(Loader& self, Urls urls) { self._urls = UrlsOf(std::move(urls)); }
+void UpdateUrl(Loader& self, Urls urls) { self.UpdateUrl(UrlsOf(std::move(urls))); }
+engine::Object* LoadAsset(Loader& self, const std::string& assetPath, AssetTypeArg type) {
+  return self.LoadAsset(assetPath, *type.type);
 }
-void Unload(LoaderPtr& self, bool unloadAll) { self->Unload(unloadAll); }
-bool Contains(LoaderPtr& self, const std::string& assetPath) { return self->Contains(assetPath); }
-engine::Object* LoadAsset(LoaderPtr& self, const std::string& assetPath, AssetTypeArg type) {
-  return self->LoadAsset(assetPath, *type.type);
-}
-LuaObjectList<engine::Object> LoadAllAssets(LoaderPtr& self) { return {self->LoadAllAssets()}; }
-lua_values::LuaArray<std::string> GetAllAssetNames(LoaderPtr& self) { return {self->GetAllAssetNames()}; }
+LuaObjectList<engine::Object> LoadAllAssets(Loader& self) { return {self.LoadAllAssets()}; }
+lua_values::LuaArray<std::string> GetAllAssetNames(Loader& self) { return {self.GetAllAssetNames()}; }
 // The routine handle stays on the host side: scripts learn of the end through `onDone`.
-void LoadAssetAsync(LoaderPtr& self, const std::string& assetPath, AssetTypeArg type, Loader::AssetCallback onDone) {
+void LoadAssetAsync(Loader& self, const std::string& assetPath, AssetTypeArg type, Loader::AssetCallback onDone) {
   if (!onDone) throw engine::LuaScriptError("LoadAssetAsync: onDone is required");
-  self->LoadAssetAsync(assetPath, *type.type, std::move(onDone));
+  self.LoadAssetAsync(assetPath, *type.type, std::move(onDone));
 }
 
 }  // namespace
@@ -79,26 +57,27 @@ void LoadAssetAsync(LoaderPtr& self, const std::string& assetPath, AssetTypeArg 
 void Lua_AssetBundleLoader::reg(lua_State* L) {
   engine::LuaClass<LoaderPtr>(L, "AssetBundleLoader")
       .Constructor<&New>()
-      .Property<&BundleName>("bundleName")
-      .Property<&BundleName>("name")
+      .Property<&Loader::bundleName>("bundleName")
+      .Property<&Loader::name>("name")
       .Property<&Raw>("raw")
-      .Property<&IsLoaded>("isLoaded")
-      .Property<&ByteSize>("byteSize")
+      .Property<&Loader::isLoaded>("isLoaded")
+      .Property<&Loader::byteSize>("byteSize")
       .Property<&GetUrls, &SetUrls>("_urls")
-      .Property<&GetHash, &SetHash>("_hash")
-      .Property<&GetVersion, &SetVersion>("_version")
-      .Property<&GetRealHash, &SetRealHash>("_realHash")
-      .Property<&GetRealVersion, &SetRealVersion>("_realVersion")
+      .Field<&Loader::_hash>("_hash")
+      .Field<&Loader::_version>("_version")
+      .Field<&Loader::_realHash>("_realHash")
+      .Field<&Loader::_realVersion>("_realVersion")
       .StaticField<&Loader::wwwTimeOut>("wwwTimeOut")
       .Method<&UpdateUrl>("UpdateUrl")
-      .Method<&UpdateHash>("UpdateHash")
-      .Method<&UpdateVersion>("UpdateVersion")
-      .Method<&UpdateSize>("UpdateSize")
-      .Method<&IsAnyVersionCached, &IsUrlVersionCached>("IsVersionCached")
-      .Method<&IsLatestLoader>("IsLatestLoader")
-      .Method<&LoadAsync>("LoadAsync")
-      .Method<&Unload>("Unload")
-      .Method<&Contains>("Contains")
+      .Method<&Loader::UpdateHash>("UpdateHash")
+      .Method<&Loader::UpdateVersion>("UpdateVersion")
+      .Method<&Loader::UpdateSize>("UpdateSize")
+      .Method<engine::LuaForm<bool() const>(&Loader::IsVersionCached),
+              engine::LuaForm<bool(std::string_view) const>(&Loader::IsVersionCached)>("IsVersionCached")
+      .Method<&Loader::IsLatestLoader>("IsLatestLoader")
+      .Method<&Loader::LoadAsync>("LoadAsync")
+      .Method<&Loader::Unload>("Unload")
+      .Method<&Loader::Contains>("Contains")
       .Method<&LoadAsset>("LoadAsset")
       .Method<&LoadAllAssets>("LoadAllAssets")
       .Method<&GetAllAssetNames>("GetAllAssetNames")

@@ -19,37 +19,28 @@ namespace {
 using bundle_values::AssetTypeArg;
 using Group = CrossAssetBundleGroup;
 using GroupPtr = std::shared_ptr<CrossAssetBundleGroup>;
-using RequestPtr = std::shared_ptr<AssetBundleGroupRequest>;
 
 GroupPtr New() { return std::make_shared<Group>(); }
 
-bool ContainsBundle(GroupPtr& self, std::string_view bundleName) { return self->ContainsBundle(bundleName); }
-bool IsBundleLoaded(GroupPtr& self, std::string_view bundleName) { return self->IsBundleLoaded(bundleName); }
-bool ContainsAsset(GroupPtr& self, std::string_view assetPath) { return self->ContainsAsset(assetPath); }
-void AssertBundleExist(GroupPtr& self, std::string_view bundleName) { self->AssertBundleExist(bundleName); }
-RequestPtr LoadBundleAsync(GroupPtr& self, std::string_view bundleName) { return self->LoadBundleAsync(bundleName); }
-RequestPtr LoadAllBundlesAsync(GroupPtr& self) { return self->LoadAllBundlesAsync(); }
-void UnloadBundle(GroupPtr& self, std::string_view bundleName, bool all) { self->UnloadBundle(bundleName, all); }
-void UnloadAllBundles0(GroupPtr& self) { self->UnloadAllBundles(); }
-void UnloadAllBundles1(GroupPtr& self, bool unloadAll) { self->UnloadAllBundles(unloadAll); }
-void LoadAllAssets(GroupPtr& self) { self->LoadAllAssets(); }
-engine::Object* LoadByBundle(GroupPtr& self, std::string_view bundleName, std::string_view relativePath,
+// The form without arguments: the default of the host member.
+void UnloadAllBundles(Group& self) { self.UnloadAllBundles(); }
+engine::Object* LoadByBundle(Group& self, std::string_view bundleName, std::string_view relativePath,
                              AssetTypeArg type) {
-  return self->LoadAsset(bundleName, relativePath, *type.type);
+  return self.LoadAsset(bundleName, relativePath, *type.type);
 }
-engine::Object* LoadByPath(GroupPtr& self, std::string_view fullPath, AssetTypeArg type) {
-  return self->LoadAsset(fullPath, *type.type);
+engine::Object* LoadByPath(Group& self, std::string_view fullPath, AssetTypeArg type) {
+  return self.LoadAsset(fullPath, *type.type);
 }
-void LoadByBundleAsync(GroupPtr& self, std::string_view bundleName, std::string_view relative, AssetTypeArg type,
+void LoadByBundleAsync(Group& self, std::string_view bundleName, std::string_view relative, AssetTypeArg type,
                        Group::AssetCallback onDone) {
-  self->LoadAssetAsync(bundleName, relative, *type.type, std::move(onDone));
+  self.LoadAssetAsync(bundleName, relative, *type.type, std::move(onDone));
 }
-void LoadByPathAsync(GroupPtr& self, std::string_view fullPath, AssetTypeArg type, Group::AssetCallback onDone) {
-  self->LoadAssetAsync(fullPath, *type.type, std::move(onDone));
+void LoadByPathAsync(Group& self, std::string_view fullPath, AssetTypeArg type, Group::AssetCallback onDone) {
+  self.LoadAssetAsync(fullPath, *type.type, std::move(onDone));
 }
-std::tuple<bool, engine::Object*> TryLoadAsset(GroupPtr& self, std::string_view fullPath, AssetTypeArg type) {
+std::tuple<bool, engine::Object*> TryLoadAsset(Group& self, std::string_view fullPath, AssetTypeArg type) {
   engine::Object* result = nullptr;
-  const bool found = self->TryLoadAsset(fullPath, *type.type, result);
+  const bool found = self.TryLoadAsset(fullPath, *type.type, result);
   return {found, result};
 }
 
@@ -59,15 +50,15 @@ void Lua_CrossAssetBundleGroup::reg(lua_State* L) {
   engine::LuaClass<GroupPtr>(L, "CrossAssetBundleGroup")
       .Constructor<&New>()
       .StaticProperty<&Group::actualLoadMode>("actualLoadMode")
-      .Method<&ContainsBundle>("ContainsBundle")
-      .Method<&IsBundleLoaded>("IsBundleLoaded")
-      .Method<&ContainsAsset>("ContainsAsset")
-      .Method<&AssertBundleExist>("AssertBundleExist")
-      .Method<&LoadBundleAsync>("LoadBundleAsync")
-      .Method<&LoadAllBundlesAsync>("LoadAllBundlesAsync")
-      .Method<&UnloadBundle>("UnloadBundle")
-      .Method<&UnloadAllBundles0, &UnloadAllBundles1>("UnloadAllBundles")
-      .Method<&LoadAllAssets>("LoadAllAssets")
+      .Method<&Group::ContainsBundle>("ContainsBundle")
+      .Method<&Group::IsBundleLoaded>("IsBundleLoaded")
+      .Method<&Group::ContainsAsset>("ContainsAsset")
+      .Method<&Group::AssertBundleExist>("AssertBundleExist")
+      .Method<&Group::LoadBundleAsync>("LoadBundleAsync")
+      .Method<&Group::LoadAllBundlesAsync>("LoadAllBundlesAsync")
+      .Method<&Group::UnloadBundle>("UnloadBundle")
+      .Method<&UnloadAllBundles, &Group::UnloadAllBundles>("UnloadAllBundles")
+      .Method<&Group::LoadAllAssets>("LoadAllAssets")
       .Method<&LoadByPath, &LoadByBundle>("LoadAsset")
       .Method<&LoadByPathAsync, &LoadByBundleAsync>("LoadAssetAsync")
       .Method<&TryLoadAsset>("TryLoadAsset");

@@ -35,12 +35,10 @@ struct LuaType<qv::ConfigText> {
   }
   static qv::ConfigText Read(lua_State* L, int i) {
     // Converts a copy: a key under traversal must stay a number.
-    lua_pushvalue(L, i);
+    if (lua_type(L, i) == LUA_TNUMBER) return {lua_detail::NumberText(L, i)};
     size_t n = 0;
-    const char* s = lua_tolstring(L, -1, &n);
-    qv::ConfigText out{std::string(s, n)};
-    lua_pop(L, 1);
-    return out;
+    const char* s = lua_tolstring(L, i, &n);
+    return {std::string(s, n)};
   }
 };
 

@@ -28,7 +28,8 @@ GameRes* Instance() { return GameRes::INSTANCE(); }
 void CreateAsync2(const std::string& manifestName, GameRes::GroupCallback onDone) {
   GameRes::CreateAsync(manifestName, std::move(onDone));
 }
-void CreateAsync3(const std::string& manifestName, GameRes::GroupCallback onDone, std::optional<Texts> varientParttern) {
+void CreateAsync3(const std::string& manifestName, GameRes::GroupCallback onDone,
+                  std::optional<Texts> varientParttern) {
   GameRes::CreateAsync(manifestName, std::move(onDone),
                        varientParttern ? std::move(varientParttern->items) : std::vector<std::string>());
 }

@@ -16,9 +16,7 @@ using lua_values::LuaArray;
 using Bytes = std::vector<uint8_t>;  // ByteArray objects; scripts may pass strings
 
 Bytes Compress(const Bytes& data) { return GameCompress::Compress(data); }
-Bytes CompressTimed(const Bytes& data, bool modifyTimeEnable) {
-  return GameCompress::Compress(data, modifyTimeEnable);
-}
+Bytes CompressTimed(const Bytes& data, bool modifyTimeEnable) { return GameCompress::Compress(data, modifyTimeEnable); }
 Bytes DeCompress(const Bytes& zipData) { return GameCompress::DeCompress(zipData); }
 std::string DeCompressToString(const Bytes& zipData) { return GameCompress::DeCompressToString(zipData); }
 std::optional<LuaArray<std::string>> MultiDeCompress(const Bytes& bytes, const LuaArray<bool>& isCompressed) {

@@ -48,7 +48,8 @@ void Delete3(Db& db, const std::string& tableName, int userId, const Text& key) 
 int NonQuery3(Db& db, const std::string& tableName, const std::string& colDefine, const std::string& sql) {
   return db.TryExecNonQuery(tableName, colDefine, sql);
 }
-int NonQuery4(Db& db, const std::string& tableName, const std::string& colDefine, const std::string& sql, bool inputJSON) {
+int NonQuery4(Db& db, const std::string& tableName, const std::string& colDefine, const std::string& sql,
+              bool inputJSON) {
   return db.TryExecNonQuery(tableName, colDefine, sql, inputJSON);
 }
 

@@ -18,13 +18,17 @@ using lua_values::LuaArray;
 
 void Begin1(const std::string& key) { GamePerf::Begin(key); }
 void Begin2(const std::string& key, engine::GameObject* obj) { GamePerf::Begin(key, obj); }
-void Begin3(const std::string& key, engine::GameObject* obj, bool ignoreParent) { GamePerf::Begin(key, obj, ignoreParent); }
+void Begin3(const std::string& key, engine::GameObject* obj, bool ignoreParent) {
+  GamePerf::Begin(key, obj, ignoreParent);
+}
 void End0() { GamePerf::End(); }
 void End1(bool showLog) { GamePerf::End(showLog); }
 void ClearAll() { GamePerf::Clear(); }
 void ClearKey(const std::string& key) { GamePerf::Clear(key); }
 LuaArray<GamePerf::GamePerfStat> ListAll() { return {GamePerf::GetPerfList()}; }
-LuaArray<GamePerf::GamePerfStat> ListFiltered(const std::string& keyFilter) { return {GamePerf::GetPerfList(keyFilter)}; }
+LuaArray<GamePerf::GamePerfStat> ListFiltered(const std::string& keyFilter) {
+  return {GamePerf::GetPerfList(keyFilter)};
+}
 
 }  // namespace
 

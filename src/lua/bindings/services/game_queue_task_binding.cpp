@@ -19,7 +19,9 @@ using Step = GameQueueTask::TaskStep;
 bool ExecList(Q& q, const lua_values::LuaArray<Step>& steps, int bindID) { return q.ExecTask(steps.items, bindID); }
 bool Exec1(Q& q, Step a, int bindID) { return q.ExecTask(std::move(a), bindID); }
 bool Exec2(Q& q, Step a, Step b, int bindID) { return q.ExecTask(std::move(a), std::move(b), bindID); }
-bool Exec3(Q& q, Step a, Step b, Step c, int bindID) { return q.ExecTask(std::move(a), std::move(b), std::move(c), bindID); }
+bool Exec3(Q& q, Step a, Step b, Step c, int bindID) {
+  return q.ExecTask(std::move(a), std::move(b), std::move(c), bindID);
+}
 bool Exec4(Q& q, Step a, Step b, Step c, Step d, int bindID) {
   return q.ExecTask(std::move(a), std::move(b), std::move(c), std::move(d), bindID);
 }

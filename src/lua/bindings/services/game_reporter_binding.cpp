@@ -26,7 +26,9 @@ ReporterHandle Instance() { return {}; }
 const std::string& GetUrl() { return GameReporter::HttpReportUrl(); }
 void SetUrl(const std::string& url) { GameReporter::set_HttpReportUrl(url); }
 
-void Report2(ReporterHandle& r, const std::string& content, const std::string& deviceId) { r.get().ReportHttp(content, deviceId); }
+void Report2(ReporterHandle& r, const std::string& content, const std::string& deviceId) {
+  r.get().ReportHttp(content, deviceId);
+}
 void Report3(ReporterHandle& r, const std::string& content, const std::string& deviceId, const std::string& httpUrl) {
   r.get().ReportHttp(content, deviceId, httpUrl);
 }

@@ -17,8 +17,12 @@ namespace {
 using Bytes = std::vector<uint8_t>;  // ByteArray objects; scripts may pass strings
 
 std::string BytesMd5(const Bytes& bytes) { return GameSecurity::ComputeBytesMd5(bytes); }
-std::string EncryptText(const std::string& text, const std::string& key) { return GameSecurity::AESEncrypt(std::string_view(text), key); }
-Bytes DecryptText(const std::string& text, const std::string& key) { return GameSecurity::AESDecrypt(std::string_view(text), key); }
+std::string EncryptText(const std::string& text, const std::string& key) {
+  return GameSecurity::AESEncrypt(std::string_view(text), key);
+}
+Bytes DecryptText(const std::string& text, const std::string& key) {
+  return GameSecurity::AESDecrypt(std::string_view(text), key);
+}
 Bytes DecryptBytes(const Bytes& bytes, const std::string& key, bool isFromBase64) {
   return GameSecurity::AESDecrypt(bytes, key, isFromBase64);
 }

@@ -88,15 +88,9 @@ struct LuaType<qv::lua_values::LuaObjectText> {
         const char* s = lua_tolstring(L, i, &n);
         return {std::string(s, n)};
       }
-      case LUA_TNUMBER: {
-        // Convert a copy: lua_tolstring would turn the argument itself into a string.
-        lua_pushvalue(L, i);
-        size_t n = 0;
-        const char* s = lua_tolstring(L, -1, &n);
-        std::string text(s, n);
-        lua_pop(L, 1);
-        return {std::move(text)};
-      }
+      case LUA_TNUMBER:
+        // A copy's text: the argument itself stays a number.
+        return {lua_detail::NumberText(L, i)};
       case LUA_TBOOLEAN:
         return {lua_toboolean(L, i) != 0 ? "true" : "false"};
       default:

@@ -3,19 +3,19 @@
 #include <string>
 
 #include "engine/luart/lua_class.h"
-#include "lua/bindings/services/services_bindings.h"
 #include "lua/bindings/services/lua_log_values.h"
 #include "lua/bindings/services/lua_values.h"
+#include "lua/bindings/services/services_bindings.h"
 #include "services/logging/qv_debug.h"
 
 namespace qv {
 
 namespace {
 
-using lua_values::LuaArray;
-using lua_values::LuaObjectText;
 using lua_log_values::Get;
 using lua_log_values::Set;
+using lua_values::LuaArray;
+using lua_values::LuaObjectText;
 
 void Log(const LuaObjectText& message) { QVDebug::Log(message.text); }
 void LogTagged(const LuaObjectText& message, const std::string& tag) { QVDebug::Log(message.text, tag); }

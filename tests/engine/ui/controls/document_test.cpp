@@ -52,12 +52,13 @@ TEST_F(DocumentTest, AScreenFromADocumentAnswersThePointerThroughItsDesignerCall
   ASSERT_NE(log, nullptr);
   engine::Input::instance().PointerMove({-10, -10});
   Frames();
-  Gesture({{50, 50}, {50, 50}});     // a click on the button
+  Gesture({{50, 50}, {50, 50}});      // a click on the button
   Gesture({{130, 150}, {130, 150}});  // a press on the slider at 80%
   EXPECT_THAT(log->calls, ::testing::ElementsAre("down", "play", "level 8.000000"));
   auto* slider = engine().FindByName("Volume")->GetComponent<engine::Slider>();
   EXPECT_EQ(slider->handleRect()->gameObject()->name(), "Handle");
-  EXPECT_EQ(engine().FindByName("Play")->GetComponent<engine::Button>()->colors().pressedColor, (engine::Color{1, 0, 0, 1}));
+  EXPECT_EQ(engine().FindByName("Play")->GetComponent<engine::Button>()->colors().pressedColor,
+            (engine::Color{1, 0, 0, 1}));
 }
 
 }  // namespace

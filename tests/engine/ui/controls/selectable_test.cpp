@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "controls_test.h"
 #include "engine/assets/asset_store.h"
 #include "engine/assets/texture2d.h"
 #include "engine/ui/canvas/canvas_group.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/controls/toggle_group.h"
 #include "engine/ui/images/image.h"
-#include "controls_test.h"
 
 namespace {
 
@@ -73,11 +73,31 @@ TEST_F(SelectableTest, ASelectableShowsTheStateOfTheInteraction) {
   };
   engine::Input& input = engine::Input::instance();
   const Step steps[] = {
-      {"pointer over it", [&] { input.PointerMove({50, 50}); }, State::Highlighted},
-      {"pressed", [&] { input.PointerDown({50, 50}); }, State::Pressed},
-      {"released: selected", [&] { input.PointerUp({50, 50}); }, State::Selected},
-      {"left", [&] { input.PointerMove({150, 150}); }, State::Selected},
-      {"deselected by a press elsewhere", [&] { input.PointerDown({150, 150}); }, State::Normal},
+      {"pointer over it",
+       [&] {
+         input.PointerMove({50, 50});
+       },
+       State::Highlighted},
+      {"pressed",
+       [&] {
+         input.PointerDown({50, 50});
+       },
+       State::Pressed},
+      {"released: selected",
+       [&] {
+         input.PointerUp({50, 50});
+       },
+       State::Selected},
+      {"left",
+       [&] {
+         input.PointerMove({150, 150});
+       },
+       State::Selected},
+      {"deselected by a press elsewhere",
+       [&] {
+         input.PointerDown({150, 150});
+       },
+       State::Normal},
       {"not interactable", [&] { w->set_interactable(false); }, State::Disabled},
       {"back", [&] { w->set_interactable(true); }, State::Normal},
       {"a group above forbids interaction",

@@ -26,8 +26,8 @@ TEST_F(ValueControlsTest, SliderValuesKeepToTheirRange) {
     float value, normalized;
   };
   const Case cases[] = {
-      {0, 1, false, 0.25f, 0.25f, 0.25f}, {0, 10, true, 3.4f, 3, 0.3f},  {0, 10, true, 3.6f, 4, 0.4f},
-      {0, 10, false, 12, 10, 1},           {-5, 5, false, -9, -5, 0},     {2, 2, false, 7, 2, 0},
+      {0, 1, false, 0.25f, 0.25f, 0.25f}, {0, 10, true, 3.4f, 3, 0.3f}, {0, 10, true, 3.6f, 4, 0.4f},
+      {0, 10, false, 12, 10, 1},          {-5, 5, false, -9, -5, 0},    {2, 2, false, 7, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);

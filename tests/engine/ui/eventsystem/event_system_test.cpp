@@ -36,12 +36,24 @@ TEST_F(EventSystemTest, ClicksAreReleasesOnThePressedObjectWithNoDragBegun) {
   };
   const Case cases[] = {
       {"down and up on one object", nullptr, {{50, 50}, {52, 51}}, "enter down up click", ""},
-      {"moved past the threshold", nullptr, {{50, 50}, {56, 50}, {70, 50}, {70, 50}}, "enter down up", "begin drag end"},
+      {"moved past the threshold",
+       nullptr,
+       {{50, 50}, {56, 50}, {70, 50}, {70, 50}},
+       "enter down up",
+       "begin drag end"},
       {"released elsewhere", nullptr, {{50, 50}, {55, 50}, {150, 50}}, "enter down up exit", ""},
-      {"a group that lets rays through", [](uitest::EventSystemTest& t) { t.button->gameObject()->AddComponent<engine::CanvasGroup>()->set_blocksRaycasts(false); },
-       {{50, 50}, {50, 50}}, "", ""},
-      {"a raycast filter above that refuses", [](uitest::EventSystemTest& t) { t.scroller->AddComponent<uitest::RefuseRays>(); },
-       {{50, 50}, {50, 50}}, "", ""},
+      {"a group that lets rays through",
+       [](uitest::EventSystemTest& t) {
+         t.button->gameObject()->AddComponent<engine::CanvasGroup>()->set_blocksRaycasts(false);
+       },
+       {{50, 50}, {50, 50}},
+       "",
+       ""},
+      {"a raycast filter above that refuses",
+       [](uitest::EventSystemTest& t) { t.scroller->AddComponent<uitest::RefuseRays>(); },
+       {{50, 50}, {50, 50}},
+       "",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,9 +75,11 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestObjectWithAHandler) {
   engine::Image* label = Make<engine::Image>("Label", button->transform(), {20, 20});
   ExpectHits({50, 50}, {"Label", "Button", "Background"});
   engine::PointerEventData data(engine::EventSystem::current());
-  EXPECT_EQ(engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(label->gameObject()), button->gameObject());
-  EXPECT_EQ(engine::ExecuteEvents::ExecuteHierarchy(label->gameObject(), data, engine::ExecuteEvents::pointerClickHandler),
+  EXPECT_EQ(engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(label->gameObject()),
             button->gameObject());
+  EXPECT_EQ(
+      engine::ExecuteEvents::ExecuteHierarchy(label->gameObject(), data, engine::ExecuteEvents::pointerClickHandler),
+      button->gameObject());
   EXPECT_EQ(engine::ExecuteEvents::GetEventHandler<engine::IDragHandler>(label->gameObject()), scroller);
   EXPECT_FALSE(engine::ExecuteEvents::Execute(label->gameObject(), data, engine::ExecuteEvents::pointerClickHandler));
   EXPECT_EQ(Trace(button->gameObject()), "click");
@@ -99,12 +113,14 @@ TEST_F(EventSystemTest, HandlersMayDestroyTheirObjectOrTheEventSystemDuringDispa
   };
   const Case cases[] = {
       {"its own object at once", [](uitest::EventSystemTest& t) { return t.button->gameObject(); }, true},
-      {"its own object at the end of the frame", [](uitest::EventSystemTest& t) { return t.button->gameObject(); }, false},
+      {"its own object at the end of the frame", [](uitest::EventSystemTest& t) { return t.button->gameObject(); },
+       false},
       {"the event system at once", [](uitest::EventSystemTest& t) { return t.system->gameObject(); }, true},
       {"the whole canvas at once", [](uitest::EventSystemTest& t) { return t.canvas->gameObject(); }, true},
   };
   for (const Case& c : cases) {
-    for (EventTriggerType when : {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick}) {
+    for (EventTriggerType when :
+         {EventTriggerType::PointerDown, EventTriggerType::PointerUp, EventTriggerType::PointerClick}) {
       SCOPED_TRACE(std::string(c.name) + " in event " + std::to_string(static_cast<int>(when)));
       Build();
       GameObject* victim = c.victim(*this);
@@ -128,9 +144,10 @@ TEST_F(EventSystemTest, SelectionFollowsPressesAndKeysGoToTheSelectedObject) {
   engine::EventSystem* es = engine::EventSystem::current();
   ASSERT_EQ(es, system);
   // Selecting inside a selection is refused.
-  Trigger(button->gameObject())->AddEntry(EventTriggerType::Select).callback.AddListener([this](engine::BaseEventData*) {
-    system->SetSelectedGameObject(background->gameObject());
-  });
+  Trigger(button->gameObject())
+      ->AddEntry(EventTriggerType::Select)
+      .callback.AddListener(
+          [this](engine::BaseEventData*) { system->SetSelectedGameObject(background->gameObject()); });
   es->SetSelectedGameObject(button->gameObject());
   EXPECT_EQ(es->currentSelectedGameObject(), button->gameObject());
   EXPECT_TRUE(log_.Contains("while already selecting an object"));
@@ -157,9 +174,10 @@ TEST_F(EventSystemTest, SelectionFollowsPressesAndKeysGoToTheSelectedObject) {
 TEST_F(EventSystemTest, TouchesArePointersOfTheirOwnAndClickCountsGrow) {
   Build();
   std::vector<int> counts;
-  Trigger(button->gameObject())->AddEntry(EventTriggerType::PointerClick).callback.AddListener([&](engine::BaseEventData* d) {
-    counts.push_back(static_cast<engine::PointerEventData*>(d)->clickCount);
-  });
+  Trigger(button->gameObject())
+      ->AddEntry(EventTriggerType::PointerClick)
+      .callback.AddListener(
+          [&](engine::BaseEventData* d) { counts.push_back(static_cast<engine::PointerEventData*>(d)->clickCount); });
   for (int i = 0; i < 3; ++i) {
     Input::instance().TouchDown(2, {50, 50});
     Frames();
@@ -173,8 +191,9 @@ TEST_F(EventSystemTest, TouchesArePointersOfTheirOwnAndClickCountsGrow) {
   Input::instance().TouchUp(2, {50, 50});
   Frames();
   EXPECT_THAT(counts, ::testing::ElementsAre(1, 2, 3, 1));
-  EXPECT_EQ(Trace(button->gameObject()), "enter down up click exit enter down up click exit enter down up click exit "
-                                         "enter down up click exit");
+  EXPECT_EQ(Trace(button->gameObject()),
+            "enter down up click exit enter down up click exit enter down up click exit "
+            "enter down up click exit");
   EXPECT_FALSE(system->IsPointerOverGameObject(2));
 }
 

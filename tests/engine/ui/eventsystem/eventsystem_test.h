@@ -102,7 +102,9 @@ class EventSystemTest : public PointerTest {
     Frames();
   }
   void Record(engine::GameObject* go) { go->AddComponent<Recorder>()->traces = &traces_; }
-  std::string Trace(engine::GameObject* go) { return go != nullptr && !go->destroyed() ? traces_[go->name()] : "(gone)"; }
+  std::string Trace(engine::GameObject* go) {
+    return go != nullptr && !go->destroyed() ? traces_[go->name()] : "(gone)";
+  }
   engine::EventTrigger* Trigger(engine::GameObject* go) { return go->GetOrAddComponent<engine::EventTrigger>(); }
   // The names of what a pointer at `at` hits, best first.
   void ExpectHits(engine::Vector2 at, const std::vector<std::string>& names) {

@@ -48,7 +48,9 @@ class ImageGeometryTest : public uitest::UITest {
     for (size_t i = 0; i + 2 < t.size(); i += 3) {
       const auto a = m.vertices[static_cast<size_t>(t[i])], b = m.vertices[static_cast<size_t>(t[i + 1])],
                  c = m.vertices[static_cast<size_t>(t[i + 2])];
-      auto side = [&](engine::Vector3 u, engine::Vector3 v) { return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x); };
+      auto side = [&](engine::Vector3 u, engine::Vector3 v) {
+        return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+      };
       const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
       if ((s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0)) return true;
     }
@@ -64,8 +66,8 @@ struct FillCase {
   int origin;
   bool clockwise;
   float amount;
-  float area;                    // of the 100 x 100 image
-  Vector2 inside, outside;       // a covered point and an uncovered one (local, centre at 0)
+  float area;               // of the 100 x 100 image
+  Vector2 inside, outside;  // a covered point and an uncovered one (local, centre at 0)
 };
 
 TEST_F(ImageGeometryTest, FilledImagesCoverTheirFillFromTheirOrigin) {
@@ -237,7 +239,7 @@ TEST_F(ImageGeometryTest, PointersHitOnlyWhereTheSpriteIsOpaqueEnough) {
   for (int y = 0; y < 8; ++y)
     for (int x : {0, 1, 6, 7}) t->pixels()[static_cast<size_t>((y * 8 + x) * 4 + 3)] = 255;
   engine::Sprite* sprite = engine::Sprite::Create(t, {0, 0, 8, 8}, {0.5f, 0.5f}, 100, {2, 0, 2, 0});
-  Image* image = MakeImage({80, 80}, sprite);  // screen x -8 .. 72 on a 64 x 64 canvas
+  Image* image = MakeImage({80, 80}, sprite);                     // screen x -8 .. 72 on a 64 x 64 canvas
   EXPECT_TRUE(image->IsRaycastLocationValid({30, 32}, nullptr));  // no threshold: everywhere
   image->alphaHitTestMinimumThreshold = 0.5f;
   // Simple: stretched, ten units a pixel.

@@ -87,7 +87,7 @@ TEST_F(InputTest, TouchesKeepTheirOrderAndTheFirstDrivesTheMouse) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   Frames();
   EXPECT_EQ(Input::touchCount(), 1);
-  EXPECT_FALSE(Input::GetMouseButton(0));  // the second finger does not take the mouse over
+  EXPECT_FALSE(Input::GetMouseButton(0));     // the second finger does not take the mouse over
   EXPECT_EQ(Input::GetTouch(5).fingerId, 0);  // outside the list: a default touch
 }
 
@@ -143,16 +143,17 @@ TEST_F(InputTest, AScriptReportsEachMalformedLineByNumberAndKeepsTheRest) {
       "0 move 1 1\n"
       "10 move 1 2 3\n",
       "demo.input");
-  EXPECT_THAT(script.problems,
-              ::testing::ElementsAre(
-                  "demo.input:5: the frame must be a whole number of 1 or more; the line is left out",
-                  "demo.input:6: \"down\" needs a position X Y of finite numbers; the line is left out",
-                  "demo.input:7: unknown event kind \"wiggle\"; the line is left out",
-                  "demo.input:8: the mouse button must be 0 to 6; the line is left out",
-                  "demo.input:11: \"touch-down\" needs a finger (0 to 9) and a position X Y of finite numbers; the line is left out",
-                  "demo.input:12: \"key-down\" needs one key name or code; the line is left out",
-                  "demo.input:15: the frame must be a whole number of 1 or more; the line is left out",
-                  "demo.input:16: too many words for \"move\"; the line is left out"));
+  EXPECT_THAT(
+      script.problems,
+      ::testing::ElementsAre("demo.input:5: the frame must be a whole number of 1 or more; the line is left out",
+                             "demo.input:6: \"down\" needs a position X Y of finite numbers; the line is left out",
+                             "demo.input:7: unknown event kind \"wiggle\"; the line is left out",
+                             "demo.input:8: the mouse button must be 0 to 6; the line is left out",
+                             "demo.input:11: \"touch-down\" needs a finger (0 to 9) and a position X Y of finite "
+                             "numbers; the line is left out",
+                             "demo.input:12: \"key-down\" needs one key name or code; the line is left out",
+                             "demo.input:15: the frame must be a whole number of 1 or more; the line is left out",
+                             "demo.input:16: too many words for \"move\"; the line is left out"));
   ASSERT_EQ(script.events.size(), 7u);
   EXPECT_EQ(script.events[3].kind, InputEvent::Kind::KeyDown);
   EXPECT_EQ(script.events[3].id, static_cast<int>(KeyCode::Escape));

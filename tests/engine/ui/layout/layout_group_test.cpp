@@ -20,15 +20,16 @@ struct Box {
 };
 
 Box BoxOf(const RectTransform* rt) {
-  return {rt->localPosition.x + rt->rect().xMin(), rt->localPosition.y + rt->rect().yMax(), rt->rect().width, rt->rect().height};
+  return {rt->localPosition.x + rt->rect().xMin(), rt->localPosition.y + rt->rect().yMax(), rt->rect().width,
+          rt->rect().height};
 }
 
-#define EXPECT_BOX(rt, l, t, w, h)               \
-  do {                                           \
-    const Box b_ = BoxOf(rt);                    \
-    EXPECT_NEAR(b_.left, (l), 0.01f) << "left";  \
-    EXPECT_NEAR(b_.top, (t), 0.01f) << "top";    \
-    EXPECT_NEAR(b_.width, (w), 0.01f) << "width"; \
+#define EXPECT_BOX(rt, l, t, w, h)                  \
+  do {                                              \
+    const Box b_ = BoxOf(rt);                       \
+    EXPECT_NEAR(b_.left, (l), 0.01f) << "left";     \
+    EXPECT_NEAR(b_.top, (t), 0.01f) << "top";       \
+    EXPECT_NEAR(b_.width, (w), 0.01f) << "width";   \
     EXPECT_NEAR(b_.height, (h), 0.01f) << "height"; \
   } while (0)
 
@@ -64,17 +65,59 @@ struct ColumnCase {
 
 TEST_F(LayoutTest, AColumnPlacesItsChildrenByPaddingSpacingAndItsFlags) {
   const ColumnCase cases[] = {
-      {"preferred heights, full width", true, true, true, false, false, engine::TextAnchor::UpperLeft, 300,
+      {"preferred heights, full width",
+       true,
+       true,
+       true,
+       false,
+       false,
+       engine::TextAnchor::UpperLeft,
+       300,
        {{-90, 130, 180, 50}, {-90, 75, 180, 60}, {-90, 10, 180, 70}}},
-      {"room shared by flexible children", true, true, true, true, false, engine::TextAnchor::UpperLeft, 300,
+      {"room shared by flexible children",
+       true,
+       true,
+       true,
+       true,
+       false,
+       engine::TextAnchor::UpperLeft,
+       300,
        {{-90, 130, 180, 73.333f}, {-90, 51.667f, 180, 83.333f}, {-90, -36.667f, 180, 93.333f}}},
-      {"own sizes, centred", false, false, false, false, false, engine::TextAnchor::MiddleCenter, 300,
+      {"own sizes, centred",
+       false,
+       false,
+       false,
+       false,
+       false,
+       engine::TextAnchor::MiddleCenter,
+       300,
        {{-15, 65, 30, 40}, {-15, 20, 30, 40}, {-15, -25, 30, 40}}},
-      {"reversed", true, true, true, false, true, engine::TextAnchor::UpperLeft, 300,
+      {"reversed",
+       true,
+       true,
+       true,
+       false,
+       true,
+       engine::TextAnchor::UpperLeft,
+       300,
        {{-90, -10, 180, 50}, {-90, 55, 180, 60}, {-90, 130, 180, 70}}},
-      {"squeezed to the minimum", true, true, true, false, false, engine::TextAnchor::UpperLeft, 100,
+      {"squeezed to the minimum",
+       true,
+       true,
+       true,
+       false,
+       false,
+       engine::TextAnchor::UpperLeft,
+       100,
        {{-90, 30, 180, 20}, {-90, 5, 180, 20}, {-90, -20, 180, 20}}},
-      {"between minimum and preferred", true, true, true, false, false, engine::TextAnchor::UpperLeft, 165,
+      {"between minimum and preferred",
+       true,
+       true,
+       true,
+       false,
+       false,
+       engine::TextAnchor::UpperLeft,
+       165,
        {{-90, 62.5f, 180, 33.75f}, {-90, 23.75f, 180, 38.333f}, {-90, -19.583f, 180, 42.917f}}},
   };
   MakeColumn();
@@ -91,7 +134,8 @@ TEST_F(LayoutTest, AColumnPlacesItsChildrenByPaddingSpacingAndItsFlags) {
     LayOut();
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_BOX(children[static_cast<size_t>(i)], c.expected[i].left, c.expected[i].top, c.expected[i].width, c.expected[i].height);
+      EXPECT_BOX(children[static_cast<size_t>(i)], c.expected[i].left, c.expected[i].top, c.expected[i].width,
+                 c.expected[i].height);
     }
   }
 }

@@ -99,7 +99,8 @@ TEST_F(MaskingTest, StencilMasksGiveTheirChildrenSharedStencilMaterials) {
   EXPECT_EQ(writes->GetInt("_StencilOp"), static_cast<int>(engine::StencilOp::Replace));
   EXPECT_EQ(writes->GetInt("_ColorMask"), engine::kColorWriteAll);
   ASSERT_EQ(maskImage->canvasRenderer()->popMaterialCount(), 1);
-  EXPECT_EQ(maskImage->canvasRenderer()->GetPopMaterial(0)->GetInt("_StencilOp"), static_cast<int>(engine::StencilOp::Zero));
+  EXPECT_EQ(maskImage->canvasRenderer()->GetPopMaterial(0)->GetInt("_StencilOp"),
+            static_cast<int>(engine::StencilOp::Zero));
   const Material* innerWrites = innerImage->canvasRenderer()->GetMaterial(0);
   EXPECT_EQ(innerWrites->GetInt("_Stencil"), 3);
   EXPECT_EQ(innerWrites->GetInt("_StencilReadMask"), 1);
@@ -141,7 +142,8 @@ TEST_F(MaskingTest, StencilVariantsAreCountedAndDestroyedWithTheirLastUse) {
   EXPECT_TRUE(held);
   engine::StencilMaterial::Remove(first);
   EXPECT_FALSE(held);
-  EXPECT_EQ(engine::StencilMaterial::Add(nullptr, 1, engine::StencilOp::Keep, engine::CompareFunction::Equal, 15), nullptr);
+  EXPECT_EQ(engine::StencilMaterial::Add(nullptr, 1, engine::StencilOp::Keep, engine::CompareFunction::Equal, 15),
+            nullptr);
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ TEST_F(RectTransformTest, WorldCornersFollowScaledAndRotatedParents) {
   std::array<Vector3, 4> c;
   child->GetWorldCorners(c);
   // Child spans (-15, -10) .. (25, 10) locally; doubled and moved by (10, 20).
-  EXPECT_VEC3_NEAR(c[0], -20, 0, 0);  // bottom left
+  EXPECT_VEC3_NEAR(c[0], -20, 0, 0);   // bottom left
   EXPECT_VEC3_NEAR(c[1], -20, 40, 0);  // top left
-  EXPECT_VEC3_NEAR(c[2], 60, 40, 0);  // top right
-  EXPECT_VEC3_NEAR(c[3], 60, 0, 0);  // bottom right
+  EXPECT_VEC3_NEAR(c[2], 60, 40, 0);   // top right
+  EXPECT_VEC3_NEAR(c[3], 60, 0, 0);    // bottom right
 
   parent->localRotation = engine::Quaternion::Euler(0, 0, 90);
   child->GetWorldCorners(c);

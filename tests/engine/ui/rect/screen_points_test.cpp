@@ -74,7 +74,8 @@ TEST_F(ScreenPointsTest, ScreenPointsFindTheirPlaceInRectanglesOfOverlayAndCamer
   const Vector2 screen = RectTransformUtility::WorldToScreenPoint(camera, button->position());
   EXPECT_VEC2_NEAR(screen, 150, 50);
   EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(button, {165, 55}, camera));
-  const engine::Bounds bounds = RectTransformUtility::CalculateRelativeRectTransformBounds(overlay->transform(), button);
+  const engine::Bounds bounds =
+      RectTransformUtility::CalculateRelativeRectTransformBounds(overlay->transform(), button);
   EXPECT_VEC3_NEAR(bounds.center, 50, 0, 0);
   EXPECT_VEC3_NEAR(bounds.size, 40, 20, 0);
 }

@@ -40,10 +40,14 @@ TEST_F(GoldenTest, AMaskShowsItsChildOnlyInsideTheMaskGraphic) {
     const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
     return Color{1, 1, 1, std::sqrt(dx * dx + dy * dy) < 15 ? 1.f : 0.f};
   });
-  auto* maskImage = MakeImage("Mask", canvas->transform(), {40, 40}, engine::Sprite::Create(disc, {0, 0, 32, 32}, {0.5f, 0.5f}));
+  auto* maskImage =
+      MakeImage("Mask", canvas->transform(), {40, 40}, engine::Sprite::Create(disc, {0, 0, 32, 32}, {0.5f, 0.5f}));
   maskImage->gameObject()->AddComponent<engine::Mask>()->set_showMaskGraphic(false);
-  auto* stripes = MakeTexture("stripes", 8, 8, [](int x, int) { return x < 4 ? Color{1, 0.8f, 0, 1} : Color{0.1f, 0.3f, 1, 1}; });
-  auto* child = MakeImage("Child", maskImage->transform(), {60, 30}, engine::Sprite::Create(stripes, {0, 0, 8, 8}, {0.5f, 0.5f}));
+  auto* stripes = MakeTexture("stripes", 8, 8, [](int x, int) {
+    return x < 4 ? Color{1, 0.8f, 0, 1} : Color{0.1f, 0.3f, 1, 1};
+  });
+  auto* child =
+      MakeImage("Child", maskImage->transform(), {60, 30}, engine::Sprite::Create(stripes, {0, 0, 8, 8}, {0.5f, 0.5f}));
   child->rectTransform()->set_anchoredPosition({8, 0});
   // A sibling outside the mask draws unclipped.
   auto* outside = MakeImage("Outside", canvas->transform(), {10, 10}, nullptr);

@@ -12,7 +12,8 @@ namespace rendertest {
 std::unique_ptr<engine::Texture2D> RenderTest::Shot() { return engine::ReadScreenPixels(); }
 
 engine::Color32 RenderTest::Pixel(const engine::Texture2D& t, int x, int y) {
-  const size_t i = (static_cast<size_t>(t.height() - 1 - y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
+  const size_t i =
+      (static_cast<size_t>(t.height() - 1 - y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
   const auto& p = t.pixels();
   return {p[i], p[i + 1], p[i + 2], p[i + 3]};
 }
@@ -22,12 +23,13 @@ void RenderTest::ExpectGolden(const std::string& name, const engine::Texture2D& 
   const std::vector<uint8_t> png = shot.EncodeToPNG();
   const fs::path actualDir = fs::path(QV_GOLDEN_OUT);
   fs::create_directories(actualDir);
-  std::ofstream(actualDir / (name + ".png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                                      static_cast<std::streamsize>(png.size()));
+  std::ofstream(actualDir / (name + ".png"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   const fs::path golden = fs::path(QV_GOLDEN_DIR) / (name + ".png");
   if (const char* update = std::getenv("QV_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
     fs::create_directories(golden.parent_path());
-    std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    std::ofstream(golden, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return;
   }
   const std::string bytes = qvtest::ReadFile(golden);
@@ -46,7 +48,8 @@ void RenderTest::ExpectGolden(const std::string& name, const engine::Texture2D& 
     for (size_t c = 0; c < 3; ++c) off |= std::abs(int{a[i + c]} - int{b[i + c]}) > 6;
     far += off ? 1 : 0;
   }
-  EXPECT_LE(far, shot.width() * shot.height() / 100) << name << ": " << far << " pixels differ; see " << (actualDir / (name + ".png"));
+  EXPECT_LE(far, shot.width() * shot.height() / 100)
+      << name << ": " << far << " pixels differ; see " << (actualDir / (name + ".png"));
 }
 
 engine::Image* RenderTest::MakeImage(const std::string& name, engine::Transform* parent, engine::Vector2 size,

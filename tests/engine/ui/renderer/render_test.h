@@ -41,7 +41,8 @@ class RenderTest : public uitest::UITest {
   // the shot to the build folder (QV_UPDATE_GOLDEN=1 writes the golden image instead).
   void ExpectGolden(const std::string& name, const engine::Texture2D& shot);
   // An image of `size` under `parent` showing `sprite` (may be null).
-  engine::Image* MakeImage(const std::string& name, engine::Transform* parent, engine::Vector2 size, engine::Sprite* sprite);
+  engine::Image* MakeImage(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                           engine::Sprite* sprite);
 };
 
 }  // namespace rendertest

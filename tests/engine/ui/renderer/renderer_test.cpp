@@ -88,10 +88,10 @@ TEST_F(RendererTest, CamerasDrawSpritesAndTheirCanvasesInTheirViewport) {
   canvas->planeDistance = 5;
   Square(canvas->transform(), {-24, -24}, {8, 8}, {1, 0, 1, 1});  // canvas units are screen pixels
   auto shot = Shot();
-  EXPECT_EQ(Pixel(*shot, 2, 60), (Color32{128, 128, 128, 255}));   // the camera's background
+  EXPECT_EQ(Pixel(*shot, 2, 60), (Color32{128, 128, 128, 255}));  // the camera's background
   EXPECT_EQ(Pixel(*shot, 44, 44), (Color32{255, 255, 0, 255}));   // world (1..3, 1..3) -> pixels 40..56
   EXPECT_EQ(Pixel(*shot, 39, 44), (Color32{128, 128, 128, 255}));
-  EXPECT_EQ(Pixel(*shot, 6, 6), (Color32{255, 0, 255, 255}));     // canvas pixels 4..12
+  EXPECT_EQ(Pixel(*shot, 6, 6), (Color32{255, 0, 255, 255}));  // canvas pixels 4..12
   EXPECT_EQ(Pixel(*shot, 13, 6), (Color32{128, 128, 128, 255}));
 
   sprite->flipX = true;  // mirrored about its pivot: world -1..1

@@ -102,9 +102,9 @@ TEST_F(ShaderProgramsTest, TheOutlineShaderDrawsAnOutlineInTheVertexColour) {
   q->corner.color = {255, 255, 255, 255};
   q->corner.uv1 = {0, 0, 0, 0};
   q->corner.uv2 = {1, 1, 0, 0};
-  q->corner.normal = {0, 0, 2};           // two texels wide
-  q->corner.uv3 = {1, 0, 0, 0};           // red, green of the outline colour
-  q->corner.tangent = {0, 0, 0, 1};       // blue, alpha
+  q->corner.normal = {0, 0, 2};      // two texels wide
+  q->corner.uv3 = {1, 0, 0, 0};      // red, green of the outline colour
+  q->corner.tangent = {0, 0, 0, 1};  // blue, alpha
   auto shot = Shot();
   EXPECT_EQ(Pixel(*shot, 8, 8), (Color32{255, 255, 255, 255}));  // the glyph itself
   EXPECT_EQ(Pixel(*shot, 5, 8), (Color32{255, 0, 0, 255}));      // within two texels: outline

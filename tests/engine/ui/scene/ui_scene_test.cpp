@@ -15,9 +15,9 @@
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/masks/mask.h"
 #include "engine/ui/masks/rect_mask_2d.h"
+#include "engine/ui/ui_test.h"
 #include "engine/ui/world/polygon_collider_2d.h"
 #include "engine/ui/world/renderer.h"
-#include "engine/ui/ui_test.h"
 #include "support/png.h"
 #include "tools/content/content_builder.h"
 

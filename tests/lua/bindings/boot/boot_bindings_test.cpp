@@ -21,9 +21,14 @@ class BootBindingsTest : public luatest::LuaTest {
  protected:
   BootBindingsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_Object::reg,           &qv::Lua_Component::reg,   &qv::Lua_Behaviour::reg,
-                          &qv::Lua_GameObject::reg,       &qv::Lua_GameBundleSetting::reg,
-                          &qv::Lua_GameBuildSetting::reg, &qv::Lua_PreLoader::reg,   &qv::Lua_CDebug::reg,
+    options.registrars = {&qv::Lua_Object::reg,
+                          &qv::Lua_Component::reg,
+                          &qv::Lua_Behaviour::reg,
+                          &qv::Lua_GameObject::reg,
+                          &qv::Lua_GameBundleSetting::reg,
+                          &qv::Lua_GameBuildSetting::reg,
+                          &qv::Lua_PreLoader::reg,
+                          &qv::Lua_CDebug::reg,
                           &qv::Lua_QVDebug::reg};
     Start(options);
   }
@@ -53,17 +58,19 @@ class BootBindingsTest : public luatest::LuaTest {
 constexpr int kError = 0, kWarning = 2, kInfo = 3;
 
 TEST_F(BootBindingsTest, QVDebugWritesTaggedLinesUnderItsSwitches) {
-  ASSERT_TRUE(Run("QVDebug.Log('hi'); QVDebug.Log('tagged', 'PERF'); QVDebug.LogWarning(42)\n"
-                  "QVDebug.LogError('bad'); QVDebug.Log(nil); QVDebug.LogFormat('{0}-{1}', {1, 'x'})"));
+  ASSERT_TRUE(
+      Run("QVDebug.Log('hi'); QVDebug.Log('tagged', 'PERF'); QVDebug.LogWarning(42)\n"
+          "QVDebug.LogError('bad'); QVDebug.Log(nil); QVDebug.LogFormat('{0}-{1}', {1, 'x'})"));
   EXPECT_EQ(TypeOf("[QVDebug] hi"), kInfo);
   EXPECT_EQ(TypeOf("[PERF] tagged"), kInfo);
   EXPECT_EQ(TypeOf("[QVDebug] 42"), kWarning);
   EXPECT_EQ(TypeOf("[QVDebug] bad"), kWarning);  // errors are warnings while openError is off
   EXPECT_EQ(TypeOf("[QVDebug] "), kInfo);
   EXPECT_EQ(TypeOf("1-x"), kInfo);
-  ASSERT_TRUE(Run("QVDebug.openError = true; QVDebug.LogError('worse')\n"
-                  "QVDebug.openLog = false; QVDebug.Log('quiet'); QVDebug.LogError('still')\n"
-                  "QVDebug.openEditorLog = false; QVDebug.LogError('silent')"));
+  ASSERT_TRUE(
+      Run("QVDebug.openError = true; QVDebug.LogError('worse')\n"
+          "QVDebug.openLog = false; QVDebug.Log('quiet'); QVDebug.LogError('still')\n"
+          "QVDebug.openEditorLog = false; QVDebug.LogError('silent')"));
   EXPECT_EQ(TypeOf("[QVDebug] worse"), kError);
   EXPECT_EQ(TypeOf("[QVDebug] quiet"), -1);
   EXPECT_EQ(TypeOf("[QVDebug] still"), kWarning);
@@ -75,9 +82,10 @@ TEST_F(BootBindingsTest, QVDebugWritesTaggedLinesUnderItsSwitches) {
 }
 
 TEST_F(BootBindingsTest, CDebugWritesUntaggedLines) {
-  ASSERT_TRUE(Run("CDebug.Log('plain'); CDebug.LogFormat('{0}!', {'fmt'}); CDebug.LogError('oops', {})\n"
-                  "CDebug.openLog = false; CDebug.Log('hidden'); CDebug.LogError('shown')\n"
-                  "CDebug.openLog = true; CDebug.openError = true; CDebug.LogError('error')"));
+  ASSERT_TRUE(
+      Run("CDebug.Log('plain'); CDebug.LogFormat('{0}!', {'fmt'}); CDebug.LogError('oops', {})\n"
+          "CDebug.openLog = false; CDebug.Log('hidden'); CDebug.LogError('shown')\n"
+          "CDebug.openLog = true; CDebug.openError = true; CDebug.LogError('error')"));
   EXPECT_EQ(TypeOf("plain"), kInfo);
   EXPECT_EQ(TypeOf("fmt!"), kInfo);
   EXPECT_EQ(TypeOf("oops"), kWarning);
@@ -104,9 +112,10 @@ TEST_F(BootBindingsTest, BuildSettingStaticProperties) {
       {"GameBuildSetting.INSTANCE ~= nil", "true"},
   };
   for (const Case& c : defaults) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
-  ASSERT_TRUE(Run("GameBuildSetting.appVersion = '2.0'; GameBuildSetting.isAuditVersion = true\n"
-                  "GameBuildSetting.isResAsyncEnable = true; GameBuildSetting.assetOutputPath = 'out'\n"
-                  "GameBuildSetting.defineSymbols = 'A;DEBUG;B'; GameBuildSetting.RELEASEPW = 'ab1234'"));
+  ASSERT_TRUE(
+      Run("GameBuildSetting.appVersion = '2.0'; GameBuildSetting.isAuditVersion = true\n"
+          "GameBuildSetting.isResAsyncEnable = true; GameBuildSetting.assetOutputPath = 'out'\n"
+          "GameBuildSetting.defineSymbols = 'A;DEBUG;B'; GameBuildSetting.RELEASEPW = 'ab1234'"));
   const Case changed[] = {
       {"GameBuildSetting.appVersion", "2.0"},
       {"GameBuildSetting.auditExt", ".Audit"},
@@ -127,11 +136,12 @@ TEST_F(BootBindingsTest, BuildSettingStaticProperties) {
 }
 
 TEST_F(BootBindingsTest, BundleSettingLookupsAndEdits) {
-  ASSERT_TRUE(Run("s = GameBundleSetting.INSTANCE\n"
-                  "s.bundles = {{bundleName = 'x', manifestName = 'm1', hash = 'h1', size = 10},"
-                  " {bundleName = 'x', manifestName = 'm2', hash = 'h2'}}\n"
-                  "s:SetBundle('y', 'm1', 'hy', 5, true); s:SetBundle('z', 'm2', 'hz', 6, false)\n"
-                  "s:SetBundle('y', 'm1', 'hy2', 7, false)"));
+  ASSERT_TRUE(
+      Run("s = GameBundleSetting.INSTANCE\n"
+          "s.bundles = {{bundleName = 'x', manifestName = 'm1', hash = 'h1', size = 10},"
+          " {bundleName = 'x', manifestName = 'm2', hash = 'h2'}}\n"
+          "s:SetBundle('y', 'm1', 'hy', 5, true); s:SetBundle('z', 'm2', 'hz', 6, false)\n"
+          "s:SetBundle('y', 'm1', 'hy2', 7, false)"));
   struct Case {
     const char* expression;
     const char* expected;
@@ -159,8 +169,9 @@ TEST_F(BootBindingsTest, PreLoaderFromScripts) {
   auto* loader = engine().CreateGameObject("PreLoader")->AddComponent<qv::PreLoader>();
   engine::LuaPush(L(), loader);
   lua_setglobal(L(), "loader");
-  ASSERT_TRUE(Run("first = loader.nextLoadScene; loader.nextLoadScene = 'Elsewhere'\n"
-                  "ended = false; PreLoader.EndPreLoad(function() ended = true end)"));
+  ASSERT_TRUE(
+      Run("first = loader.nextLoadScene; loader.nextLoadScene = 'Elsewhere'\n"
+          "ended = false; PreLoader.EndPreLoad(function() ended = true end)"));
   EXPECT_EQ(Eval("first"), "Main");
   EXPECT_EQ(loader->nextLoadScene, "Elsewhere");
   EXPECT_EQ(Eval("ended"), "false");  // no start-up has run: nothing to end

@@ -13,7 +13,7 @@ namespace {
 using testing::HasSubstr;
 
 struct LevelTag;
-using OnLevel = qv::Callback<void(int), LevelTag>;   // same shape as OnCount, another type
+using OnLevel = qv::Callback<void(int), LevelTag>;  // same shape as OnCount, another type
 using OnCount = qv::Callback<void(int)>;
 using Predicate = qv::Callback<bool(std::string)>;
 using Namer = qv::Callback<std::string(int)>;
@@ -62,8 +62,9 @@ class DelegationTest : public luatest::LuaTest {
     engine::LuaEnvironmentOptions options;
     options.registrars = {&RegisterHolder};
     Start(options);
-    EXPECT_TRUE(Run("calls = {}; f = function(n) calls[#calls + 1] = 'f' .. tostring(n) end;"
-                    "g = function(n) calls[#calls + 1] = 'g' .. tostring(n) end"));
+    EXPECT_TRUE(
+        Run("calls = {}; f = function(n) calls[#calls + 1] = 'f' .. tostring(n) end;"
+            "g = function(n) calls[#calls + 1] = 'g' .. tostring(n) end"));
   }
   ~DelegationTest() override { Holder::Clear(); }
   // Runs a call in protected mode; gives its error text, or "" when it succeeded.

@@ -111,11 +111,10 @@ TEST_F(AppBindingsTest, KeyCodesAreIntegerConstants) {
     int code;
   };
   const Case cases[] = {
-      {"None", 0},       {"Backspace", 8},  {"Tab", 9},        {"Return", 13},     {"Escape", 27},
-      {"Space", 32},     {"Alpha0", 48},    {"Alpha9", 57},    {"A", 97},          {"Z", 122},
-      {"Delete", 127},   {"Keypad0", 256},  {"Keypad9", 265},  {"UpArrow", 273},   {"LeftArrow", 276},
-      {"F1", 282},       {"F12", 293},      {"F15", 296},      {"LeftShift", 304}, {"Menu", 319},
-      {"Mouse0", 323},   {"Mouse6", 329},
+      {"None", 0},        {"Backspace", 8}, {"Tab", 9},         {"Return", 13},  {"Escape", 27},  {"Space", 32},
+      {"Alpha0", 48},     {"Alpha9", 57},   {"A", 97},          {"Z", 122},      {"Delete", 127}, {"Keypad0", 256},
+      {"Keypad9", 265},   {"UpArrow", 273}, {"LeftArrow", 276}, {"F1", 282},     {"F12", 293},    {"F15", 296},
+      {"LeftShift", 304}, {"Menu", 319},    {"Mouse0", 323},    {"Mouse6", 329},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Eval(std::string("math.type(KeyCode.") + c.name + ") .. KeyCode." + c.name),

@@ -15,15 +15,12 @@ EngineBindingsTest::EngineBindingsTest(const qv::BindList& registrars) {
 EngineBindingsTest::~EngineBindingsTest() { env_.reset(); }
 
 bool EngineBindingsTest::Run(const std::string& code) {
-  const int top = lua_gettop(L());
   if (luaL_loadbuffer(L(), code.data(), code.size(), "=test") != LUA_OK) {
     ADD_FAILURE() << lua_tostring(L(), -1);
-    lua_settop(L(), top);
+    lua_pop(L(), 1);
     return false;
   }
-  const bool ok = env_->Call(0, 0);
-  EXPECT_EQ(lua_gettop(L()), top) << "the stack must be as before";
-  return ok;
+  return env_->Call(0, 0);
 }
 
 std::string EngineBindingsTest::Eval(const std::string& expression) {

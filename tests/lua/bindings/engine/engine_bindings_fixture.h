@@ -17,7 +17,8 @@ class EngineBindingsTest : public qvtest::EngineTest {
   explicit EngineBindingsTest(const qv::BindList& registrars = qv::BindEngine::GetBindList());
   ~EngineBindingsTest() override;
 
-  // Runs a chunk; false on a script error. The stack must be as before.
+  // Runs a chunk; false on a script error. (The runtime checks the stack of every bound call in
+  // test builds.)
   bool Run(const std::string& code);
   // The value of `expression` through tostring, or "<error>".
   std::string Eval(const std::string& expression);

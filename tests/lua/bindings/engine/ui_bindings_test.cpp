@@ -10,6 +10,8 @@
 #include "engine/assets/sprite.h"
 #include "engine/luart/lua_class.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/canvas/canvas_update_registry.h"
+#include "engine/ui/canvas/rect_transform_utility.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/controls/scrollbar.h"
@@ -17,8 +19,6 @@
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/controls/toggle_group.h"
 #include "engine/ui/eventsystem/execute_events.h"
-#include "engine/ui/canvas/canvas_update_registry.h"
-#include "engine/ui/canvas/rect_transform_utility.h"
 #include "engine/ui/graphics/graphic_registry.h"
 #include "engine/ui/graphics/shadow.h"
 #include "engine/ui/images/image.h"
@@ -141,17 +141,50 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"SpriteRenderer", OwnMembers<engine::SpriteRenderer>()},
   };
   const std::map<std::string, int> expected = {
-      {"UIBehaviour", 2}, {"CanvasUpdate", 6}, {"CanvasUpdateRegistry", 7}, {"GraphicRegistry", 6},
-      {"Canvas", 11}, {"CanvasGroup", 5}, {"RectTransformUtility", 6}, {"TextAnchor", 9},
-      {"Graphic", 15}, {"MaskableGraphic", 7}, {"Image", 23}, {"Image.Type", 4},
-      {"RawImage", 1}, {"Shadow", 3}, {"Outline", 0}, {"LayoutGroup", 13},
-      {"HorizontalOrVerticalLayoutGroup", 8}, {"HorizontalLayoutGroup", 0}, {"VerticalLayoutGroup", 0},
-      {"GridLayoutGroup", 6}, {"LayoutElement", 10}, {"LayoutRebuilder", 2}, {"LayoutUtility", 9},
-      {"Mask", 5}, {"MaskUtilities", 6}, {"RectMask2D", 8}, {"Clipping", 1}, {"ClipperRegistry", 3},
-      {"ExecuteEvents", 21}, {"ColorBlock", 8}, {"SpriteState", 4}, {"AnimationTriggers", 5},
-      {"Selectable", 11}, {"Button", 1}, {"Toggle", 6}, {"ToggleGroup", 9}, {"Slider", 11},
-      {"Scrollbar", 8}, {"ScrollRect", 23},
-      {"Rect", 13}, {"RectOffset", 6}, {"RectTransform", 14}, {"Sprite", 7}, {"SpriteRenderer", 5},
+      {"UIBehaviour", 2},
+      {"CanvasUpdate", 6},
+      {"CanvasUpdateRegistry", 7},
+      {"GraphicRegistry", 6},
+      {"Canvas", 11},
+      {"CanvasGroup", 5},
+      {"RectTransformUtility", 6},
+      {"TextAnchor", 9},
+      {"Graphic", 15},
+      {"MaskableGraphic", 7},
+      {"Image", 23},
+      {"Image.Type", 4},
+      {"RawImage", 1},
+      {"Shadow", 3},
+      {"Outline", 0},
+      {"LayoutGroup", 13},
+      {"HorizontalOrVerticalLayoutGroup", 8},
+      {"HorizontalLayoutGroup", 0},
+      {"VerticalLayoutGroup", 0},
+      {"GridLayoutGroup", 6},
+      {"LayoutElement", 10},
+      {"LayoutRebuilder", 2},
+      {"LayoutUtility", 9},
+      {"Mask", 5},
+      {"MaskUtilities", 6},
+      {"RectMask2D", 8},
+      {"Clipping", 1},
+      {"ClipperRegistry", 3},
+      {"ExecuteEvents", 21},
+      {"ColorBlock", 8},
+      {"SpriteState", 4},
+      {"AnimationTriggers", 5},
+      {"Selectable", 11},
+      {"Button", 1},
+      {"Toggle", 6},
+      {"ToggleGroup", 9},
+      {"Slider", 11},
+      {"Scrollbar", 8},
+      {"ScrollRect", 23},
+      {"Rect", 13},
+      {"RectOffset", 6},
+      {"RectTransform", 14},
+      {"Sprite", 7},
+      {"SpriteRenderer", 5},
   };
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(Eval("MaskableGraphic.CullStateChangedEvent ~= nil"), "true");
@@ -243,7 +276,8 @@ TEST_F(UIBindingsTest, ScriptsBuildCanvasesOfImagesLayoutsAndMasks) {
   Frames(1);
   EXPECT_EQ(Eval("canvas.isRootCanvas"), "true");
   EXPECT_EQ(Eval("rect.rect.width"), "180.0");
-  EXPECT_EQ(Eval("select(2, RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, Vector2(100, 50), nil)).x"), "0.0");
+  EXPECT_EQ(Eval("select(2, RectTransformUtility.ScreenPointToLocalPointInRectangle(rect, Vector2(100, 50), nil)).x"),
+            "0.0");
   EXPECT_EQ(Eval("RectTransformUtility.RectangleContainsScreenPoint(rect, Vector2(5, 5), nil)"), "false");
   EXPECT_EQ(Eval("#rect:GetWorldCorners()"), "4");
   EXPECT_EQ(Eval("rect:GetWorldCorners()[3].x"), "190.0");

@@ -65,9 +65,10 @@ class LuaHostBindingsTest : public luahost::LuaHostTest {
 
 TEST_F(LuaHostBindingsTest, FocusCallbackIsSetAddedAndRemovedButNotRead) {
   StartGame();
-  ASSERT_TRUE(RunLua("f = function(focus) note('f' .. tostring(focus)) end "
-                     "g = function(focus) note('g' .. tostring(focus)) end "
-                     "LuaManager.onApplicationFocus = f"));
+  ASSERT_TRUE(
+      RunLua("f = function(focus) note('f' .. tostring(focus)) end "
+             "g = function(focus) note('g' .. tostring(focus)) end "
+             "LuaManager.onApplicationFocus = f"));
   engine().SetApplicationFocus(false);
   ASSERT_TRUE(RunLua("LuaManager.onApplicationFocus = {'+=', g}"));
   engine().SetApplicationFocus(true);
@@ -86,8 +87,9 @@ TEST_F(LuaHostBindingsTest, FocusCallbackIsSetAddedAndRemovedButNotRead) {
 TEST_F(LuaHostBindingsTest, LoadBundlesWithFiveArgumentsGivesTheRoutineHandle) {
   StartHost();
   PackScriptBundles({Plugin("game", kGameMain)});
-  ASSERT_TRUE(RunLua("loaded = '' handle = LuaManager.LoadBundles(nil, nil, nil, {}, function(...) "
-                     "  loaded = loaded .. 'x' args = tostring(select('#', ...)) end)"));
+  ASSERT_TRUE(
+      RunLua("loaded = '' handle = LuaManager.LoadBundles(nil, nil, nil, {}, function(...) "
+             "  loaded = loaded .. 'x' args = tostring(select('#', ...)) end)"));
   ASSERT_TRUE(RunLua("assert(handle ~= nil, 'a routine handle')"));
   ASSERT_TRUE(FramesUntil([&] { return GlobalText("loaded") == "x"; }));
   Frames(2);

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "net_bindings_fixture.h"
 #include "net/support/game_server.h"
+#include "net_bindings_fixture.h"
 #include "support/loopback_server.h"
 
 namespace nettest {
@@ -38,8 +38,9 @@ TEST_F(NetBindingsTest, BestRouteCallbackGetsTheFourResults) {
   qvtest::GameServer server;
   SetGlobal("host", server.host());
   SetGlobal("port", static_cast<int>(server.port()));
-  ASSERT_TRUE(Run("GameNetChecker.INSTANCE:FindBestRout({host}, {port}, function(best, index, time, json) "
-                  "  note(best) note(index) note(tostring(time < 999999)) note(type(json)) end, 2, 2000, 2000)"));
+  ASSERT_TRUE(
+      Run("GameNetChecker.INSTANCE:FindBestRout({host}, {port}, function(best, index, time, json) "
+          "  note(best) note(index) note(tostring(time < 999999)) note(type(json)) end, 2, 2000, 2000)"));
   ASSERT_TRUE(FramesUntil("#calls == 4", std::chrono::seconds(10)));
   EXPECT_EQ(Eval("notes()"), "127.0.0.1,0,true,string");
   EXPECT_THAT(Try("GameNetChecker.INSTANCE:FindBestRout({host}, {port}, 5, 1, 1, 1)"),

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "net/messages.h"
-#include "net_bindings_fixture.h"
 #include "net/support/game_server.h"
+#include "net_bindings_fixture.h"
 
 namespace nettest {
 namespace {

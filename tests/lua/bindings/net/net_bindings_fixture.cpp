@@ -23,8 +23,9 @@ NetBindingsTest::NetBindingsTest() {
                         &qv::Lua_Assets_Network_SessionManager::reg,
                         &qv::Lua_Http::reg};
   Start(options);
-  EXPECT_TRUE(Run("calls = {} function note(text) calls[#calls + 1] = tostring(text) end "
-                  "function notes() return table.concat(calls, ',') end"));
+  EXPECT_TRUE(
+      Run("calls = {} function note(text) calls[#calls + 1] = tostring(text) end "
+          "function notes() return table.concat(calls, ',') end"));
 }
 
 std::string NetBindingsTest::Try(const std::string& call) {

@@ -3,8 +3,8 @@
 #include "lua/bindings/delegation/lua_delegation.h"
 // Every file that converts a byte-array callback needs the byte array push in sight.
 #include "net/session_manager.h"
-#include "net_bindings_fixture.h"
 #include "net/support/game_server.h"
+#include "net_bindings_fixture.h"
 
 namespace nettest {
 namespace {
@@ -59,16 +59,18 @@ TEST_F(SessionBindingsTest, RequestAnswersWithTheMessageIdAndTheDataAsAByteArray
 TEST_F(SessionBindingsTest, AServerErrorCodeReachesTheFailureCallback) {
   server_.On(9, [](Peer& peer, const ClientFrame& frame) { peer.Write(AnswerFrame(3, frame.messageId, 77, 9, {})); });
   Connect();
-  ASSERT_TRUE(Run("s:Request(9, '', 0, function() note('answered') end, "
-                  "function(messageId, code) note('failed ' .. messageId .. ' ' .. code) end)"));
+  ASSERT_TRUE(
+      Run("s:Request(9, '', 0, function() note('answered') end, "
+          "function(messageId, code) note('failed ' .. messageId .. ' ' .. code) end)"));
   ASSERT_TRUE(FramesUntil("#calls == 1"));
   EXPECT_EQ(Eval("notes()"), "failed 1 77");
 }
 
 TEST_F(SessionBindingsTest, PingAnswersWithThePongObject) {
   Connect();
-  ASSERT_TRUE(Run("s:SendPing(function(pong) note(pong.MessageType .. ' ' .. pong.ErrorCode .. ' ' .. "
-                  "tostring(pong.ResponeTime >= 0)) end, function(code) note('error ' .. code) end)"));
+  ASSERT_TRUE(
+      Run("s:SendPing(function(pong) note(pong.MessageType .. ' ' .. pong.ErrorCode .. ' ' .. "
+          "tostring(pong.ResponeTime >= 0)) end, function(code) note('error ' .. code) end)"));
   ASSERT_TRUE(FramesUntil("#calls == 1"));
   EXPECT_EQ(Eval("notes()"), "1 0 true");
 }
@@ -76,10 +78,11 @@ TEST_F(SessionBindingsTest, PingAnswersWithThePongObject) {
 TEST_F(SessionBindingsTest, BroadcastHandlerIsTheCallbackOfItsFunction) {
   server_.On(5, [](Peer& peer, const ClientFrame& frame) { peer.Write(AnswerFrame(4, 0, 0, 99, frame.data)); });
   Connect();
-  ASSERT_TRUE(Run("onPush = function(commandId, data) note(commandId .. ':' .. #data) end "
-                  "s:RegisterBroadcastHandler(onPush) "
-                  "s:RegisterBroadcastHandler(onPush) "  // replaces: still one handler
-                  "s:Request(5, 'abc', 0, nil, nil)"));
+  ASSERT_TRUE(
+      Run("onPush = function(commandId, data) note(commandId .. ':' .. #data) end "
+          "s:RegisterBroadcastHandler(onPush) "
+          "s:RegisterBroadcastHandler(onPush) "  // replaces: still one handler
+          "s:Request(5, 'abc', 0, nil, nil)"));
   ASSERT_TRUE(FramesUntil("#calls == 1"));
   Frames(3);
   EXPECT_EQ(Eval("notes()"), "99:3");
@@ -110,9 +113,10 @@ TEST_F(SessionBindingsTest, EachCallbackTypeIsDistinct) {
 }
 
 TEST_F(SessionBindingsTest, ConnectsAsynchronouslyAndReportsHostErrorsAsScriptErrors) {
-  ASSERT_TRUE(Run("Assets.Network.SessionManager.Instance:TryConnectAsync(host, port, "
-                  "function(session) connected = session; note('connected') end, "
-                  "function(code) note('failed ' .. code) end, 0)"));
+  ASSERT_TRUE(
+      Run("Assets.Network.SessionManager.Instance:TryConnectAsync(host, port, "
+          "function(session) connected = session; note('connected') end, "
+          "function(code) note('failed ' .. code) end, 0)"));
   ASSERT_TRUE(FramesUntil("#calls == 1"));
   EXPECT_EQ(Eval("notes()"), "connected");
   ASSERT_TRUE(Run("again, same = Assets.Network.SessionManager.Instance:TryConnect(host, port)"));

@@ -40,8 +40,12 @@ class PlatformBindingsTest : public luatest::LuaTest {
  protected:
   PlatformBindingsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_Object::reg,  &qv::Lua_Component::reg, &qv::Lua_Behaviour::reg,
-                          &qv::Lua_GameObject::reg, &qv::Lua_FBManager::reg, &qv::Lua_GameSDK::reg,
+    options.registrars = {&qv::Lua_Object::reg,
+                          &qv::Lua_Component::reg,
+                          &qv::Lua_Behaviour::reg,
+                          &qv::Lua_GameObject::reg,
+                          &qv::Lua_FBManager::reg,
+                          &qv::Lua_GameSDK::reg,
                           &qv::Lua_GameSDK_RoutGroupInfo::reg};
     Start(options);
     for (size_t i = 0; i < qv::kSdkClassCount; ++i)
@@ -103,38 +107,42 @@ TEST_F(PlatformBindingsTest, ScriptCallbacksGetTheChannelsAnswersAndTheLoginStat
   EXPECT_EQ(Got(), "login,true,tok");
   EXPECT_EQ(Eval("sdk:IsSDKLogin()"), "true");
   EXPECT_EQ(Eval("sdk.sdkLoginResponse"), "tok");
-  ASSERT_TRUE(Run("sdk.isSDKLogin = false; sdk:OnYiJieLoginFailed('no'); sdk:OppoExit(function() record('exit') end)"
-                  "; sdk:OnOppoExit()"));
+  ASSERT_TRUE(
+      Run("sdk.isSDKLogin = false; sdk:OnYiJieLoginFailed('no'); sdk:OppoExit(function() record('exit') end)"
+          "; sdk:OnOppoExit()"));
   EXPECT_EQ(Got(), "login,true,tok | login,false,no | exit");
   EXPECT_EQ(Eval("sdk:GetSDKLoginResponse()"), "no");
 }
 
 TEST_F(PlatformBindingsTest, OverloadsAreChosenByTheArguments) {
-  ASSERT_TRUE(Run("sdk:CountlyRecordEvent('a', 1); sdk:CountlyRecordEvent('b', 2, 3.5)\n"
-                  "sdk:CountlyRecordEvent('c', 3, {level = 4}); sdk:CountlyRecordEvent('d', 4, {x = 'y'}, 1.5)\n"
-                  "sdk:UCPay('{}'); sdk:UCPay('{}', function(ok, text) record('uc', tostring(ok), text) end)"));
+  ASSERT_TRUE(
+      Run("sdk:CountlyRecordEvent('a', 1); sdk:CountlyRecordEvent('b', 2, 3.5)\n"
+          "sdk:CountlyRecordEvent('c', 3, {level = 4}); sdk:CountlyRecordEvent('d', 4, {x = 'y'}, 1.5)\n"
+          "sdk:UCPay('{}'); sdk:UCPay('{}', function(ok, text) record('uc', tostring(ok), text) end)"));
   std::vector<std::string> signatures;
   for (const auto& call : sim().calls()) signatures.push_back(call.signature);
-  EXPECT_EQ(signatures, (std::vector<std::string>{"(Ljava/lang/String;I)V", "(Ljava/lang/String;ID)V",
-                                                  "(Ljava/lang/String;Ljava/util/HashMap;I)V",
-                                                  "(Ljava/lang/String;Ljava/util/HashMap;ID)V",
-                                                  "(Ljava/lang/String;)V", "(Ljava/lang/String;)V"}));
+  EXPECT_EQ(signatures,
+            (std::vector<std::string>{
+                "(Ljava/lang/String;I)V", "(Ljava/lang/String;ID)V", "(Ljava/lang/String;Ljava/util/HashMap;I)V",
+                "(Ljava/lang/String;Ljava/util/HashMap;ID)V", "(Ljava/lang/String;)V", "(Ljava/lang/String;)V"}));
   EXPECT_EQ(sim().calls()[2].maps, (std::vector<engine::AndroidSimulator::MapEntries>{{{"level", "4"}}}));
   Answer("OnUCPaySuccess", "paid");
   EXPECT_EQ(Got(), "uc,true,paid");
 }
 
 TEST_F(PlatformBindingsTest, TablesThatAreNoTextMapsFailInsideTheOperation) {
-  ASSERT_TRUE(Run("sdk:AdjustTrackEventMap('k', {nested = {}}); sdk:AdjustTrackEventMap('k', nil)\n"
-                  "sdk:TouTiaoTrackEvent('k', {[true] = 'x'}); sdk:AdjustTrackEventMap('k', {1, 2})"));
+  ASSERT_TRUE(
+      Run("sdk:AdjustTrackEventMap('k', {nested = {}}); sdk:AdjustTrackEventMap('k', nil)\n"
+          "sdk:TouTiaoTrackEvent('k', {[true] = 'x'}); sdk:AdjustTrackEventMap('k', {1, 2})"));
   ASSERT_EQ(sim().calls().size(), 1u) << "only the array of numbers converts";
   EXPECT_EQ(sim().calls()[0].maps, (std::vector<engine::AndroidSimulator::MapEntries>{{{"1", "1"}, {"2", "2"}}}));
   EXPECT_EQ(log_.Count("GameSDK.AdjustTrackEventMap failed"), 2);
 }
 
 TEST_F(PlatformBindingsTest, TheRaceAnswersScriptsWithArrays) {
-  ASSERT_TRUE(Run("sdk:FindBestRout({'a', 'b'}, nil, {0, 0}, 1, 3, 1000, -1, function(rout, index, time, urls, times)"
-                  " record(rout, index, time, table.concat(urls, ';'), table.concat(times, ';')) end)"));
+  ASSERT_TRUE(
+      Run("sdk:FindBestRout({'a', 'b'}, nil, {0, 0}, 1, 3, 1000, -1, function(rout, index, time, urls, times)"
+          " record(rout, index, time, table.concat(urls, ';'), table.concat(times, ';')) end)"));
   Answer("OnAndroidPingCallBack", R"({"Url":"b","PingTime":"12"})");
   Answer("OnAndroidPingCallBack", R"({"Url":"a","PingTime":"-1"})");
   Frames(2, 0.1);
@@ -144,7 +152,8 @@ TEST_F(PlatformBindingsTest, TheRaceAnswersScriptsWithArrays) {
 }
 
 TEST_F(PlatformBindingsTest, RouteGroupsAreValuesWithArrayFields) {
-  ASSERT_TRUE(Run("g = GameSDK.RoutGroupInfo(); g.routUrlList = {'a', 'b'}; g.delayList = {5, 6}; g.indexList = {0, 3}"));
+  ASSERT_TRUE(
+      Run("g = GameSDK.RoutGroupInfo(); g.routUrlList = {'a', 'b'}; g.delayList = {5, 6}; g.indexList = {0, 3}"));
   EXPECT_EQ(Eval("table.concat(g.routUrlList, ',') .. '/' .. table.concat(g.delayList, ',') .. '/' .. "
                  "table.concat(g.indexList, ',')"),
             "a,b/5,6/0,3");

@@ -44,13 +44,16 @@ class BundleBindingsTest : public qvtest::BundlesTest {
     if (engine_) qv::LuaManager::Destroy();
   }
 
-  bool Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
+  bool Run(const std::string& code) { return qvtest::RunHostLua(code); }
   std::string Eval(const std::string& expression) { return qvtest::HostEval(expression); }
   std::string ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
   // Runs frames until the script expression is true.
-  bool RunUntilLua(const std::string& condition) { return RunUntil([&] { return Eval(condition) == "true"; }); }
+  bool RunUntilLua(const std::string& condition) {
+    return RunUntil([&] { return Eval(condition) == "true"; });
+  }
 
-  const qvtest::TestBundle ui_ = MakeBundle("ui", {{"Assets/Game/UI/a.txt", "alpha"}, {"Assets/Game/UI/b.txt", "beta"}});
+  const qvtest::TestBundle ui_ =
+      MakeBundle("ui", {{"Assets/Game/UI/a.txt", "alpha"}, {"Assets/Game/UI/b.txt", "beta"}});
 };
 
 TEST_F(BundleBindingsTest, LoadersAreMadeReadAndWrittenByScripts) {
@@ -137,8 +140,9 @@ TEST_F(BundleBindingsTest, GroupsLoadTheirManifestAndBundles) {
   EXPECT_EQ(ErrorOf("group:LoadManifest(nil)"), "No matched override function to call");
   ASSERT_TRUE(RunUntilLua("manifestRequest.isDone"));
   EXPECT_EQ(Eval("manifestRequest.success"), "true");
-  EXPECT_EQ(Eval("AssetBundleGroup.GetManager('Main') == group and AssetBundleGroup.GetOrCreateManager('Main') == group"),
-            "true");
+  EXPECT_EQ(
+      Eval("AssetBundleGroup.GetManager('Main') == group and AssetBundleGroup.GetOrCreateManager('Main') == group"),
+      "true");
   EXPECT_EQ(Eval("group.manifestName"), "Main");
   EXPECT_EQ(Eval("group.manifestLoader.bundleName"), "Main");
   EXPECT_EQ(Eval("#group:GetAllBundleLoaders()"), "1");

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/luart/lua_api.h"
 #include "engine/luart/lua_class.h"
-#include "engine/assets/resources.h"
 #include "lua/bindings/engine/engine_bindings.h"
 #include "lua/bindings/resources/resources_bindings.h"
 #include "lua/host_lua.h"
@@ -41,10 +41,12 @@ class GameResBindingsTest : public qvtest::GameResTest {
     if (engine_) qv::LuaManager::Destroy();
   }
 
-  bool Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
+  bool Run(const std::string& code) { return qvtest::RunHostLua(code); }
   std::string Eval(const std::string& expression) { return qvtest::HostEval(expression); }
   std::string ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
-  bool RunUntilLua(const std::string& condition) { return RunUntil([&] { return Eval(condition) == "true"; }); }
+  bool RunUntilLua(const std::string& condition) {
+    return RunUntil([&] { return Eval(condition) == "true"; });
+  }
   // Opens "Main" from a script and loads its bundles.
   void OpenMain() {
     ASSERT_TRUE(Run("GameRes.CreateAsync('Main', function(g) group = g end)"));
@@ -54,12 +56,15 @@ class GameResBindingsTest : public qvtest::GameResTest {
     ASSERT_EQ(Eval("all.success"), "true");
   }
 
-  const qvtest::TestBundle ui_ = MakeBundle("ui", {{"Assets/Game/ui/icon.txt", "icon"}, {"Assets/Other/z.txt", "other"}});
+  const qvtest::TestBundle ui_ =
+      MakeBundle("ui", {{"Assets/Game/ui/icon.txt", "icon"}, {"Assets/Other/z.txt", "other"}});
   const qvtest::TestBundle maps_ = MakeBundle("maps", {{"Assets/Game/Maps/m.txt", "map"}});
 };
 
 TEST_F(GameResBindingsTest, ScriptsOpenAGroupAndLoadFromIt) {
-  ASSERT_TRUE(Run("GameRes.CreateAsync('Main', function(g) group = g; registered = GameRes.ContainsResGroup('Main') end, { 'sd' })"));
+  ASSERT_TRUE(
+      Run("GameRes.CreateAsync('Main', function(g) group = g; registered = GameRes.ContainsResGroup('Main') end, { "
+          "'sd' })"));
   EXPECT_EQ(Eval("GameRes.ContainsResGroup('Main')"), "false");
   ASSERT_TRUE(RunUntilLua("group ~= nil"));
   EXPECT_EQ(Eval("registered"), "true");

@@ -52,7 +52,7 @@ PoolBindingsTest::~PoolBindingsTest() {
   if (engine_) qv::LuaManager::Destroy();
 }
 
-bool PoolBindingsTest::Run(const std::string& code) { return qvtest::RunHostLuaBalanced(code); }
+bool PoolBindingsTest::Run(const std::string& code) { return qvtest::RunHostLua(code); }
 
 std::string PoolBindingsTest::ErrorOf(const std::string& code) { return qvtest::HostErrorOf(code); }
 

@@ -17,7 +17,7 @@ class PoolBindingsTest : public qvtest::LoaderTest {
   PoolBindingsTest();
   ~PoolBindingsTest() override;
 
-  // Runs a chunk in the host's environment; false on a script error. The stack must be as before.
+  // Runs a chunk in the host's environment; false on a script error.
   bool Run(const std::string& code);
   // The text of the script error that `code` raises; empty when it raises none.
   std::string ErrorOf(const std::string& code);

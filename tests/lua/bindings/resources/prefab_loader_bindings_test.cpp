@@ -84,8 +84,9 @@ TEST_F(PrefabLoaderBindingsTest, HookFailuresAreScriptErrorsAndCloseTheProbe) {
     const char* hook;
     const char* error;
   };
-  for (const Case& c : {Case{"function(path) return nil end", "the pool loader gave no object for ui/other/prefabs/cell.prefab"},
-                        Case{"function(path) return 42 end", "is not type of GameObject"}}) {
+  for (const Case& c :
+       {Case{"function(path) return nil end", "the pool loader gave no object for ui/other/prefabs/cell.prefab"},
+        Case{"function(path) return 42 end", "is not type of GameObject"}}) {
     ASSERT_TRUE(Run(std::string("PrefabLoader.GamePoolLoader = ") + c.hook + "\nloader.loadType = 3"));
     const std::string error = ErrorOf("loader:LoadPrefab()");
     EXPECT_NE(error.find(c.error), std::string::npos) << error;

@@ -31,11 +31,12 @@ bool FileUnder(const fs::path& root, const std::string& name) {
 }
 
 TEST_F(ComponentsBindingsTest, LocalDatabaseKeyValuesOnASqliteFile) {
-  ASSERT_TRUE(Run("db = GameLocalDB.INSTANCE\n"
-                  "db:SetValue('name', \"it's; DROP TABLE common;--\")\n"
-                  "db:SetValue('n', 3); db:SetValue('n', 4)\n"
-                  "db:SetValue(7, 'k', 'seven'); db:SetValue('other', 2, 'k', 'two')\n"
-                  "db:DeleteValue('gone')"));
+  ASSERT_TRUE(
+      Run("db = GameLocalDB.INSTANCE\n"
+          "db:SetValue('name', \"it's; DROP TABLE common;--\")\n"
+          "db:SetValue('n', 3); db:SetValue('n', 4)\n"
+          "db:SetValue(7, 'k', 'seven'); db:SetValue('other', 2, 'k', 'two')\n"
+          "db:DeleteValue('gone')"));
   EXPECT_TRUE(FileUnder(temp_.path(), "gamedata.db"));
   struct Case {
     const char* expression;
@@ -66,13 +67,14 @@ TEST_F(ComponentsBindingsTest, LocalDatabaseKeyValuesOnASqliteFile) {
 }
 
 TEST_F(ComponentsBindingsTest, LocalDatabaseRawStatements) {
-  ASSERT_TRUE(Run("db = GameLocalDB.INSTANCE\n"
-                  "made = db:TryExecNonQuery('raw', '(a text)', \"INSERT INTO raw VALUES ('x')\")\n"
-                  "rows = db:TryExecQuery('raw', 'SELECT a FROM raw', 'a', 0)\n"
-                  "failed = db:TryExecNonQuery('raw', '(a text)', '[\"INSERT INTO raw VALUES (1)\", \"BAD SQL\"]', true)\n"
-                  "after = db:TryExecQuery('raw', 'SELECT a FROM raw', 'a', 0)\n"
-                  "upsert = db:TryAddOrUpdate('raw', '(a text)', 'SELECT a FROM raw', 'a',"
-                  " \"INSERT INTO raw VALUES ('y')\", \"UPDATE raw SET a = 'z'\")"));
+  ASSERT_TRUE(
+      Run("db = GameLocalDB.INSTANCE\n"
+          "made = db:TryExecNonQuery('raw', '(a text)', \"INSERT INTO raw VALUES ('x')\")\n"
+          "rows = db:TryExecQuery('raw', 'SELECT a FROM raw', 'a', 0)\n"
+          "failed = db:TryExecNonQuery('raw', '(a text)', '[\"INSERT INTO raw VALUES (1)\", \"BAD SQL\"]', true)\n"
+          "after = db:TryExecQuery('raw', 'SELECT a FROM raw', 'a', 0)\n"
+          "upsert = db:TryAddOrUpdate('raw', '(a text)', 'SELECT a FROM raw', 'a',"
+          " \"INSERT INTO raw VALUES ('y')\", \"UPDATE raw SET a = 'z'\")"));
   EXPECT_EQ(Eval("made"), "1");
   EXPECT_EQ(Eval("rows"), "[\"x\"]");
   EXPECT_EQ(Eval("failed"), "-2");
@@ -84,10 +86,11 @@ TEST_F(ComponentsBindingsTest, LocalDatabaseRawStatements) {
 TEST_F(ComponentsBindingsTest, QueueTaskStepsWrittenInLua) {
   auto* queue = engine().CreateGameObject("queue")->AddComponent<qv::GameQueueTask>();
   SetGlobal("q", queue);
-  ASSERT_TRUE(Run("log = {}\n"
-                  "local function step(name, pace) return function() log[#log + 1] = name; return pace end end\n"
-                  "accepted = q:ExecTask({step('a', 0), step('b', 0.5), step('c', -1)}, 0)\n"
-                  "q:ExecTask(step('d', 0), step('e', -1), 0)"));
+  ASSERT_TRUE(
+      Run("log = {}\n"
+          "local function step(name, pace) return function() log[#log + 1] = name; return pace end end\n"
+          "accepted = q:ExecTask({step('a', 0), step('b', 0.5), step('c', -1)}, 0)\n"
+          "q:ExecTask(step('d', 0), step('e', -1), 0)"));
   EXPECT_EQ(Eval("accepted"), "true");
   EXPECT_EQ(Eval("table.concat(log)"), "a");  // the first step runs inside ExecTask
   EXPECT_EQ(Eval("q:IsRunning()"), "true");
@@ -106,16 +109,18 @@ TEST_F(ComponentsBindingsTest, QueueTaskStepsWrittenInLua) {
 TEST_F(ComponentsBindingsTest, QueueTaskCancelAllAndCap) {
   auto* queue = engine().CreateGameObject("queue")->AddComponent<qv::GameQueueTask>();
   SetGlobal("q", queue);
-  ASSERT_TRUE(Run("ran = ''; done = 0\n"
-                  "q:ExecTask(function() ran = ran .. 'a'; return 2 end, 0)\n"
-                  "q:ExecTask(function() ran = ran .. 'b'; return -1 end, 0)\n"
-                  "q:CancelAll(function() done = done + 1 end)"));
+  ASSERT_TRUE(
+      Run("ran = ''; done = 0\n"
+          "q:ExecTask(function() ran = ran .. 'a'; return 2 end, 0)\n"
+          "q:ExecTask(function() ran = ran .. 'b'; return -1 end, 0)\n"
+          "q:CancelAll(function() done = done + 1 end)"));
   Frames(3, 1.0);
   EXPECT_EQ(Eval("ran .. done"), "a1");
-  ASSERT_TRUE(Run("q.maxQueueExecTimes = 1; over = q.isQueueExecOverTimes\n"
-                  "refused = q:ExecTask(function() return -1 end, 0)\n"
-                  "q:Clear(); again = q:ExecTask(function() return -1 end, 0)\n"
-                  "q:CancelAll(function() idle = true end)"));
+  ASSERT_TRUE(
+      Run("q.maxQueueExecTimes = 1; over = q.isQueueExecOverTimes\n"
+          "refused = q:ExecTask(function() return -1 end, 0)\n"
+          "q:Clear(); again = q:ExecTask(function() return -1 end, 0)\n"
+          "q:CancelAll(function() idle = true end)"));
   EXPECT_EQ(Eval("q.maxQueueExecTimes"), "1");
   EXPECT_EQ(Eval("over"), "true");
   EXPECT_EQ(Eval("refused"), "false");
@@ -127,9 +132,10 @@ TEST_F(ComponentsBindingsTest, QueueTaskCancelAllAndCap) {
 TEST_F(ComponentsBindingsTest, TimerCallbacksFromLua) {
   auto* timer = engine().CreateGameObject("timer")->AddComponent<qv::UTimer>();
   SetGlobal("t", timer);
-  ASSERT_TRUE(Run("fired = ''\n"
-                  "function mark(s) return function() fired = fired .. s end end\n"
-                  "task = t:RunTask('x', 1, 0, 0, mark('f'), mark('g'), mark('h'))"));
+  ASSERT_TRUE(
+      Run("fired = ''\n"
+          "function mark(s) return function() fired = fired .. s end end\n"
+          "task = t:RunTask('x', 1, 0, 0, mark('f'), mark('g'), mark('h'))"));
   EXPECT_EQ(Eval("task.taskName .. ' ' .. task.delayTime .. ' ' .. task.allreadyRepeate"), "x 1.0 -1");
   Frames(9, 0.1);
   EXPECT_EQ(Eval("fired"), "");
@@ -140,8 +146,9 @@ TEST_F(ComponentsBindingsTest, TimerCallbacksFromLua) {
   EXPECT_EQ(Eval("t:GetTimerTask('x').beginTime"), "0.0");
   EXPECT_EQ(Eval("t:GetTimerTask('none')"), "nil");
   // Tasks written as tables, then started by name with code callbacks set from Lua.
-  ASSERT_TRUE(Run("t.timerTasks = {{taskName = 'a'}, {taskName = 'b', delayTime = 5}}\n"
-                  "t:SetTaskEvent('a', mark('A'), nil, mark('C')); t:RunTask('a'); t.autoBegin = true"));
+  ASSERT_TRUE(
+      Run("t.timerTasks = {{taskName = 'a'}, {taskName = 'b', delayTime = 5}}\n"
+          "t:SetTaskEvent('a', mark('A'), nil, mark('C')); t:RunTask('a'); t.autoBegin = true"));
   EXPECT_EQ(Eval("#t.timerTasks .. t.timerTasks[2].taskName .. t.timerTasks[2].delayTime"), "2b5.0");
   EXPECT_EQ(Eval("t.autoBegin"), "true");
   Frames(1, 0.1);
@@ -151,18 +158,20 @@ TEST_F(ComponentsBindingsTest, TimerCallbacksFromLua) {
 }
 
 TEST_F(ComponentsBindingsTest, PerfProbesFromLua) {
-  ASSERT_TRUE(Run("refreshed = 0; GamePerf.SetPerfListener(function() refreshed = refreshed + 1 end)\n"
-                  "GamePerf.Begin('A'); GamePerf.Begin('B', nil); GamePerf.End(); GamePerf.End(false)\n"
-                  "GamePerf.Begin('C', nil, true); GamePerf.End()\n"
-                  "stats = GamePerf.GetPerfList('B'); all = GamePerf.GetPerfList()"));
+  ASSERT_TRUE(
+      Run("refreshed = 0; GamePerf.SetPerfListener(function() refreshed = refreshed + 1 end)\n"
+          "GamePerf.Begin('A'); GamePerf.Begin('B', nil); GamePerf.End(); GamePerf.End(false)\n"
+          "GamePerf.Begin('C', nil, true); GamePerf.End()\n"
+          "stats = GamePerf.GetPerfList('B'); all = GamePerf.GetPerfList()"));
   EXPECT_EQ(Eval("refreshed"), "3");
   EXPECT_EQ(Eval("#stats .. stats[1].realKey .. stats[1].statLevel .. stats[1].totalTimes"), "1A_B11");
   EXPECT_EQ(Eval("#all"), "3");
   EXPECT_EQ(Eval("#GamePerf.GetPerfList('A_')"), "0");
   EXPECT_EQ(Eval("GamePerf.GetPerfList('A')[1].childList[1]"), "A_B");
   EXPECT_EQ(Eval("GamePerf.SHOW_LOG"), "false");
-  ASSERT_TRUE(Run("GamePerf.SHOW_LOG = true; GamePerf.Begin('L'); GamePerf.End(); GamePerf.SHOW_LOG = false\n"
-                  "GamePerf.Clear('A_B'); left = #GamePerf.GetPerfList(); GamePerf.Clear(); none = #GamePerf.GetPerfList()"));
+  ASSERT_TRUE(
+      Run("GamePerf.SHOW_LOG = true; GamePerf.Begin('L'); GamePerf.End(); GamePerf.SHOW_LOG = false\n"
+          "GamePerf.Clear('A_B'); left = #GamePerf.GetPerfList(); GamePerf.Clear(); none = #GamePerf.GetPerfList()"));
   EXPECT_TRUE(log_.Contains("[PERF] Key[L]"));
   EXPECT_EQ(Eval("left .. none"), "30");
   ASSERT_TRUE(Run("GamePerf.INSTANCE:SetPerfStatListener(nil); GamePerf.Begin('M'); GamePerf.End()"));
@@ -170,9 +179,10 @@ TEST_F(ComponentsBindingsTest, PerfProbesFromLua) {
 }
 
 TEST_F(ComponentsBindingsTest, LogCaptureAndListeners) {
-  ASSERT_TRUE(Run("g = GameLogger.INSTANCE; g.isOpen = true; g.Capacity = 5\n"
-                  "GameLogger.SetLogListener(function(entry) heard = entry.Condition .. '|' .. entry.Type end)\n"
-                  "GameLogger.SetLogMessageListener(function(kind, condition, stack, time) flat = kind .. condition end)"));
+  ASSERT_TRUE(
+      Run("g = GameLogger.INSTANCE; g.isOpen = true; g.Capacity = 5\n"
+          "GameLogger.SetLogListener(function(entry) heard = entry.Condition .. '|' .. entry.Type end)\n"
+          "GameLogger.SetLogMessageListener(function(kind, condition, stack, time) flat = kind .. condition end)"));
   qv::QVDebug::Log("hello");
   qv::QVDebug::LogWarning("careful");
   Frames(1);
@@ -192,11 +202,12 @@ TEST_F(ComponentsBindingsTest, PersistentObjectsByKey) {
   SetGlobal("a", engine().CreateGameObject("first"));
   engine::Ref<engine::GameObject> second(engine().CreateGameObject("second"));
   SetGlobal("b", second.get());
-  ASSERT_TRUE(Run("kept = PersistObjects.AddPersist('k', a, false).name\n"
-                  "second = PersistObjects.AddPersist('k', b, false).name\n"
-                  "exists = PersistObjects.IsPersistKeyExist('k'); lookup = PersistObjects.GetPersist('k').name\n"
-                  "PersistObjects.RemovePersist('k'); gone = PersistObjects.IsPersistKeyExist('k')\n"
-                  "nothing = PersistObjects.GetPersist('k')"));
+  ASSERT_TRUE(
+      Run("kept = PersistObjects.AddPersist('k', a, false).name\n"
+          "second = PersistObjects.AddPersist('k', b, false).name\n"
+          "exists = PersistObjects.IsPersistKeyExist('k'); lookup = PersistObjects.GetPersist('k').name\n"
+          "PersistObjects.RemovePersist('k'); gone = PersistObjects.IsPersistKeyExist('k')\n"
+          "nothing = PersistObjects.GetPersist('k')"));
   EXPECT_EQ(Eval("kept .. ' ' .. second .. ' ' .. lookup"), "k k k");  // renamed after the key
   EXPECT_EQ(Eval("exists"), "true");
   EXPECT_EQ(Eval("gone"), "false");
@@ -206,10 +217,11 @@ TEST_F(ComponentsBindingsTest, PersistentObjectsByKey) {
 
 TEST_F(ComponentsBindingsTest, DispatcherQueuesScriptFunctions) {
   EXPECT_THAT(Try("AsyncTaskUtil.QueueOnMainThread(function() end)"), HasSubstr("not initialised"));
-  ASSERT_TRUE(Run("AsyncTaskUtil.Initialize(); ran = ''\n"
-                  "AsyncTaskUtil.QueueOnMainThread(function() ran = ran .. 'a' end)\n"
-                  "AsyncTaskUtil.QueueOnMainThread(function() ran = ran .. 'x' end, 1, 'k')\n"
-                  "AsyncTaskUtil.QueueOnMainThread(function() ran = ran .. 'b' end, 1, 'k')"));
+  ASSERT_TRUE(
+      Run("AsyncTaskUtil.Initialize(); ran = ''\n"
+          "AsyncTaskUtil.QueueOnMainThread(function() ran = ran .. 'a' end)\n"
+          "AsyncTaskUtil.QueueOnMainThread(function() ran = ran .. 'x' end, 1, 'k')\n"
+          "AsyncTaskUtil.QueueOnMainThread(function() ran = ran .. 'b' end, 1, 'k')"));
   EXPECT_EQ(Eval("AsyncTaskUtil.Instance ~= nil"), "true");
   Frames(1, 0.1);
   EXPECT_EQ(Eval("ran"), "a");

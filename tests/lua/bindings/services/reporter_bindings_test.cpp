@@ -47,23 +47,26 @@ class ReporterBindingsTest : public ServicesLuaTest {
 };
 
 TEST_F(ReporterBindingsTest, StandardReportsPostOnceWithTheCacheCheck) {
-  ASSERT_TRUE(Run("GameReporter.HttpReportUrl = url\n"
-                  "GameReporter.INSTANCE:ReportHttp('boom', 'dev-1', '', true)\n"
-                  "GameReporter.INSTANCE:ReportHttp('boom', 'dev-1', '', true)\n"
-                  "GameReporter.INSTANCE:ReportHttp('free', 'dev-2')"));
+  ASSERT_TRUE(
+      Run("GameReporter.HttpReportUrl = url\n"
+          "GameReporter.INSTANCE:ReportHttp('boom', 'dev-1', '', true)\n"
+          "GameReporter.INSTANCE:ReportHttp('boom', 'dev-1', '', true)\n"
+          "GameReporter.INSTANCE:ReportHttp('free', 'dev-2')"));
   EXPECT_EQ(Eval("GameReporter.HttpReportUrl == url"), "true");
   // The posts run side by side, so they may arrive in either order.
-  EXPECT_THAT(WaitForPosts(2), testing::UnorderedElementsAre(testing::AllOf(HasSubstr("device=dev-1"), HasSubstr("stack=boom")),
-                                                             testing::AllOf(HasSubstr("device=dev-2"), HasSubstr("stack=free"))));
+  EXPECT_THAT(WaitForPosts(2),
+              testing::UnorderedElementsAre(testing::AllOf(HasSubstr("device=dev-1"), HasSubstr("stack=boom")),
+                                            testing::AllOf(HasSubstr("device=dev-2"), HasSubstr("stack=free"))));
   // Frames for a third post that must not come.
   EXPECT_EQ(WaitForPosts(3, 100).size(), 2u);
 }
 
 TEST_F(ReporterBindingsTest, FreeReportsPostTheTablePairs) {
-  ASSERT_TRUE(Run("GameReporter.HttpReportUrl = ''\n"
-                  "GameReporter.INSTANCE:ReportHttp({}, url)\n"
-                  "GameReporter.INSTANCE:ReportHttp({level = 'high'}, url)\n"
-                  "GameReporter.INSTANCE:ReportHttp({ignored = 'no address'})"));
+  ASSERT_TRUE(
+      Run("GameReporter.HttpReportUrl = ''\n"
+          "GameReporter.INSTANCE:ReportHttp({}, url)\n"
+          "GameReporter.INSTANCE:ReportHttp({level = 'high'}, url)\n"
+          "GameReporter.INSTANCE:ReportHttp({ignored = 'no address'})"));
   std::vector<std::string> bodies = WaitForPosts(1);
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_EQ(bodies[0], "level=high");

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/core/gameobject.h"
+#include "engine/luart/lua_allocation_faults.h"
 #include "engine/luart/lua_class.h"
 #include "lua/bindings/lua/lua_host_bindings.h"
 #include "lua/components/lua_coroutine.h"
 #include "lua/components/register_types.h"
 #include "lua/host/lua_host_fixture.h"
+#include "support/lua_allocation_sweep.h"
 
 namespace {
 
@@ -124,6 +126,32 @@ TEST_F(LuaScriptTest, FailuresAreLoggedAndLeaveTheComponentUnbound) {
     EXPECT_FALSE(script->luaObject());
     EXPECT_TRUE(log_.Contains(c.logged));
   }
+}
+
+// A script component's creation is host code calling into the state outside every bound call:
+// the class lookup through the plugin's "use", the instance, its fields, the bind and the events
+// the bind forwards. Under the stress build's failing allocator every Lua allocation of one
+// creation fails once in turn: nothing crashes or leaks, a creation that came out otherwise
+// has logged why, and creations work again afterwards.
+TEST_F(LuaScriptTest, EveryLuaAllocationOfACreationMayFail) {
+  if (!engine::LuaAllocationFaults::kAvailable) GTEST_SKIP() << "needs the stress build's failing Lua allocator";
+  auto reset = [&] { ASSERT_TRUE(RunLua("events = {}")); };
+  // One creation, then the object goes.
+  auto createOnce = [&] {
+    qv::LuaScript* script = AddScript("panel-guid");
+    engine::DestroyImmediate(script->gameObject());
+  };
+  reset();
+  createOnce();
+  const std::string expected = Events();
+  ASSERT_EQ(expected, "Awake Panel,OnEnable Panel,OnEnable Panel,OnDisable");
+  reset();
+  const uint64_t total = qvtest::LuaAllocationsOf(createOnce);
+  qvtest::SweepLuaAllocationFailures(1, total, log_, reset, createOnce,
+                                     [&](uint64_t) { return Events() == expected || qvtest::AnErrorWasLogged(log_); });
+  reset();
+  createOnce();
+  EXPECT_EQ(Events(), expected) << "a creation after the failures";
 }
 
 }  // namespace
