@@ -1,8 +1,10 @@
 // The pointer and the scroll view: raycast and dispatch of one pointer move over a canvas of
-// many elements (a frame with the move next to a frame without one, in turns: their difference
-// is what the move costs), and a frame of a scroll view flinging a long content.
+// many elements (frames that move the pointer with the canvas's raycaster on, next to the same
+// frames with it off, in turns: their difference is what finding the element under the pointer
+// and telling it costs), and a frame of a scroll view flinging a long content.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "engine/ui/eventsystem/standalone_input_module.h"
 #include "engine/ui/images/image.h"
 #include "engine/ui/input/input.h"
+#include "engine/ui/masks/rect_mask_2d.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "support/alternating.h"
 
@@ -60,31 +63,30 @@ void BM_PointerMoveOverCanvas(benchmark::State& state) {
     });
     trigger->AddEntry(engine::EventTriggerType::PointerExit).callback.AddListener([](engine::BaseEventData*) {});
   }
+  auto* raycaster = canvas->gameObject()->GetComponent<engine::GraphicRaycaster>();
   engine::Input& input = engine::Input::instance();
   input.PointerMove({w * 0.5f, h * 0.5f});
   e.StepFrames(2);
   int step = 0;
-  qvbench::Alternate(state,
-                     {{"frame_with_move",
-                       [&](int64_t count) {
-                         for (int64_t k = 0; k < count; ++k) {
-                           step = (step + 1) % columns;
-                           input.PointerMove({w * (static_cast<float>(step) + 0.5f), h * 0.5f});
-                           e.Step();
-                         }
-                       }},
-                      {"frame_without",
-                       [&](int64_t count) {
-                         for (int64_t k = 0; k < count; ++k) e.Step();
-                       }}},
-                     20);
-  state.counters["move_us"] = (state.counters["frame_with_move_ns"] - state.counters["frame_without_ns"]) / 1000.0;
+  auto moves = [&](bool raycast) {
+    return [&, raycast](int64_t count) {
+      raycaster->set_enabled(raycast);
+      for (int64_t k = 0; k < count; ++k) {
+        step = (step + 1) % columns;
+        input.PointerMove({w * (static_cast<float>(step) + 0.5f), h * 0.5f});
+        e.Step();
+      }
+    };
+  };
+  qvbench::Alternate(state, {{"frame_with_raycaster", moves(true)}, {"frame_without", moves(false)}}, 20);
+  state.counters["move_us"] = (state.counters["frame_with_raycaster_ns"] - state.counters["frame_without_ns"]) / 1000.0;
   state.counters["enters"] = static_cast<double>(entered);
 }
 BENCHMARK(BM_PointerMoveOverCanvas)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // A vertical scroll view whose content holds n children, flung again whenever it comes to rest:
-// the frame's cost, ns per frame.
+// the frame's cost, ns per frame - the scroll view's motion alone, and with a rectangle mask on
+// the view (as list views have) that clips and culls the children it moves.
 void BM_ScrollViewFling(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   engine::Engine e;
@@ -93,6 +95,7 @@ void BM_ScrollViewFling(benchmark::State& state) {
   engine::RectTransform* view = MakeRect(canvas->transform(), {400, 600}, {0, 0});
   auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
   view->gameObject()->AddComponent<engine::Image>();
+  if (state.range(1) != 0) view->gameObject()->AddComponent<engine::RectMask2D>();
   engine::RectTransform* content = MakeRect(view, {0, 40.f * static_cast<float>(n)}, {0, 0});
   content->set_anchorMin({0, 1});
   content->set_anchorMax({1, 1});
@@ -108,17 +111,25 @@ void BM_ScrollViewFling(benchmark::State& state) {
   scroll->set_horizontal(false);
   e.StepFrames(2);
   float direction = 1;
+  double moved = 0;
   for (auto _ : state) {
+    const float before = content->anchoredPosition().y;
     if (scroll->velocity().y == 0) {
       direction = content->anchoredPosition().y > 20.f * static_cast<float>(n) ? -1.f : 1.f;
       scroll->set_velocity({0, 3000 * direction});
     }
     e.Step();
+    moved += std::abs(content->anchoredPosition().y - before);
   }
+  state.counters["px_per_frame"] = moved / static_cast<double>(state.iterations());
   state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ScrollViewFling)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollViewFling)
+    ->ArgNames({"children", "mask"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

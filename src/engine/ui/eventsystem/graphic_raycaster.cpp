@@ -100,7 +100,9 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
   hits_.clear();
   for (Graphic* g : graphics) {
     if (!g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-    if (const CanvasRenderer* cr = g->gameObject()->GetComponent<CanvasRenderer>(); cr != nullptr && cr->cull) continue;
+    // The graphic's own renderer, kept by the graphic: a component search per graphic and pointer
+    // would cost more than the rest of the test.
+    if (g->canvasRenderer()->cull) continue;
     if (cam != nullptr && cam->WorldToScreenPoint(g->transform()->position()).z > cam->farClipPlane) continue;
     if (g->Raycast(pos, cam)) hits_.push_back(g);
   }

@@ -15,8 +15,8 @@
 #include "engine/ui/controls/toggle_group.h"
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/images/image.h"
-#include "lua/bindings/engine/engine_event_handle.h"
 #include "lua/bindings/engine/lua_object_list.h"
+#include "lua/bindings/engine_ui/control_events.h"
 #include "lua/bindings/engine_ui/engine_ui_bindings.h"
 #include "lua/bindings/engine_ui/enum_arguments.h"
 
@@ -38,22 +38,6 @@ struct ToggleEvent : TypedEventHandle<bool> {};
 struct SliderEvent : TypedEventHandle<float> {};
 struct ScrollEvent : TypedEventHandle<float> {};
 struct ScrollRectEvent : TypedEventHandle<Vector2> {};
-
-template <class Handle, class Owner, class Event, Event& (Owner::*Accessor)()>
-Handle EventOf(Owner& owner) {
-  return HandleOf<Handle>(owner, (owner.*Accessor)());
-}
-
-// An event with an argument: its own typed members (the base's are reached through
-// EngineEventBase; the engine's event of that argument is no script type).
-template <class Handle, class... A>
-void RegisterEvent(lua_State* L, const char* scriptName) {
-  engine::LuaClass<Handle>(L, scriptName)
-      .template Base<EngineEventHandle>()
-      .template Method<&AddScriptListener<Handle, A...>>("AddListener")
-      .template Method<&RemoveScriptListener<Handle, A...>>("RemoveListener")
-      .template Method<&InvokeEvent<Handle, A...>>("Invoke");
-}
 
 LuaObjectList<Selectable> AllSelectables() { return {Selectable::allSelectablesArray()}; }
 LuaObjectList<Toggle> ActiveToggles(const ToggleGroup& g) { return {g.ActiveToggles()}; }
@@ -123,7 +107,7 @@ void Lua_Toggle::reg(lua_State* L) {
       .Property<&EventOf<ToggleEvent, Toggle, Toggle::ToggleEvent, &Toggle::onValueChanged>>("onValueChanged");
 }
 
-void Lua_Toggle_ToggleEvent::reg(lua_State* L) { RegisterEvent<ToggleEvent, bool>(L, "Toggle.ToggleEvent"); }
+void Lua_Toggle_ToggleEvent::reg(lua_State* L) { RegisterControlEvent<ToggleEvent, bool>(L, "Toggle.ToggleEvent"); }
 
 void Lua_ToggleGroup::reg(lua_State* L) {
   engine::LuaClass<ToggleGroup>(L, "ToggleGroup")
@@ -156,7 +140,7 @@ void Lua_Slider::reg(lua_State* L) {
       .Property<&EventOf<SliderEvent, T, T::SliderEvent, &T::onValueChanged>>("onValueChanged");
 }
 
-void Lua_Slider_SliderEvent::reg(lua_State* L) { RegisterEvent<SliderEvent, float>(L, "Slider.SliderEvent"); }
+void Lua_Slider_SliderEvent::reg(lua_State* L) { RegisterControlEvent<SliderEvent, float>(L, "Slider.SliderEvent"); }
 
 void Lua_Scrollbar::reg(lua_State* L) {
   using T = Scrollbar;
@@ -172,7 +156,9 @@ void Lua_Scrollbar::reg(lua_State* L) {
       .Property<&EventOf<ScrollEvent, T, T::ScrollEvent, &T::onValueChanged>>("onValueChanged");
 }
 
-void Lua_Scrollbar_ScrollEvent::reg(lua_State* L) { RegisterEvent<ScrollEvent, float>(L, "Scrollbar.ScrollEvent"); }
+void Lua_Scrollbar_ScrollEvent::reg(lua_State* L) {
+  RegisterControlEvent<ScrollEvent, float>(L, "Scrollbar.ScrollEvent");
+}
 
 void Lua_ScrollRect::reg(lua_State* L) {
   using T = ScrollRect;
@@ -210,7 +196,7 @@ void Lua_ScrollRect::reg(lua_State* L) {
 }
 
 void Lua_ScrollRect_ScrollRectEvent::reg(lua_State* L) {
-  RegisterEvent<ScrollRectEvent, Vector2>(L, "ScrollRect.ScrollRectEvent");
+  RegisterControlEvent<ScrollRectEvent, Vector2>(L, "ScrollRect.ScrollRectEvent");
 }
 
 }  // namespace qv
