@@ -51,3 +51,22 @@ if(NOT TARGET stb::stb)
   add_library(stb::stb INTERFACE IMPORTED)
   set_target_properties(stb::stb PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${QV_STB_INCLUDE_DIR}")
 endif()
+
+# The web layer loads libcurl when its first transfer begins (src/engine/web/curl_library.h), so
+# it builds against libcurl's headers only.
+if(NOT TARGET CURL::headers)
+  add_library(CURL::headers INTERFACE IMPORTED)
+  get_target_property(QV_CURL_INCLUDE_DIRS CURL::libcurl INTERFACE_INCLUDE_DIRECTORIES)
+  set_target_properties(CURL::headers PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${QV_CURL_INCLUDE_DIRS}")
+endif()
+
+# nettle and hogweed (hashes, ciphers, RSA) over GMP ship pkg-config files only.
+find_path(QV_NETTLE_INCLUDE_DIR nettle/aes.h REQUIRED DOC "nettle (nettle-dev)")
+foreach(name hogweed nettle gmp)
+  find_library(QV_NETTLE_${name}_LIBRARY ${name} REQUIRED DOC "nettle (nettle-dev, libgmp-dev)")
+endforeach()
+if(NOT TARGET nettle::nettle)
+  add_library(nettle::nettle INTERFACE IMPORTED)
+  set_target_properties(nettle::nettle PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${QV_NETTLE_INCLUDE_DIR}"
+                        INTERFACE_LINK_LIBRARIES "${QV_NETTLE_hogweed_LIBRARY};${QV_NETTLE_nettle_LIBRARY};${QV_NETTLE_gmp_LIBRARY}")
+endif()

@@ -67,3 +67,29 @@ function(qv_fuzz name source)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${name})
 endfunction()
+
+# qv_link_archives(TARGET NAME... [SYSTEM LIB...]): links the imported system library TARGET from
+# the static archives libNAME.a (Debian's -dev packages ship them beside the shared objects), in
+# the order given, followed by the libraries they need themselves. A program then has none of
+# them to map, relocate and bind when it starts.
+function(qv_link_archives target)
+  cmake_parse_arguments(QV "" "" "SYSTEM" ${ARGN})
+  set(archives "")
+  foreach(name ${QV_UNPARSED_ARGUMENTS})
+    find_library(QV_ARCHIVE_${name} NAMES lib${name}.a REQUIRED)
+    list(APPEND archives ${QV_ARCHIVE_${name}})
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    # A library target names its first file itself, in each of its configurations.
+    list(POP_FRONT archives first)
+    set_property(TARGET ${target} PROPERTY IMPORTED_LOCATION ${first})
+    get_target_property(configurations ${target} IMPORTED_CONFIGURATIONS)
+    if(configurations)
+      foreach(c ${configurations})
+        set_property(TARGET ${target} PROPERTY IMPORTED_LOCATION_${c} ${first})
+      endforeach()
+    endif()
+  endif()
+  set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${archives} ${QV_SYSTEM})
+endfunction()

@@ -38,13 +38,15 @@ SYSTEM = {
     'zlib.h': 'ZLIB::ZLIB',
     'libdeflate.h': 'libdeflate::libdeflate',
     'openssl': 'OpenSSL::Crypto',
+    'nettle': 'nettle::nettle', 'gmp.h': 'nettle::nettle',
     'sqlite3.h': 'SQLite::SQLite3',
     'lua.h': 'Lua::Lua', 'lauxlib.h': 'Lua::Lua', 'lualib.h': 'Lua::Lua', 'lua.hpp': 'Lua::Lua',
     'asio.hpp': 'asio::asio', 'asio': 'asio::asio',
     'stb': 'stb::stb',
-    'curl': 'CURL::libcurl',
+    'curl': 'CURL::headers',
+    'dlfcn.h': '${CMAKE_DL_LIBS}',
     'nlohmann': 'nlohmann_json::nlohmann_json',
-    'fmt': 'fmt::fmt',
+    'fmt': 'fmt::fmt-header-only',
 }
 # Declared for what no include line shows (threads, compile definitions).
 UNCHECKED = {'Threads::Threads'}

@@ -41,7 +41,7 @@ class CheckIncludesTest(unittest.TestCase):
             ('an include up the layer order', tree(' DEPS qv::net', '#include "net/session.h"\n'),
              'includes up the layer order'),
             ('an undeclared dependency', tree('', net_deps=''), 'which its DEPS do not list'),
-            ('an unused dependency', tree('', net_deps='qv::services_queue fmt::fmt'),
+            ('an unused dependency', tree('', net_deps='qv::services_queue fmt::fmt-header-only'),
              'which none of its sources includes'),
             ('a dependency that is no library', tree('', net_deps='qv::services_queue qv::nothing'),
              'no library of src/'),

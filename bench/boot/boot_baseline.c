@@ -1,7 +1,7 @@
 /* The floor under the client's boot: a plain C program that starts Lua 5.4 with its standard
  * libraries, compiles the given script files and does the local database's boot work on
- * DATA/gamedata.db (the table, the version look-up, the version written), then exits. The boot
- * of qvclient on the demo content is compared with it: run both with hyperfine or repeatedly.
+ * DATA/gamedata.db (the table, the version look-up, the version written), then exits. bench_boot
+ * times the boot of qvclient on the demo content against it, the two in turns.
  *
  * usage: boot_baseline DATA SCRIPT... */
 #include <lauxlib.h>

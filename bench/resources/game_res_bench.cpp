@@ -1,8 +1,10 @@
 // The resource facade's look-up by full path, GameRes.Load, with 2 and with 200 registered
 // manifests: first look-ups of distinct paths (cold, what a screen that opens meets), the same
 // path again and again (repeat), and distinct paths that no group holds (missing). A real index
-// from full path to bundle makes the cold cost flat from 2 to 200 manifests (within 1.3x).
-// "lookup_cold" times the registry's look-up alone, without the asset's first decode.
+// from full path to bundle makes the cold cost flat from 2 to 200 manifests (within 1.3x); a
+// path asked again is answered from the recent answers (a hash and a comparison) while no
+// loader changed its bundle and no asset was destroyed. "LookupCold" times the registry's
+// look-up alone, without the asset's first decode.
 //
 // "settings": every manifest carries its "_meta" setting, so each bundle answers only for its
 // own source folder. "plain": manifests without settings, whose bundles every full-path search

@@ -6,4 +6,8 @@ namespace qv {
 
 void InstallMediaHooks();
 
+// The media components in the type registry (so that scenes and templates can carry them) and
+// the asset kinds of clips and videos. Call once at start-up.
+void RegisterMediaTypes();
+
 }  // namespace qv

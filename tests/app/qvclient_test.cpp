@@ -40,6 +40,9 @@ TEST_F(QvclientTest, TheDemoBootsCleanlyWithItsLogOnStandardOutput) {
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Log: [gamemain] gamemain is running"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Log: [gamemain] start-up ended"), std::string::npos) << run.out;
+  // The README's first boot plugin loads assets of its own bundle.
+  EXPECT_NE(run.out.find("Log: [gamemain] portrait shows"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("the bundle says: A text asset of the boot manifest"), std::string::npos) << run.out;
 }
 
 // Each way a boot can go wrong within the frames: the exit status is 1 and standard error says

@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "engine/assets/texture2d.h"
+#include "engine/media/media_assets.h"
+#include "engine/media/video_clip.h"
 
 namespace qvcontent {
 
@@ -24,6 +26,8 @@ std::string KindOfFile(std::string_view path) {
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "texture";
   if (ext == ".prefab") return "template";
   if (ext == ".asset") return "data";
+  if (ext == ".wav") return "audio";
+  if (ext == ".video") return "video";
   return "text";
 }
 
@@ -64,6 +68,15 @@ bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::st
     return false;
   }
   out = MakeAsset(source.assetPath, std::move(bytes));
+  // Clips keep what their header says, not their samples: the engine plays no sound.
+  if (out.kind == "audio") {
+    std::vector<uint8_t> payload;
+    if (!engine::PackWavClip(out.bytes, payload, error)) {
+      error = source.assetPath + ": " + error;
+      return false;
+    }
+    out.bytes = std::move(payload);
+  }
   return true;
 }
 
@@ -78,6 +91,13 @@ bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
     }
     if (!doc.is_object()) {
       error = asset.path + ": not a JSON object";
+      return false;
+    }
+  } else if (asset.kind == "video") {
+    engine::VideoClipInfo info;
+    if (!engine::VideoClip::ReadInfo(nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false),
+                                     info, error)) {
+      error = asset.path + ": " + error;
       return false;
     }
   } else if (asset.kind == "texture") {

@@ -16,7 +16,8 @@ namespace qvcontent {
 std::string JsonErrorText(const nlohmann::json::parse_error& e);
 
 // The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .prefab is
-// "template", .asset is "data" (a JSON object), anything else is "text".
+// "template", .asset is "data" (a JSON object), .wav is "audio", .video is "video" (a clip
+// description), anything else is "text".
 std::string KindOfFile(std::string_view path);
 
 // An asset of `bytes` at `path`, named after its file without the last extension.
@@ -35,11 +36,12 @@ struct SourceFile {
 bool ListFolder(const std::filesystem::path& sourceRoot, std::string_view folder, std::vector<SourceFile>& out,
                 std::string& error);
 
-// The asset of one source file. False (with `error`) when it cannot be read.
+// The asset of one source file; a WAV file becomes the "audio" payload of its header. False
+// (with `error`) when it cannot be read or a WAV file is no PCM WAV file.
 bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::string& error);
 
 // Whether the asset decodes as its kind: templates, data and sprite records are JSON objects,
-// textures are PNG or JPG images within the texture limits.
+// textures are PNG or JPG images within the texture limits, video clips valid descriptions.
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error);
 
 }  // namespace qvcontent

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "boot/startup/register_types.h"
+#include "engine/assets/bundle_format.h"
+#include "engine/media/media_assets.h"
 #include "tools/content/content_builder.h"
 #include "tools/package/content_checks.h"
 #include "tools/scriptsign/script_keys.h"
@@ -125,6 +129,29 @@ class Packager {
   json packaged_ = json::array();
 };
 
+// Built-in sound clips keep what their WAV header says, not their samples (the engine plays no
+// sound): Resources/<name>.wav becomes Resources/<name>.audio.json.
+void PackBuiltinClips(const fs::path& resources) {
+  std::vector<fs::path> clips;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(resources))
+    if (entry.is_regular_file() && engine::AssetPathKey(entry.path().extension().string()) == ".wav")
+      clips.push_back(entry.path());
+  for (const fs::path& wav : clips) {
+    std::ifstream in(wav, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> payload;
+    std::string error;
+    if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + wav.string());
+    if (!engine::PackWavClip(bytes, payload, error))
+      throw std::runtime_error(fs::relative(wav, resources.parent_path()).generic_string() + ": " + error);
+    fs::path packed = wav;
+    packed.replace_extension(".audio.json");
+    std::ofstream(packed, std::ios::binary)
+        .write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
+    fs::remove(wav);
+  }
+}
+
 }  // namespace
 
 PackageResult PackageContent(const fs::path& sourceDir, const fs::path& outDir, const fs::path& keysDir,
@@ -163,6 +190,11 @@ PackageResult PackageContent(const fs::path& sourceDir, const fs::path& outDir, 
 
     // Built-in resources: the source's own, then the two settings assets.
     fs::copy(source / "Resources", building / "Resources", fs::copy_options::recursive);
+    PackBuiltinClips(building / "Resources");
+    // Files played by path (videos of the streaming-assets folder) go to the package's root,
+    // which is the streaming-assets folder of the client.
+    if (fs::is_directory(source / "StreamingAssets"))
+      fs::copy(source / "StreamingAssets", building, fs::copy_options::recursive);
     json build = content.value("buildSetting", json::object());
     build["luaKey"] = keys.scriptKey;
     build["luaPublicKey"] = keys.publicKey;

@@ -1,8 +1,9 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle and listens to its controls (which the
--- demo's input script presses and drags), asks the (simulated) platform SDK
--- about the device, its store and the network, starts a timer on a scene object of its own and ends
--- the start-up when the timer has fired, all through the bound classes.
+-- a seeded number, puts up the demo canvas from the UI bundle, shows a picture and a text of that
+-- bundle on it and listens to its controls (which the demo's input script presses and drags),
+-- asks the (simulated) platform SDK about the device, its store and the network, starts a timer on
+-- a scene object of its own and ends the start-up when the timer has fired, all through the bound
+-- classes.
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -28,6 +29,11 @@ function main()
     local progress = canvas.transform:Find("Panel/Progress").gameObject:GetComponent("Image")
     progress.fillAmount = 0.7
     log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))
+    -- Assets of the plugin's own bundle "ui", loaded by path: a sprite for the portrait and a text.
+    local picture = canvas.transform:Find("Panel/Portrait/Picture").gameObject:GetComponent("Image")
+    picture.sprite = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/stripes.png", Sprite)
+    local note = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/hello.txt", TextAsset)
+    log("portrait shows " .. picture.sprite.name .. "; the bundle says: " .. note.text)
     -- The input script (demo/demo.input) presses the gem, drags the list and sets the volume.
     local panel = canvas.transform:Find("Panel")
     panel:Find("Icons/Gem").gameObject:GetComponent("Button").onClick:AddListener(function()

@@ -2,6 +2,7 @@
 
 #include "boot/startup/game_boot.h"
 #include "boot/startup/pre_loader.h"
+#include "designer/register_types.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "lua/components/register_types.h"
@@ -44,6 +45,8 @@ void RegisterAllTypes() {
   RegisterLuaComponentTypes();
   InstallLuaHooks();
   InstallMediaHooks();
+  RegisterMediaTypes();
+  RegisterDesignerTypes();
   RegisterBootTypes();
 }
 

@@ -40,6 +40,9 @@ class Transform : public Component {
   Vector3 localPosition;
   Quaternion localRotation;
   Vector3 localScale{1, 1, 1};
+  // The local rotation as Euler angles in degrees (each in [0, 360) when read).
+  Vector3 localEulerAngles() const { return localRotation.eulerAngles(); }
+  void set_localEulerAngles(Vector3 degrees) { localRotation = Quaternion::Euler(degrees.x, degrees.y, degrees.z); }
 
   Vector3 position() const;
   void set_position(Vector3 world);

@@ -33,6 +33,10 @@ struct Vector3 {
   static Vector3 Cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
+  // a + (b - a) t, t not clamped.
+  static Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+  }
   float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
   bool finite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 };
@@ -47,6 +51,8 @@ struct Quaternion {
   static Quaternion identity() { return {}; }
   // Rotation by Euler angles in degrees, applied z, then x, then y.
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+  // The Euler angles in degrees that Euler() turns back into this rotation, each in [0, 360).
+  Vector3 eulerAngles() const;
   Quaternion inverse() const { return {-x, -y, -z, w}; }
   friend Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
@@ -112,6 +118,29 @@ inline Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   float cz = std::cos(zDeg * kHalfRad), sz = std::sin(zDeg * kHalfRad);
   Quaternion qx{sx, 0, 0, cx}, qy{0, sy, 0, cy}, qz{0, 0, sz, cz};
   return qy * qx * qz;
+}
+
+inline Vector3 Quaternion::eulerAngles() const {
+  // Euler(x, y, z) is Ry * Rx * Rz: sin(x) is -m12, y and z come from the rest of the matrix.
+  constexpr float kDeg = 57.29577951308232f;
+  const float m12 = 2 * (y * z - w * x);
+  const float sx = std::clamp(-m12, -1.0f, 1.0f);
+  float ex, ey, ez;
+  if (std::fabs(sx) < 0.9999999f) {
+    ex = std::asin(sx);
+    ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+    ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+  } else {  // x at +-90 degrees: y and z turn about one axis; put it all in y
+    ex = std::asin(sx);
+    ey = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+    ez = 0;
+  }
+  auto wrap = [](float radians) {
+    float d = std::fmod(radians * kDeg, 360.0f);
+    if (d < 0) d += 360.0f;
+    return d >= 360.0f ? 0.0f : d;
+  };
+  return {wrap(ex), wrap(ey), wrap(ez)};
 }
 
 inline Vector3 operator*(Quaternion q, Vector3 v) {

@@ -53,6 +53,14 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
   return it == t.end() ? nullptr : it->second.get();
 }
 
+const TypeInfo::TypedMethod* TypeInfo::FindMethod(std::string_view name,
+                                                  const std::vector<std::type_index>& parameters) const {
+  auto [from, to] = typed_methods_.equal_range(name);
+  for (auto it = from; it != to; ++it)
+    if (it->second.parameters == parameters) return &it->second;
+  return nullptr;
+}
+
 const TypeInfo* TypeRegistry::TypeOf(const Component& c) {
   auto& t = types().by_type;
   auto it = t.find(typeid(c));

@@ -3,6 +3,7 @@
 // Registration happens at start-up on the main thread; look-ups are read-only afterwards.
 #pragma once
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,13 @@ class TypeInfo {
   using Factory = std::function<Component*(GameObject&)>;
   using FieldSetter = std::function<void(Component&, const nlohmann::json&, RefResolver&)>;
   using Method = std::function<void(Component&, const std::vector<std::string>&)>;
+  // A registered method as callers holding typed values call it (persisted designer calls):
+  // its parameter types, decayed, engine objects as pointers (GameObject*); the values it takes,
+  // in that order, engine objects as Ref<Object> (a destroyed or mistyped one passes null).
+  struct TypedMethod {
+    std::vector<std::type_index> parameters;
+    std::function<void(Component&, const std::vector<std::any>&)> call;
+  };
 
   const std::string& name() const { return name_; }
   Component* Create(GameObject& object) const { return factory_(object); }
@@ -52,6 +60,9 @@ class TypeInfo {
   // A text that does not parse as the argument's type throws std::invalid_argument.
   bool Invoke(Component& c, std::string_view method, const std::vector<std::string>& args) const;
   bool HasMethod(std::string_view method) const { return methods_.count(std::string(method)) > 0; }
+  // The registered method `name` whose parameters are exactly `parameters`, or null. Only
+  // registered methods can be found: designer data comes from bundles.
+  const TypedMethod* FindMethod(std::string_view name, const std::vector<std::type_index>& parameters) const;
   // True when the component is of this type (or derives from it).
   bool Matches(const Component& c) const { return is_(c); }
 
@@ -64,6 +75,7 @@ class TypeInfo {
   std::function<bool(const Component&)> is_;
   std::map<std::string, FieldSetter, std::less<>> fields_;
   std::map<std::string, Method, std::less<>> methods_;
+  std::multimap<std::string, TypedMethod, std::less<>> typed_methods_;
 };
 
 // Components that derive fields from their stored ones implement this: scene and template
@@ -122,6 +134,22 @@ Target* LookupRef(const RefResolver& r, const std::string& id, const Component& 
     return go;
   } else {
     return go->GetComponent<Target>();
+  }
+}
+
+// Whether a method's argument of type A can be given as text.
+template <class A>
+constexpr bool kTextArgument = std::is_same_v<std::decay_t<A>, std::string> || std::is_arithmetic_v<std::decay_t<A>> ||
+                               std::is_enum_v<std::decay_t<A>>;
+
+// A typed call's value as an argument of type A (see TypeInfo::TypedMethod).
+template <class A>
+std::decay_t<A> TypedArgument(const std::any& value) {
+  using D = std::decay_t<A>;
+  if constexpr (std::is_pointer_v<D> && std::is_base_of_v<Object, std::remove_pointer_t<D>>) {
+    return dynamic_cast<D>(std::any_cast<const Ref<Object>&>(value).get());
+  } else {
+    return std::any_cast<const D&>(value);
   }
 }
 
@@ -225,16 +253,38 @@ class TypeBuilder {
     return *this;
   }
 
+  // A method called by name: with text arguments when every argument can be given as text, and
+  // with typed values always (overloads of one name are told apart by their parameter types).
   template <class R, class... A>
   TypeBuilder& Method(std::string name, R (T::*method)(A...)) {
-    info_.methods_[std::move(name)] = [method](Component& c, const std::vector<std::string>& args) {
-      if (args.size() != sizeof...(A)) throw std::invalid_argument("wrong number of arguments");
-      Call(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
-    };
+    if constexpr ((detail::kTextArgument<A> && ...)) {
+      info_.methods_[name] = [method](Component& c, const std::vector<std::string>& args) {
+        if (args.size() != sizeof...(A)) throw std::invalid_argument("wrong number of arguments");
+        Call(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+      };
+    }
+    TypeInfo::TypedMethod typed{{std::type_index(typeid(std::decay_t<A>))...},
+                                [method](Component& c, const std::vector<std::any>& args) {
+                                  if (args.size() != sizeof...(A))
+                                    throw std::invalid_argument("wrong number of arguments");
+                                  CallTyped(static_cast<T&>(c), method, args, std::index_sequence_for<A...>{});
+                                }};
+    auto [from, to] = info_.typed_methods_.equal_range(name);
+    for (auto it = from; it != to; ++it) {
+      if (it->second.parameters == typed.parameters) {
+        it->second = std::move(typed);
+        return *this;
+      }
+    }
+    info_.typed_methods_.emplace(std::move(name), std::move(typed));
     return *this;
   }
 
  private:
+  template <class R, class... A, size_t... I>
+  static void CallTyped(T& self, R (T::*method)(A...), const std::vector<std::any>& args, std::index_sequence<I...>) {
+    (self.*method)(detail::TypedArgument<A>(args[I])...);
+  }
   template <class R, class... A, size_t... I>
   static void Call(T& self, R (T::*method)(A...), const std::vector<std::string>& args, std::index_sequence<I...>) {
     (self.*method)(detail::ParseArgument<A>(args[I])...);
@@ -253,6 +303,7 @@ class TypeRegistry {
     info.is_ = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     info.fields_.clear();
     info.methods_.clear();
+    info.typed_methods_.clear();
     Index(typeid(T), info);
     return TypeBuilder<T>(info);
   }

@@ -149,8 +149,8 @@ LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* k
   tables.staticGetters = NewTableRef(L);
   tables.staticSetters = NewTableRef(L);
 
-  // Instance metatable.
-  lua_newtable(L);
+  // Instance metatable, sized for its five fields.
+  lua_createtable(L, 0, 5);
   lua_rawgeti(L, LUA_REGISTRYINDEX, tables.members);
   lua_rawgeti(L, LUA_REGISTRYINDEX, tables.getters);
   PushName(L, scriptName);
@@ -170,7 +170,7 @@ LuaClassInfo& OpenClass(lua_State* L, std::string_view scriptName, const void* k
 
   // The class table and its metatable (static properties, construction).
   LuaGetOrMakeTable(L, scriptName);
-  lua_newtable(L);
+  lua_createtable(L, 0, 3);
   lua_rawgeti(L, LUA_REGISTRYINDEX, tables.staticGetters);
   PushName(L, scriptName);
   lua_pushcclosure(L, &StaticIndex, 2);

@@ -26,6 +26,7 @@
 #include "engine/luart/detail/host_object.h"
 #include "engine/luart/detail/lua_bind.h"
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_api_description.h"
 
 namespace engine {
 
@@ -47,16 +48,30 @@ const LuaClassInfo* FindClass(lua_State* L, const void* key);
 // Pushes the table at a dotted script name, making each missing part.
 void LuaGetOrMakeTable(lua_State* L, std::string_view dottedName);
 
+// Whether the value at `index` is the class table of host type T (how scripts name a type).
+template <class T>
+bool LuaIsClassTable(lua_State* L, int index) {
+  const LuaClassInfo* cls = lua_detail::FindClass(L, LuaKeyOf<T>());
+  if (cls == nullptr) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTable);
+  const bool same = lua_rawequal(L, -1, index) != 0;
+  lua_pop(L, 1);
+  return same;
+}
+
 template <class T>
 class LuaClass {
  public:
   LuaClass(lua_State* L, std::string_view scriptName)
-      : L_(L), cls_(&lua_detail::OpenClass(L, scriptName, LuaKeyOf<T>(), typeid(T), PushObjectFunction())) {}
+      : L_(L), cls_(&lua_detail::OpenClass(L, scriptName, LuaKeyOf<T>(), typeid(T), PushObjectFunction())) {
+    Api();  // a class without members is recorded too
+  }
 
   // Links T to its direct base B. When B is registered, scripts reach B's members through T.
   template <class B>
   LuaClass& Base() {
     static_assert(std::is_base_of_v<B, T>);
+    if (LuaApiClass* api = Api()) api->baseKey = LuaKeyOf<B>();
     if (const LuaClassInfo* base = lua_detail::FindClass(L_, LuaKeyOf<B>())) {
       cls_->toBase = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
       lua_detail::Inherit(L_, *cls_, *base);
@@ -70,6 +85,7 @@ class LuaClass {
   template <auto... F>
   LuaClass& Method(const char* name) {
     lua_detail::SetMember(L_, cls_->members, name, lua_detail::MemberFunction<true, T, F...>());
+    RecordForms<true, F...>(name, LuaApiMember::Kind::Method);
     return *this;
   }
 
@@ -78,6 +94,7 @@ class LuaClass {
   LuaClass& Static(const char* name) {
     static_assert((!std::is_member_function_pointer_v<decltype(F)> && ...), "member functions need an object");
     lua_detail::SetMember(L_, cls_->classTable, name, lua_detail::MemberFunction<false, T, F...>());
+    RecordForms<false, F...>(name, LuaApiMember::Kind::StaticMethod);
     return *this;
   }
 
@@ -86,6 +103,7 @@ class LuaClass {
   LuaClass& Property(const char* name) {
     AddAccessor<Get, true>(cls_->getters, name);
     AddAccessor<Set, true>(cls_->setters, name);
+    RecordAccessors<Get, Set>(name, LuaApiMember::Kind::Property);
     return *this;
   }
 
@@ -93,6 +111,7 @@ class LuaClass {
   LuaClass& StaticProperty(const char* name) {
     AddAccessor<Get, false>(cls_->staticGetters, name);
     AddAccessor<Set, false>(cls_->staticSetters, name);
+    RecordAccessors<Get, Set>(name, LuaApiMember::Kind::StaticProperty);
     return *this;
   }
 
@@ -121,6 +140,7 @@ class LuaClass {
   // A named integer on the class table (enumeration values).
   LuaClass& Constant(const char* name, lua_Integer value) {
     lua_detail::SetConstant(L_, *cls_, name, value);
+    if (LuaApiClass* api = Api()) Description().Member(*api, name, LuaApiMember::Kind::Constant).value = value;
     return *this;
   }
 
@@ -128,10 +148,42 @@ class LuaClass {
   template <auto F>
   LuaClass& Constructor() {
     lua_detail::SetConstructor(L_, *cls_, &lua_detail::Trampoline<&lua_detail::CallBody<F, false, 2>>);
+    if (LuaApiClass* api = Api()) api->constructor = lua_detail::DocForm<F, false, lua_detail::FnTraits<decltype(F)>>();
     return *this;
   }
 
  private:
+  // The record of this class when the state records its registrations (see lua_api_description.h).
+  LuaApiClass* Api() {
+    LuaApiDescription* api = lua_detail::ApiOf(L_);
+    return api != nullptr ? &api->Class(cls_->name) : nullptr;
+  }
+  LuaApiDescription& Description() { return *lua_detail::ApiOf(L_); }
+
+  template <bool kInstance, auto... F>
+  void RecordForms(const char* name, LuaApiMember::Kind kind) {
+    if (LuaApiClass* api = Api()) {
+      Description().Member(*api, name, kind).forms = {
+          lua_detail::DocForm<F, kInstance, lua_detail::FnTraits<decltype(F)>>()...};
+    }
+  }
+
+  template <auto Get, auto Set>
+  void RecordAccessors(const char* name, LuaApiMember::Kind kind) {
+    LuaApiClass* api = Api();
+    if (api == nullptr) return;
+    LuaApiMember& member = Description().Member(*api, name, kind);
+    constexpr bool kReads = !std::is_same_v<decltype(Get), std::nullptr_t>;
+    constexpr bool kWrites = !std::is_same_v<decltype(Set), std::nullptr_t>;
+    member.readable = kReads;
+    member.writable = kWrites;
+    if constexpr (kReads) {
+      member.type = lua_detail::DocAccessorType<lua_detail::FnTraits<decltype(Get)>, true>();
+    } else if constexpr (kWrites) {
+      member.type = lua_detail::DocAccessorType<lua_detail::FnTraits<decltype(Set)>, false>();
+    }
+  }
+
   static auto PushObjectFunction() -> void (*)(lua_State*, const LuaClassInfo&, Object*) {
     if constexpr (lua_detail::kIsEngineObject<T>) {
       return &lua_detail::PushRefBox<T>;

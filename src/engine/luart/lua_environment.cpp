@@ -87,6 +87,7 @@ void LuaEnvironment::Init(std::function<void(int)> onProgress, std::function<voi
     context_->link->mainThread = CurrentThreadId();
   }
   options_ = std::move(options);
+  context_->api = options_.apiDescription;
   on_progress_ = std::move(onProgress);
   on_complete_ = std::move(onComplete);
 
@@ -145,11 +146,15 @@ int LuaEnvironment::RegistrarBody(lua_State* L) {
 void LuaEnvironment::RunRegistrars() {
   const size_t total = options_.registrars.size();
   const size_t end = std::min(total, next_registrar_ + static_cast<size_t>(std::max(1, options_.registrarsPerFrame)));
+  // Registration makes only tables and functions that stay: collecting meanwhile finds nothing.
+  const bool collecting = lua_gc(L_, LUA_GCISRUNNING) != 0;
+  lua_gc(L_, LUA_GCSTOP);
   for (; next_registrar_ < end; ++next_registrar_) {
     lua_pushcfunction(L_, &lua_detail::Trampoline<&LuaEnvironment::RegistrarBody>);
     lua_pushlightuserdata(L_, &options_.registrars[next_registrar_]);
     Call(1, 0);
   }
+  if (collecting) lua_gc(L_, LUA_GCRESTART);
   const int percent = total == 0 ? 100 : static_cast<int>(next_registrar_ * 100 / total);
   if (on_progress_) on_progress_(percent);
 }

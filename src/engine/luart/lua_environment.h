@@ -24,6 +24,7 @@
 namespace engine {
 
 class Engine;
+class LuaApiDescription;
 
 // A native module that `require` finds in package.preload.
 struct LuaModule {
@@ -41,6 +42,8 @@ struct LuaEnvironmentOptions {
   // Run once each, in order, spread over the frames after Init.
   std::vector<LuaRegistrar> registrars;
   int registrarsPerFrame = 64;
+  // When set, the registrars' classes are recorded there (the generated script reference).
+  LuaApiDescription* apiDescription = nullptr;
 };
 
 // How running a file went.

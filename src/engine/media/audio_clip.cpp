@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -28,7 +33,16 @@ AudioClip* BuiltinAudioClips::Add(std::string name, double length) {
 AudioClip* BuiltinAudioClips::Find(std::string_view name) {
   for (const auto& clip : Library().clips)
     if (clip->name() == name) return clip.get();
-  return nullptr;
+  // A packaged clip: its header as the packager wrote it, read once.
+  std::optional<std::string> packed = Resources::LoadText(std::string(name) + ".audio");
+  if (!packed) return nullptr;
+  const nlohmann::json doc = nlohmann::json::parse(*packed, nullptr, false);
+  const auto length = doc.is_object() ? doc.find("length") : doc.end();
+  if (length == doc.end() || !length->is_number()) {
+    Debug::LogError("built-in clip \"" + std::string(name) + "\" is no audio clip");
+    return nullptr;
+  }
+  return Add(std::string(name), length->get<double>());
 }
 
 }  // namespace engine

@@ -1,14 +1,12 @@
 #include "engine/web/web_transport.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/stress/stress.h"
+#include "engine/web/curl_library.h"
 #include "engine/web/web_request.h"
 
 namespace engine {
@@ -20,6 +18,13 @@ namespace {
 constexpr long kReceiveBufferBytes = kStressBuild ? 1024 : 1 << 20;
 constexpr long kMaxRedirects = 10;
 constexpr size_t kMaxStatusLine = 256;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
 
 bool IsWellFormedUrl(std::string_view url) {
   return !url.empty() && std::none_of(url.begin(), url.end(), [](char c) {
@@ -33,11 +38,12 @@ bool IsWellFormedUrl(std::string_view url) {
 struct WebTransport::Transfer {
   explicit Transfer(WebRequest& r, int frame, double now) : request(&r), queuedFrame(frame), startedAt(now) {}
   ~Transfer() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (headers != nullptr) curl_slist_free_all(headers);
+    if (easy != nullptr) curl->easyCleanup(easy);
+    if (headers != nullptr) curl->slistFreeAll(headers);
   }
 
   WebRequest* request;
+  const CurlLibrary* curl = nullptr;  // set with the handle
   int queuedFrame;
   double startedAt;  // engine real time of the send, for the time-out
   bool local = false;
@@ -67,7 +73,7 @@ struct WebTransport::Transfer {
     if (!t->lengthSeen) {
       t->lengthSeen = true;
       curl_off_t length = -1;
-      curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+      t->curl->easyGetinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
       if (length >= 0) {
         r.expected_ = static_cast<uint64_t>(length);
         if (r.download_ && !r.download_->OnContentLength(r.expected_, t->handlerError)) return CURL_WRITEFUNC_ERROR;
@@ -87,21 +93,17 @@ struct WebTransport::Transfer {
   }
 };
 
-WebTransport::WebTransport(Engine& engine) : engine_(engine), pump_(engine.AddPump([this] { Pump(); })) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  multi_ = curl_multi_init();
-}
+WebTransport::WebTransport(Engine& engine) : engine_(engine), pump_(engine.AddPump([this] { Pump(); })) {}
 
 WebTransport::~WebTransport() {
   engine_.RemovePump(pump_);
   for (auto& t : transfers_) {
-    if (t->easy != nullptr) curl_multi_remove_handle(multi_, t->easy);
+    if (t->easy != nullptr) curl_->multiRemoveHandle(multi_, t->easy);
     // The engine is going: settle the request but call no one back.
     t->request->Settle(WebRequest::Result::ConnectionError, "Request aborted");
   }
   transfers_.clear();
-  curl_multi_cleanup(multi_);
+  if (multi_ != nullptr) curl_->multiCleanup(multi_);
 }
 
 WebTransport& WebTransport::Current() { return Engine::Current().Module<WebTransport>(); }
@@ -125,64 +127,85 @@ std::unique_ptr<WebTransport::Transfer> WebTransport::Take(Transfer* transfer) {
   if (transfer == nullptr || it == transfers_.end()) return nullptr;
   std::unique_ptr<Transfer> t = std::move(*it);
   transfers_.erase(it);
-  if (t->easy != nullptr) curl_multi_remove_handle(multi_, t->easy);
+  if (t->easy != nullptr) curl_->multiRemoveHandle(multi_, t->easy);
   return t;
 }
 
-bool WebTransport::BeginTransfer(Transfer& t) {
+bool WebTransport::CurlReady(std::string& error) {
+  if (multi_ != nullptr) return true;
+  if (curl_ == nullptr && (curl_ = CurlLibrary::Shared(error)) == nullptr) return false;
+  multi_ = curl_->multiInit();
+  if (multi_ == nullptr) error = "libcurl could not start a transfer pump";
+  return multi_ != nullptr;
+}
+
+bool WebTransport::BeginTransfer(Transfer& t, std::string& error) {
   WebRequest& r = *t.request;
   t.begun = true;
-  if (!IsWellFormedUrl(r.url_)) return false;
-  t.easy = curl_easy_init();
-  if (t.easy == nullptr) return false;
+  if (!IsWellFormedUrl(r.url_)) {
+    error = "Malformed URL \"" + r.url_ + "\"";
+    return false;
+  }
+  if (!CurlReady(error)) return false;
+  t.curl = curl_;
+  t.easy = curl_->easyInit();
+  if (t.easy == nullptr) {
+    error = "libcurl could not make a transfer";
+    return false;
+  }
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, r.url_.c_str());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.curlError);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  const auto set = curl_->easySetopt;
+  set(e, CURLOPT_URL, r.url_.c_str());
+  set(e, CURLOPT_ERRORBUFFER, t.curlError);
+  set(e, CURLOPT_NOSIGNAL, 1L);
   // Plain web and local files only; a redirect can never lead to a local file.
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  set(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  set(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(e, CURLOPT_FOLLOWLOCATION, 1L);
+  set(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   // Loopback traffic never goes through a proxy set in the environment.
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  set(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  set(e, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  set(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  set(e, CURLOPT_WRITEDATA, &t);
+  set(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  set(e, CURLOPT_HEADERDATA, &t);
+  set(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+  set(e, CURLOPT_XFERINFODATA, &t);
+  set(e, CURLOPT_NOPROGRESS, 0L);
 
   if (r.method_ == "GET") {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    set(e, CURLOPT_HTTPGET, 1L);
   } else if (r.method_ == "HEAD") {
-    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    set(e, CURLOPT_NOBODY, 1L);
   } else {
     static const uint8_t kNoBody = 0;
     const uint8_t* body = r.upload_ && !r.upload_->data().empty() ? r.upload_->data().data() : &kNoBody;
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.upload_ ? r.upload_->data().size() : 0));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, body);
-    if (r.method_ != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, r.method_.c_str());
+    set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.upload_ ? r.upload_->data().size() : 0));
+    set(e, CURLOPT_POSTFIELDS, body);
+    if (r.method_ != "POST") set(e, CURLOPT_CUSTOMREQUEST, r.method_.c_str());
   }
 
   bool hasContentType = false;
   for (const auto& [name, value] : r.headers_) {
-    hasContentType |= name.size() == 12 && curl_strnequal(name.c_str(), "Content-Type", 12);
+    hasContentType |= EqualsIgnoringCase(name, "Content-Type");
     // "Name;" is curl's way of sending a header with an empty value.
     std::string line = value.empty() ? name + ";" : name + ": " + value;
-    t.headers = curl_slist_append(t.headers, line.c_str());
+    t.headers = curl_->slistAppend(t.headers, line.c_str());
   }
   if (r.upload_ && !hasContentType) {
     const std::string& type = r.upload_->contentType();
     std::string line = "Content-Type: " + (type.empty() ? std::string("application/octet-stream") : type);
-    t.headers = curl_slist_append(t.headers, line.c_str());
+    t.headers = curl_->slistAppend(t.headers, line.c_str());
   }
   // Bodies go out at once rather than after a "100 Continue" round trip.
-  t.headers = curl_slist_append(t.headers, "Expect:");
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-  return curl_multi_add_handle(multi_, e) == CURLM_OK;
+  t.headers = curl_->slistAppend(t.headers, "Expect:");
+  set(e, CURLOPT_HTTPHEADER, t.headers);
+  if (curl_->multiAddHandle(multi_, e) != CURLM_OK) {
+    error = "libcurl could not start the transfer";
+    return false;
+  }
+  return true;
 }
 
 void WebTransport::ServeQueued(int frame) {
@@ -196,9 +219,9 @@ void WebTransport::ServeQueued(int frame) {
     if (t->local && request->download_->ServeLocally()) {
       Take(t);
       request->Finish(WebRequest::Result::Success, {});
-    } else if (!BeginTransfer(*t)) {
+    } else if (std::string error; !BeginTransfer(*t, error)) {
       Take(t);
-      request->Finish(WebRequest::Result::ConnectionError, "Malformed URL \"" + request->url_ + "\"");
+      request->Finish(WebRequest::Result::ConnectionError, std::move(error));
     }
   }
 }
@@ -208,7 +231,7 @@ void WebTransport::Complete(void* easy, int code) {
   if (!t) return;
   WebRequest& r = *t->request;
   long status = 0;
-  curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
   r.response_code_ = status;
   WebRequest::Result result = WebRequest::Result::Success;
   std::string error;
@@ -222,7 +245,7 @@ void WebTransport::Complete(void* easy, int code) {
     error = std::move(t->handlerError);
   } else {
     result = WebRequest::Result::ConnectionError;
-    error = t->curlError[0] != '\0' ? t->curlError : curl_easy_strerror(static_cast<CURLcode>(code));
+    error = t->curlError[0] != '\0' ? t->curlError : curl_->easyStrerror(static_cast<CURLcode>(code));
   }
   t.reset();
   r.Finish(result, std::move(error));
@@ -248,13 +271,15 @@ void WebTransport::CheckTimeouts() {
 void WebTransport::Pump() {
   if (transfers_.empty()) return;
   ServeQueued(engine_.frameCount());
-  int running = 0;
-  curl_multi_perform(multi_, &running);
-  finished_.clear();
-  int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi_, &left))
-    if (msg->msg == CURLMSG_DONE) finished_.emplace_back(msg->easy_handle, static_cast<int>(msg->data.result));
-  for (const auto& [easy, code] : finished_) Complete(easy, code);
+  if (multi_ != nullptr) {
+    int running = 0;
+    curl_->multiPerform(multi_, &running);
+    finished_.clear();
+    int left = 0;
+    while (CURLMsg* msg = curl_->multiInfoRead(multi_, &left))
+      if (msg->msg == CURLMSG_DONE) finished_.emplace_back(msg->easy_handle, static_cast<int>(msg->data.result));
+    for (const auto& [easy, code] : finished_) Complete(easy, code);
+  }
   CheckTimeouts();
   for (const auto& t : transfers_) t->request->op_->SetProgress(t->request->downloadProgress());
 }

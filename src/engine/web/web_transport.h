@@ -1,8 +1,11 @@
 // The web pump of one engine: a libcurl multi handle that runs every transfer of the engine's
-// web requests, advanced once per frame on the main thread. Used by WebRequest only.
+// web requests, advanced once per frame on the main thread. libcurl is loaded when the first
+// transfer begins (curl_library.h); requests that find it missing fail with a connection error
+// saying so. Used by WebRequest only.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -10,6 +13,7 @@ namespace engine {
 
 class Engine;
 class WebRequest;
+struct CurlLibrary;
 
 class WebTransport {
  public:
@@ -32,7 +36,10 @@ class WebTransport {
 
   void Pump();
   void ServeQueued(int frame);
-  bool BeginTransfer(Transfer& transfer);
+  // Loads libcurl and makes the multi handle, the first time; false with `error` when it cannot.
+  bool CurlReady(std::string& error);
+  // Hands the transfer to libcurl; false with `error` when it cannot start.
+  bool BeginTransfer(Transfer& transfer, std::string& error);
   void Complete(void* easy, int code);
   void CheckTimeouts();
   // The transfer of `request`, or (with no request) the one of the curl handle `easy`.
@@ -42,7 +49,8 @@ class WebTransport {
 
   Engine& engine_;
   int pump_;
-  void* multi_;  // CURLM*
+  const CurlLibrary* curl_ = nullptr;  // once a transfer needed it
+  void* multi_ = nullptr;              // CURLM*, made with curl_
   std::vector<std::unique_ptr<Transfer>> transfers_;
   std::vector<std::pair<void*, int>> finished_;  // reused every pump
   std::vector<WebRequest*> picked_;              // requests due in one pass; reused every pump

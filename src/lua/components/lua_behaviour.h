@@ -44,13 +44,16 @@ class LuaBehaviour : public engine::Behaviour {
       return;
     }
     if (!_luaTable) return;
-    // The lookup, the pushes and the call in one protected call: a script error, or running out
-    // of memory anywhere in them, is reported and leaves the event's C++ frames unwinding normally.
+    // The look-up, the pushes and the call in one protected call: a script error, also one
+    // raised while looking the function up (an __index function), or running out of memory
+    // anywhere in them, is reported and leaves the event's C++ frames unwinding normally. Lua's
+    // own indexing walks the metatables, so that instances reach their class's methods.
     engine::LuaRunReported(L, [&](lua_State* L) {
-      if (PushMethod(L, funcName)) {
-        const int pushed = (0 + ... + engine::LuaPush(L, args));
-        lua_call(L, 1 + pushed, 0);
-      }
+      _luaTable.Push(L);
+      if (lua_getfield(L, -1, funcName) != LUA_TFUNCTION) return 0;
+      lua_insert(L, -2);  // function, table
+      const int pushed = (0 + ... + engine::LuaPush(L, args));
+      lua_call(L, 1 + pushed, 0);
       return 0;
     });
   }
@@ -58,11 +61,6 @@ class LuaBehaviour : public engine::Behaviour {
   // The bound table's function `funcName`, found as scripts find it (through metatables, so
   // that instances reach their class's methods); empty when it is no function.
   engine::LuaFunction FindFunction(const char* funcName) const;
-
- private:
-  // Pushes the bound table's function `funcName` (found as FindFunction finds it) and the
-  // table; true when the field is a function, else the stack may hold more. May raise.
-  bool PushMethod(lua_State* L, const char* funcName) const;
 
  public:
   void Awake() override;

@@ -63,22 +63,34 @@ void ResGroupRegistry::CompleteSetUp(const std::string& manifestName, uint64_t i
   for (const GroupCallback& onDone : waiters) onDone(registered);
 }
 
-CrossAssetBundleGroup::IVirtualBundle* ResGroupRegistry::FindBundleOf(std::string_view path) {
-  const uint64_t rawChanges = AssetBundleLoader::rawChanges();
-  const uint64_t assetsDestroyed = engine::Engine::Current().assetsDestroyed();
-  if (!_indexed || _indexGeneration != _generation) {
+void ResGroupRegistry::UpdateIndex(const Stamp& now) {
+  if (!_indexed || _indexStamp.generation != now.generation) {
     std::vector<CrossAssetBundleGroup::IVirtualBundle*> bundles;
     for (const auto& entry : _groups)
       for (CrossAssetBundleGroup::IVirtualBundle* bundle : entry.second->virtualBundles()) bundles.push_back(bundle);
     _index.Rebuild(bundles);
     _indexed = true;
-    _indexGeneration = _generation;
-  } else if (_indexRawChanges != rawChanges || _indexAssetsDestroyed != assetsDestroyed) {
+  } else {
     _index.Refresh();
   }
-  _indexRawChanges = rawChanges;
-  _indexAssetsDestroyed = assetsDestroyed;
-  return _index.Find(path);
+  _indexStamp = now;
+  ++_epoch;
+  _answers.resize(kAnswerSlots);
+}
+
+CrossAssetBundleGroup::IVirtualBundle* ResGroupRegistry::FindBundleOf(std::string_view path) {
+  const Stamp now{_generation, AssetBundleLoader::rawChanges(), engine::Engine::Current().assetsDestroyed()};
+  if (!_indexed || now != _indexStamp) UpdateIndex(now);
+  const size_t hash = std::hash<std::string_view>{}(path);
+  Answer& answer = _answers[hash & (kAnswerSlots - 1)];
+  if (answer.epoch == _epoch && answer.hash == hash && answer.path == path) return answer.bundle;
+  // A search that throws (a bundle it asks is not loaded) leaves the slot as it was.
+  CrossAssetBundleGroup::IVirtualBundle* found = _index.Find(path);
+  answer.epoch = _epoch;
+  answer.hash = hash;
+  answer.path.assign(path);
+  answer.bundle = found;
+  return found;
 }
 
 }  // namespace qv

@@ -5,7 +5,9 @@
 // The index is rebuilt at the first look-up after the registry changed, and refreshed at the
 // first look-up after a loader took or let go of a bundle or any asset was destroyed (a bundle
 // unloaded behind its loader's back), so an answer is never stale; otherwise a look-up costs a
-// few hash look-ups whatever the number of groups. Main thread only.
+// few hash look-ups whatever the number of groups. Recent answers are kept in a small table by
+// the path's hash, each marked with the epoch of those counts it was found in: asking for a
+// path again costs a hash and a comparison. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -63,19 +65,39 @@ class ResGroupRegistry {
     std::vector<GroupCallback> waiters;
     engine::Routine routine;
   };
+  // What every index answer depends on: the registry's generation, the loaders' bundle changes
+  // and the engine's destroyed assets.
+  struct Stamp {
+    uint64_t generation = 0;
+    uint64_t rawChanges = 0;
+    uint64_t assetsDestroyed = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  // A remembered answer; it holds while its epoch is the current one. A later path with the
+  // same slot takes its place.
+  struct Answer {
+    uint64_t epoch = 0;  // 0: none
+    size_t hash = 0;
+    std::string path;
+    CrossAssetBundleGroup::IVirtualBundle* bundle = nullptr;  // null: no group holds the path
+  };
+  static constexpr size_t kAnswerSlots = 1024;  // a power of two
+
   void Changed() { ++_generation; }
+  // Brings the index up to `now` (rebuilt after a registry change, refreshed after the others)
+  // and starts a new epoch of answers.
+  void UpdateIndex(const Stamp& now);
 
   Groups _groups;
   std::unordered_map<std::string, SetUp> _setUps;
   uint64_t _nextSetUp = 0;
   uint64_t _generation = 0;
-  // What the index was last made or refreshed for: registry generation (none yet while
-  // _indexed is false), loader changes and destroyed assets.
+  // What the index and the answers were last made for (nothing yet while _indexed is false).
   bool _indexed = false;
-  uint64_t _indexGeneration = 0;
-  uint64_t _indexRawChanges = 0;
-  uint64_t _indexAssetsDestroyed = 0;
+  Stamp _indexStamp;
   FullPathIndex _index;
+  uint64_t _epoch = 0;
+  std::vector<Answer> _answers;  // kAnswerSlots once the first look-up ran
 };
 
 }  // namespace qv

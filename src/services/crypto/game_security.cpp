@@ -1,26 +1,22 @@
 #include "services/crypto/game_security.h"
 
-#include <openssl/err.h>
+#include <nettle/aes.h>
+#include <nettle/md5.h>
+#include <nettle/nettle-meta.h>
+#include <string.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <utility>
 
-#include "engine/stress/stress.h"
 #include "services/crypto/base64.h"
-#include "services/crypto/detail/openssl_ptr.h"
 
 namespace qv {
 
 namespace {
 
-using detail::Checked;
-
-constexpr size_t kAesBlock = 16;
-// EVP counts bytes in int; longer input goes through in slices (a few bytes in the stress
-// build, which EVP buffers up to whole blocks).
-constexpr size_t kMaxSlice = engine::IoChunk(size_t{1} << 30);
+constexpr size_t kAesBlock = AES_BLOCK_SIZE;
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -34,53 +30,48 @@ std::vector<uint8_t> FromBase64(std::string_view text) {
   return std::move(*bytes);
 }
 
-const EVP_CIPHER* AesEcbFor(size_t keySize) {
-  // Fetched once and kept for the process, like the digests.
-  static const EVP_CIPHER* const aes128 = Checked(EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr), "AES-128-ECB");
-  static const EVP_CIPHER* const aes192 = Checked(EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr), "AES-192-ECB");
-  static const EVP_CIPHER* const aes256 = Checked(EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr), "AES-256-ECB");
+// The AES of a key's length, through nettle's generic cipher interface.
+const nettle_cipher& AesFor(size_t keySize) {
   switch (keySize) {
-    case 16:
-      return aes128;
-    case 24:
-      return aes192;
-    case 32:
-      return aes256;
+    case AES128_KEY_SIZE:
+      return nettle_aes128;
+    case AES192_KEY_SIZE:
+      return nettle_aes192;
+    case AES256_KEY_SIZE:
+      return nettle_aes256;
     default:
       throw SecurityError("the AES key must be 16, 24 or 32 bytes, not " + std::to_string(keySize));
   }
 }
 
+// Runs the blocks of `data` (a whole number of them) through AES under `key`, in place.
+void AesBlocks(std::span<uint8_t> data, std::string_view key, bool encrypt) {
+  const nettle_cipher& aes = AesFor(key.size());
+  // Room for the largest schedule, aligned as nettle's own contexts are.
+  alignas(aes256_ctx) uint8_t context[sizeof(aes256_ctx)];
+  (encrypt ? aes.set_encrypt_key : aes.set_decrypt_key)(context, AsBytes(key).data());
+  (encrypt ? aes.encrypt : aes.decrypt)(context, data.size(), data.data(), data.data());
+  explicit_bzero(context, sizeof context);  // no key schedule left behind on the stack
+}
+
 // AES-ECB with PKCS#7 padding in either direction.
 std::vector<uint8_t> AesEcb(std::span<const uint8_t> input, std::string_view key, bool encrypt) {
-  const EVP_CIPHER* cipher = AesEcbFor(key.size());
-  if (!encrypt && (input.empty() || input.size() % kAesBlock != 0)) {
-    throw SecurityError("AES input must be a whole number of blocks");
+  AesFor(key.size());  // a bad key is reported before the input is looked at
+  if (encrypt) {
+    const size_t padding = kAesBlock - input.size() % kAesBlock;
+    std::vector<uint8_t> output(input.size() + padding, static_cast<uint8_t>(padding));
+    std::copy(input.begin(), input.end(), output.begin());
+    AesBlocks(output, key, true);
+    return output;
   }
-  const detail::CipherContextPtr context(Checked(EVP_CIPHER_CTX_new(), "EVP_CIPHER_CTX_new"));
-  if (EVP_CipherInit_ex2(context.get(), cipher, AsBytes(key).data(), nullptr, encrypt ? 1 : 0, nullptr) != 1) {
-    ERR_clear_error();
-    throw SecurityError("AES set-up failed");
-  }
-  std::vector<uint8_t> output(input.size() + kAesBlock);
-  size_t used = 0;
-  while (!input.empty()) {
-    const auto slice = input.first(std::min(input.size(), kMaxSlice));
-    int written = 0;
-    if (EVP_CipherUpdate(context.get(), output.data() + used, &written, slice.data(), static_cast<int>(slice.size())) !=
-        1) {
-      ERR_clear_error();
-      throw SecurityError("AES failed");
-    }
-    used += static_cast<size_t>(written);
-    input = input.subspan(slice.size());
-  }
-  int written = 0;
-  if (EVP_CipherFinal_ex(context.get(), output.data() + used, &written) != 1) {
-    ERR_clear_error();
+  if (input.empty() || input.size() % kAesBlock != 0) throw SecurityError("AES input must be a whole number of blocks");
+  std::vector<uint8_t> output(input.begin(), input.end());
+  AesBlocks(output, key, false);
+  const uint8_t padding = output.back();
+  if (padding == 0 || padding > kAesBlock ||
+      !std::all_of(output.end() - padding, output.end(), [padding](uint8_t b) { return b == padding; }))
     throw SecurityError("AES padding is wrong (or the key is)");
-  }
-  output.resize(used + static_cast<size_t>(written));
+  output.resize(output.size() - padding);
   return output;
 }
 
@@ -119,7 +110,7 @@ class PublicKeyCache {
   std::shared_ptr<const RsaKey> key_;
 };
 
-// Never destroyed: a key freed after OpenSSL's own exit handler has run would crash.
+// Never destroyed: checks on other threads may still run while the process exits.
 PublicKeyCache& PublicKeys() {
   static PublicKeyCache* const cache = new PublicKeyCache;
   return *cache;
@@ -130,16 +121,14 @@ PublicKeyCache& PublicKeys() {
 std::string GameSecurity::ComputeStringMd5(std::string_view input) { return ComputeBytesMd5(AsBytes(input)); }
 
 std::string GameSecurity::ComputeBytesMd5(std::span<const uint8_t> bytes) {
-  static const EVP_MD* const md5 = detail::FetchDigest("MD5");
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, md5, nullptr) != 1) {
-    ERR_clear_error();
-    throw SecurityError("MD5 failed");
-  }
+  md5_ctx context;
+  md5_init(&context);
+  md5_update(&context, bytes.size(), bytes.data());
+  uint8_t digest[MD5_DIGEST_SIZE];
+  md5_digest(&context, sizeof digest, digest);
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string text(2 * length, '0');
-  for (unsigned int i = 0; i < length; ++i) {
+  std::string text(2 * sizeof digest, '0');
+  for (size_t i = 0; i < sizeof digest; ++i) {
     text[2 * i] = kHex[digest[i] >> 4];
     text[2 * i + 1] = kHex[digest[i] & 15];
   }

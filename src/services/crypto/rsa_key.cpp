@@ -1,117 +1,134 @@
 #include "services/crypto/rsa_key.h"
 
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/err.h>
-#include <openssl/param_build.h>
+#include <gmp.h>
+#include <nettle/bignum.h>
+#include <nettle/rsa.h>
+#include <nettle/sha1.h>
 
+#include <array>
 #include <utility>
 
-#include "services/crypto/detail/openssl_ptr.h"
+#include "services/crypto/security_error.h"
+#include "services/crypto/system_random.h"
 
 namespace qv {
 
-namespace {
+struct RsaKey::Numbers {
+  Numbers() {
+    rsa_public_key_init(&pub);
+    rsa_private_key_init(&priv);
+  }
+  ~Numbers() {
+    rsa_public_key_clear(&pub);
+    rsa_private_key_clear(&priv);
+  }
+  Numbers(const Numbers&) = delete;
+  Numbers& operator=(const Numbers&) = delete;
 
-using detail::Checked;
-using BignumPtr = detail::OpenSslPtr<BIGNUM, BN_free>;
-using ParamBuilderPtr = detail::OpenSslPtr<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>;
-using ParamsPtr = detail::OpenSslPtr<OSSL_PARAM, OSSL_PARAM_free>;
-
-struct NamedNumber {
-  const char* name;
-  const std::vector<uint8_t>& value;
+  rsa_public_key pub;
+  rsa_private_key priv;  // empty for a public key
 };
 
-const EVP_MD* Sha1() {
-  static const EVP_MD* const digest = detail::FetchDigest("SHA1");
+namespace {
+
+void SetNumber(mpz_t number, const std::vector<uint8_t>& bigEndian) {
+  nettle_mpz_set_str_256_u(number, bigEndian.size(), bigEndian.data());
+}
+
+std::vector<uint8_t> BytesOf(const mpz_t number) {
+  std::vector<uint8_t> bytes(nettle_mpz_sizeinbase_256_u(number));
+  nettle_mpz_get_str_256(bytes.size(), bytes.data(), number);
+  return bytes;
+}
+
+std::array<uint8_t, SHA1_DIGEST_SIZE> Sha1Of(std::span<const uint8_t> data) {
+  sha1_ctx context;
+  sha1_init(&context);
+  sha1_update(&context, data.size(), data.data());
+  std::array<uint8_t, SHA1_DIGEST_SIZE> digest;
+  sha1_digest(&context, digest.size(), digest.data());
   return digest;
 }
 
-// Builds an RSA key from its numbers; null when OpenSSL refuses them.
-detail::PkeyPtr Import(std::initializer_list<NamedNumber> numbers, int selection) {
-  const ParamBuilderPtr builder(Checked(OSSL_PARAM_BLD_new(), "OSSL_PARAM_BLD_new"));
-  // The builder refers to the numbers until the parameters are made.
-  std::vector<BignumPtr> held;
-  held.reserve(numbers.size());
-  for (const NamedNumber& number : numbers) {
-    held.emplace_back(
-        Checked(BN_bin2bn(number.value.data(), static_cast<int>(number.value.size()), nullptr), "BN_bin2bn"));
-    if (!OSSL_PARAM_BLD_push_BN(builder.get(), number.name, held.back().get())) {
-      throw SecurityError("OSSL_PARAM_BLD_push_BN");
-    }
+// The blinding that keeps signing from leaking timing takes its random numbers from the system.
+// A C callback cannot throw: a failure is noted and reported after the call.
+struct SystemRandom {
+  bool failed = false;
+
+  static void Fill(void* context, size_t length, uint8_t* out) {
+    auto* self = static_cast<SystemRandom*>(context);
+    if (!FillSystemRandom({out, length})) self->failed = true;
   }
-  const ParamsPtr params(Checked(OSSL_PARAM_BLD_to_param(builder.get()), "OSSL_PARAM_BLD_to_param"));
-  const detail::PkeyContextPtr context(
-      Checked(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), "EVP_PKEY_CTX_new_from_name"));
-  EVP_PKEY* key = nullptr;
-  if (EVP_PKEY_fromdata_init(context.get()) != 1 ||
-      EVP_PKEY_fromdata(context.get(), &key, selection, params.get()) != 1) {
-    ERR_clear_error();
-    return nullptr;
-  }
-  return detail::PkeyPtr(key);
-}
+};
+
+// A GMP number freed with its scope.
+struct Number {
+  Number() { mpz_init(value); }
+  ~Number() { mpz_clear(value); }
+  Number(const Number&) = delete;
+  Number& operator=(const Number&) = delete;
+  mpz_t value;
+};
 
 }  // namespace
 
+RsaKey::RsaKey(std::unique_ptr<Numbers> numbers, bool isPrivate)
+    : numbers_(std::move(numbers)), is_private_(isPrivate) {}
+RsaKey::~RsaKey() = default;
+RsaKey::RsaKey(RsaKey&& other) noexcept = default;
+RsaKey& RsaKey::operator=(RsaKey&& other) noexcept = default;
+
 std::optional<RsaKey> RsaKey::FromParts(const RsaPublicKeyParts& parts) {
-  detail::PkeyPtr key =
-      Import({{OSSL_PKEY_PARAM_RSA_N, parts.modulus}, {OSSL_PKEY_PARAM_RSA_E, parts.exponent}}, EVP_PKEY_PUBLIC_KEY);
-  if (!key) return std::nullopt;
-  return RsaKey(key.release(), false);
+  auto numbers = std::make_unique<Numbers>();
+  SetNumber(numbers->pub.n, parts.modulus);
+  SetNumber(numbers->pub.e, parts.exponent);
+  if (!rsa_public_key_prepare(&numbers->pub)) return std::nullopt;
+  return RsaKey(std::move(numbers), false);
 }
 
 std::optional<RsaKey> RsaKey::FromParts(const RsaPrivateKeyParts& parts) {
-  detail::PkeyPtr key = Import({{OSSL_PKEY_PARAM_RSA_N, parts.modulus},
-                                {OSSL_PKEY_PARAM_RSA_E, parts.publicExponent},
-                                {OSSL_PKEY_PARAM_RSA_D, parts.privateExponent},
-                                {OSSL_PKEY_PARAM_RSA_FACTOR1, parts.prime1},
-                                {OSSL_PKEY_PARAM_RSA_FACTOR2, parts.prime2},
-                                {OSSL_PKEY_PARAM_RSA_EXPONENT1, parts.exponent1},
-                                {OSSL_PKEY_PARAM_RSA_EXPONENT2, parts.exponent2},
-                                {OSSL_PKEY_PARAM_RSA_COEFFICIENT1, parts.coefficient}},
-                               EVP_PKEY_KEYPAIR);
-  if (!key) return std::nullopt;
-  return RsaKey(key.release(), true);
+  auto numbers = std::make_unique<Numbers>();
+  SetNumber(numbers->pub.n, parts.modulus);
+  SetNumber(numbers->pub.e, parts.publicExponent);
+  SetNumber(numbers->priv.d, parts.privateExponent);
+  SetNumber(numbers->priv.p, parts.prime1);
+  SetNumber(numbers->priv.q, parts.prime2);
+  SetNumber(numbers->priv.a, parts.exponent1);
+  SetNumber(numbers->priv.b, parts.exponent2);
+  SetNumber(numbers->priv.c, parts.coefficient);
+  if (!rsa_public_key_prepare(&numbers->pub) || !rsa_private_key_prepare(&numbers->priv) ||
+      numbers->priv.size != numbers->pub.size)
+    return std::nullopt;
+  return RsaKey(std::move(numbers), true);
 }
 
-RsaKey::~RsaKey() { EVP_PKEY_free(key_); }
+int RsaKey::bits() const { return static_cast<int>(mpz_sizeinbase(numbers_->pub.n, 2)); }
 
-RsaKey::RsaKey(RsaKey&& other) noexcept : key_(std::exchange(other.key_, nullptr)), is_private_(other.is_private_) {}
+std::vector<uint8_t> RsaKey::modulus() const { return BytesOf(numbers_->pub.n); }
 
-RsaKey& RsaKey::operator=(RsaKey&& other) noexcept {
-  if (this != &other) {
-    EVP_PKEY_free(key_);
-    key_ = std::exchange(other.key_, nullptr);
-    is_private_ = other.is_private_;
-  }
-  return *this;
-}
-
-int RsaKey::bits() const { return EVP_PKEY_get_bits(key_); }
+std::vector<uint8_t> RsaKey::publicExponent() const { return BytesOf(numbers_->pub.e); }
 
 std::vector<uint8_t> RsaKey::SignSha1(std::span<const uint8_t> data) const {
   if (!is_private_) throw SecurityError("signing needs a private key");
-  const detail::DigestContextPtr context(Checked(EVP_MD_CTX_new(), "EVP_MD_CTX_new"));
-  std::vector<uint8_t> signature(static_cast<size_t>(EVP_PKEY_get_size(key_)));
-  size_t length = signature.size();
-  if (EVP_DigestSignInit(context.get(), nullptr, Sha1(), nullptr, key_) != 1 ||
-      EVP_DigestSign(context.get(), signature.data(), &length, data.data(), data.size()) != 1) {
-    ERR_clear_error();
-    throw SecurityError("RSA signing failed");
-  }
-  signature.resize(length);
-  return signature;
+  const auto digest = Sha1Of(data);
+  SystemRandom random;
+  Number signature;
+  // The signing checks its result against the public key, so mismatched numbers fail here.
+  const bool signedOk = rsa_sha1_sign_digest_tr(&numbers_->pub, &numbers_->priv, &random, &SystemRandom::Fill,
+                                                digest.data(), signature.value) == 1;
+  if (random.failed) throw SecurityError("no random numbers for RSA signing");
+  if (!signedOk) throw SecurityError("RSA signing failed");
+  std::vector<uint8_t> bytes(numbers_->pub.size);
+  nettle_mpz_get_str_256(bytes.size(), bytes.data(), signature.value);
+  return bytes;
 }
 
 bool RsaKey::VerifySha1(std::span<const uint8_t> data, std::span<const uint8_t> signature) const {
-  const detail::DigestContextPtr context(Checked(EVP_MD_CTX_new(), "EVP_MD_CTX_new"));
-  const bool valid = EVP_DigestVerifyInit(context.get(), nullptr, Sha1(), nullptr, key_) == 1 &&
-                     EVP_DigestVerify(context.get(), signature.data(), signature.size(), data.data(), data.size()) == 1;
-  // A bad signature leaves reasons in this thread's error queue; nobody asks for them.
-  if (!valid) ERR_clear_error();
-  return valid;
+  // A signature is exactly as long as the modulus.
+  if (signature.size() != numbers_->pub.size) return false;
+  Number number;
+  nettle_mpz_set_str_256_u(number.value, signature.size(), signature.data());
+  return rsa_sha1_verify_digest(&numbers_->pub, Sha1Of(data).data(), number.value) == 1;
 }
 
 }  // namespace qv

@@ -4,19 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "services/crypto/der_key_reader.h"
 
-struct evp_pkey_st;
-
 namespace qv {
 
 class RsaKey {
  public:
-  // None when OpenSSL refuses the numbers.
+  // None when the numbers make no usable key (a modulus too small for a SHA-1 signature, say).
   static std::optional<RsaKey> FromParts(const RsaPublicKeyParts& parts);
   static std::optional<RsaKey> FromParts(const RsaPrivateKeyParts& parts);
 
@@ -29,17 +28,20 @@ class RsaKey {
   bool isPrivate() const { return is_private_; }
   // Size of the modulus in bits.
   int bits() const;
-  // The signature of `data`. Throws SecurityError for a public key or when OpenSSL fails.
+  // The modulus and the public exponent, big-endian without leading zeros.
+  std::vector<uint8_t> modulus() const;
+  std::vector<uint8_t> publicExponent() const;
+  // The signature of `data`, as long as the modulus. Throws SecurityError for a public key,
+  // or when the private numbers do not belong to the public ones.
   std::vector<uint8_t> SignSha1(std::span<const uint8_t> data) const;
   // Whether `signature` is a valid signature of `data` under this key.
   bool VerifySha1(std::span<const uint8_t> data, std::span<const uint8_t> signature) const;
-  // The OpenSSL key, owned by this object, for code that talks to OpenSSL directly.
-  evp_pkey_st* native() const { return key_; }
 
  private:
-  RsaKey(evp_pkey_st* key, bool isPrivate) : key_(key), is_private_(isPrivate) {}
+  struct Numbers;  // nettle's key structures
+  RsaKey(std::unique_ptr<Numbers> numbers, bool isPrivate);
 
-  evp_pkey_st* key_;
+  std::unique_ptr<Numbers> numbers_;
   bool is_private_;
 };
 

@@ -1,6 +1,6 @@
 // The error GameSecurity and RsaKey raise to their callers: text that is not Base64, an AES key
-// of the wrong length, AES input of the wrong length or padding, an RSA key that does not read,
-// or a failure inside OpenSSL.
+// of the wrong length, AES input of the wrong length or padding, an RSA key that does not read
+// or cannot sign, or no random numbers from the system.
 #pragma once
 
 #include <stdexcept>

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <malloc.h>
-#include <openssl/rand.h>
 
 #include <cctype>
 #include <charconv>
@@ -15,6 +14,7 @@
 #include "engine/web/web_form.h"
 #include "services/compression/game_compress.h"
 #include "services/crypto/game_security.h"
+#include "services/crypto/system_random.h"
 #include "services/database/game_local_db.h"
 #include "services/files/game_io.h"
 #include "services/utils/saturating_cast.h"
@@ -79,7 +79,7 @@ std::string CUtils::ReadFile(const std::filesystem::path& path) { return GameIO:
 
 std::string CUtils::GenerateGUID() {
   uint8_t bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for a GUID");
+  if (!FillSystemRandom(bytes)) throw std::runtime_error("no random bytes for a GUID");
   bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4: random
   bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
   std::string out;

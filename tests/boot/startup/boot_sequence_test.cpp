@@ -1,5 +1,7 @@
 #include "boot/startup/game_boot.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +64,11 @@ class BootSequenceTest : public qvtest::EngineTest {
   void SetScene(const std::string& file, const std::string& json) { qvtest::WriteFile(temp_ / "source" / file, json); }
 
   bool Launched() { return GameBoot::bootPluginLaunched(); }
+  static bool CurlLoaded() {
+    void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (library != nullptr) dlclose(library);  // drops only the reference this look took
+    return library != nullptr;
+  }
   // Points the packaged scene "Main" at a boot plugin that the package may not have.
   void BootPlugin(const std::string& plugin) {
     qvtest::WriteFile(temp_ / "content" / "Scenes" / "Main.json",
@@ -72,6 +79,8 @@ class BootSequenceTest : public qvtest::EngineTest {
 };
 
 TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheBootPlugin) {
+  // The web layer loads libcurl for the first web request only (no test here sends one).
+  EXPECT_FALSE(CurlLoaded()) << "no program links libcurl";
   Boot();
   qvtest::WriteFile(PackagePath(), R"({"Manifests": []})");
   ASSERT_TRUE(FramesUntil([&] { return Launched(); }));
@@ -98,6 +107,7 @@ TEST_F(BootSequenceTest, FirstLaunchStoresTheVersionDeletesThePackageAndRunsTheB
     EXPECT_EQ(it->realKey, std::string("BOOT_") + stage) << "timed inside BOOT";
     EXPECT_EQ(it->totalTimes, 1);
   }
+  EXPECT_FALSE(CurlLoaded()) << "a boot from packaged content sends no web request";
 }
 
 TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembliesToCustomLoading) {

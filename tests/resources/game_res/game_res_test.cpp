@@ -165,6 +165,26 @@ TEST_F(GameResFacadeTest, AnswersFollowTheLoadersOfTheGroups) {
   EXPECT_EQ(ErrorOf([] { GameRes::Load("S/later.txt", Text()); }), "bundle should be loaded first :b");
 }
 
+TEST_F(GameResFacadeTest, PathsAskedAgainGetTheirOwnAnswersHoweverManyWereAsked) {
+  // More paths than the facade remembers answers for, so that later ones take earlier slots.
+  constexpr int kPaths = 3000;
+  std::vector<std::pair<std::string, std::string>> assets;
+  for (int i = 0; i < kPaths; i += 2)
+    assets.emplace_back("Assets/Game/many/" + std::to_string(i) + ".txt", std::to_string(i));
+  Loaded("Many", {MakeBundle("many", assets)});
+  for (int round = 0; round < 2; ++round) {
+    for (int k = 0; k < kPaths; ++k) {
+      const int i = round == 0 ? k : (k * 7) % kPaths;  // the second round asks in another order
+      const std::string path = "many/" + std::to_string(i) + ".txt";
+      if (i % 2 == 0) {
+        ASSERT_EQ(TextOf(GameRes::Load(path, Text())), std::to_string(i)) << path;
+      } else {
+        ASSERT_EQ(GameRes::Load(path, Text()), nullptr) << path << " is held by no group";
+      }
+    }
+  }
+}
+
 TEST_F(GameResFacadeTest, VariantGroupsAnswerOnlyForTheirSourceFolder) {
   const std::string setting = R"({"assetBundlePaths": [{"srcPath": "Assets/Game/UI", "outputName": "ui",
       "_variants": [{"_srcPath": "", "_variant": "sd", "_textureScale": 0.5}]}]})";

@@ -60,12 +60,26 @@ TEST(RsaTest, KeysReadIntoTheSameNumbers) {
     ASSERT_TRUE(publicKey);
     EXPECT_FALSE(publicKey->isPrivate());
     EXPECT_EQ(publicKey->bits(), bits);
-    EXPECT_EQ(EVP_PKEY_eq(publicKey->native(), key.pkey), 1);
+    EXPECT_EQ(publicKey->modulus(), cryptotest::OpenSslNumber(key.pkey, "n"));
+    EXPECT_EQ(publicKey->publicExponent(), cryptotest::OpenSslNumber(key.pkey, "e"));
     std::optional<qv::RsaKey> privateKey = qv::GameSecurity::LoadRSAFromPrivateKey(key.privateKey);
     ASSERT_TRUE(privateKey);
     EXPECT_TRUE(privateKey->isPrivate());
-    EXPECT_EQ(EVP_PKEY_eq(privateKey->native(), key.pkey), 1);
+    EXPECT_EQ(privateKey->bits(), bits);
+    EXPECT_EQ(privateKey->modulus(), cryptotest::OpenSslNumber(key.pkey, "n"));
+    EXPECT_EQ(privateKey->publicExponent(), cryptotest::OpenSslNumber(key.pkey, "e"));
   }
+}
+
+TEST(RsaTest, PrivateNumbersOfAnotherKeyNeverSign) {
+  std::optional<qv::RsaPrivateKeyParts> parts = qv::ReadRsaPrivateKeyDer(KeyOf(1024).privateDer);
+  ASSERT_TRUE(parts);
+  const std::optional<qv::RsaPrivateKeyParts> other = qv::ReadRsaPrivateKeyDer(KeyOf(1024, 3).privateDer);
+  ASSERT_TRUE(other);
+  parts->exponent1 = other->exponent1;  // a CRT half that no longer matches the modulus
+  const std::optional<qv::RsaKey> key = qv::RsaKey::FromParts(*parts);
+  ASSERT_TRUE(key);
+  EXPECT_THROW(key->SignSha1(Message()), qv::SecurityError) << "a wrong signature would go out unnoticed";
 }
 
 TEST(RsaTest, KeysInTheOtherFormAreRefused) {

@@ -88,4 +88,13 @@ bool OpenSslVerify(EVP_PKEY* key, const std::vector<uint8_t>& data, const std::v
   return valid;
 }
 
+std::vector<uint8_t> OpenSslNumber(EVP_PKEY* key, const char* name) {
+  BIGNUM* number = nullptr;
+  if (EVP_PKEY_get_bn_param(key, name, &number) != 1) throw std::runtime_error(std::string("no number ") + name);
+  std::vector<uint8_t> bytes(static_cast<size_t>(BN_num_bytes(number)));
+  BN_bn2bin(number, bytes.data());
+  BN_free(number);
+  return bytes;
+}
+
 }  // namespace cryptotest

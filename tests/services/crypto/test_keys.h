@@ -28,5 +28,7 @@ std::string Base64(const std::vector<uint8_t>& bytes);
 // RSASSA-PKCS1-v1_5 with SHA-1 straight through OpenSSL.
 std::vector<uint8_t> OpenSslSign(EVP_PKEY* key, const std::vector<uint8_t>& data);
 bool OpenSslVerify(EVP_PKEY* key, const std::vector<uint8_t>& data, const std::vector<uint8_t>& signature);
+// One of the key's numbers as OpenSSL holds it ("n", "e", ...), big-endian without leading zeros.
+std::vector<uint8_t> OpenSslNumber(EVP_PKEY* key, const char* name);
 
 }  // namespace cryptotest

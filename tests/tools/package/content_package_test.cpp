@@ -111,6 +111,9 @@ TEST_F(PackageTest, ASourceWithAFaultIsRefusedWithItsFileNamed) {
       {"a JSON syntax error in a template",
        [&] { qvtest::WriteFile(source / "Assets/Game/ui/cell.prefab", "{\"name\": }"); },
        {"Assets/Game/ui/cell.prefab: parse error at line 1, column 10"}},
+      {"a built-in sound that is no PCM WAV file",
+       [&] { qvtest::WriteFile(source / "Resources/sounds/bad.wav", "RIFF....AVI "); },
+       {"Resources/sounds/bad.wav: not a RIFF WAVE file"}},
       {"a missing scene file",
        [&] { fs::remove(source / "scenes/Main.json"); },
        {"content.json lists the scene scenes/Main.json, but ", "scenes/Main.json does not exist"}},
@@ -125,6 +128,34 @@ TEST_F(PackageTest, ASourceWithAFaultIsRefusedWithItsFileNamed) {
     for (const std::string& text : c.said) EXPECT_NE(result.error.find(text), std::string::npos) << result.error;
     EXPECT_FALSE(fs::exists(temp_ / "out")) << "nothing is left of a refused package";
   }
+}
+
+TEST_F(PackageTest, BuiltinSoundsKeepTheirWavHeadersAndStreamingAssetsGoToTheRoot) {
+  namespace fs = std::filesystem;
+  const fs::path source = temp_ / "source";
+  fs::copy(QV_DEMO_DIR, source, fs::copy_options::recursive);
+  // One second of 8 kHz mono 16-bit silence.
+  std::string wav = "RIFF";
+  auto u32 = [&wav](uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  u32(36 + 16000);
+  wav += "WAVEfmt ";
+  u32(16);
+  wav += std::string("\x01\x00\x01\x00", 4);
+  u32(8000);
+  u32(16000);
+  wav += std::string("\x02\x00\x10\x00", 4);
+  wav += "data";
+  u32(16000);
+  wav.append(16000, '\0');
+  qvtest::WriteFile(source / "Resources/sounds/click.wav", wav);
+  qvtest::WriteFile(source / "StreamingAssets/video/intro.mp4", R"({"frameRate": 30, "frameCount": 90})");
+  const auto result = qvpackage::PackageContent(source, temp_ / "out", temp_ / "keys");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_FALSE(fs::exists(temp_ / "out/Resources/sounds/click.wav"));
+  EXPECT_EQ(Json("Resources/sounds/click.audio.json")["length"], 1.0);
+  EXPECT_EQ(Json("video/intro.mp4")["frameCount"], 90);
 }
 
 // A second package replaces the first whole: what the source no longer has goes, one progress

@@ -16,6 +16,7 @@
 namespace engine {
 
 class LuaEnvironment;
+class LuaApiDescription;
 
 namespace lua_detail {
 
@@ -86,6 +87,7 @@ struct StateContext {
   std::shared_ptr<StateLink> link = std::make_shared<StateLink>();
   ClassRegistry classes;
   FunctionCache functions;
+  LuaApiDescription* api = nullptr;  // where registrations are recorded, when they are
 };
 
 inline StateContext& Context(lua_State* L) { return **static_cast<StateContext**>(lua_getextraspace(L)); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boot/settings/game_bundle_setting.h"
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/services/lua_values.h"
@@ -36,6 +37,12 @@ struct LuaType<qv::GameAssetBundle> {
     SetField(L, "isOnlyInPackage", v.isOnlyInPackage);
     return 1;
   }
+};
+
+// Scripts see these as plain tables.
+template <>
+struct LuaDocType<qv::GameAssetBundle> {
+  static std::string Name(LuaDocContext&) { return "table"; }
 };
 
 }  // namespace engine

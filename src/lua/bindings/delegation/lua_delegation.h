@@ -30,6 +30,7 @@
 
 #include "engine/core/object.h"
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_callback_value.h"
 #include "engine/luart/lua_ref.h"
 #include "engine/luart/lua_stack.h"
@@ -265,5 +266,12 @@ struct LuaType<qv::LuaCallbackAssignment<C>> {
     return out;
   }
 };
+
+template <class R, class... A, class Tag>
+struct LuaDocType<qv::Callback<R(A...), Tag>> {
+  static std::string Name(LuaDocContext& c) { return LuaDocCallbackOf<R, A...>(c); }
+};
+template <class C>
+struct LuaDocType<qv::LuaCallbackAssignment<C>> : LuaDocType<C> {};
 
 }  // namespace engine

@@ -45,4 +45,10 @@ void Lua_SystemInfo::reg(lua_State* L) {
       .StaticProperty<&SystemMemorySize>("systemMemorySize");
 }
 
+void Lua_Screen::reg(lua_State* L) {
+  engine::LuaClass<engine::Screen>(L, "Screen")
+      .StaticProperty<&engine::Screen::width>("width")
+      .StaticProperty<&engine::Screen::height>("height");
+}
+
 }  // namespace qv

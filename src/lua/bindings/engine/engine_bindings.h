@@ -3,6 +3,10 @@
 // (lua/bindings/bind_engine.cpp) runs them bases first. Main thread only.
 #pragma once
 
+#include <vector>
+
+#include "engine/luart/lua_environment.h"
+
 struct lua_State;
 
 namespace qv {
@@ -23,6 +27,15 @@ struct Lua_Quaternion {
 struct Lua_Color {
   static void reg(lua_State* L);
 };
+struct Lua_Color32 {
+  static void reg(lua_State* L);
+};
+struct Lua_Matrix4x4 {
+  static void reg(lua_State* L);
+};
+struct Lua_AnimationCurve {
+  static void reg(lua_State* L);
+};
 struct Lua_Hash128 {
   static void reg(lua_State* L);
 };
@@ -38,6 +51,13 @@ struct Lua_Application {
   static void reg(lua_State* L);
 };
 struct Lua_SystemInfo {
+  static void reg(lua_State* L);
+};
+struct Lua_Screen {
+  static void reg(lua_State* L);
+};
+// The bundle cache.
+struct Lua_Caching {
   static void reg(lua_State* L);
 };
 struct Lua_Time {
@@ -88,6 +108,9 @@ struct Lua_Scene {
 struct Lua_SceneManager {
   static void reg(lua_State* L);
 };
+struct Lua_SceneUtility {
+  static void reg(lua_State* L);
+};
 
 // Assets and operations that finish in a later frame.
 struct Lua_AsyncOperation {
@@ -102,6 +125,9 @@ struct Lua_TextAsset {
 struct Lua_Resources {
   static void reg(lua_State* L);
 };
+struct Lua_AssetBundle {
+  static void reg(lua_State* L);
+};
 
 // What routines wait on.
 struct Lua_WaitForSeconds {
@@ -113,6 +139,16 @@ struct Lua_WaitForSecondsRealtime {
 struct Lua_WaitForEndOfFrame {
   static void reg(lua_State* L);
 };
+
+// The frame loop's structure: its record, the loop, and one marker type per phase and step
+// (FrameLoopMarkerRegistrars, in loop order).
+struct Lua_FrameLoopSystem {
+  static void reg(lua_State* L);
+};
+struct Lua_FrameLoop {
+  static void reg(lua_State* L);
+};
+const std::vector<engine::LuaRegistrar>& FrameLoopMarkerRegistrars();
 
 // Input.
 struct Lua_KeyCode {

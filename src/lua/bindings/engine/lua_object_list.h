@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_stack.h"
 
 namespace qv {
@@ -27,6 +28,11 @@ struct LuaType<qv::LuaObjectList<T>> {
     }
     return 1;
   }
+};
+
+template <class T>
+struct LuaDocType<qv::LuaObjectList<T>> {
+  static std::string Name(LuaDocContext& c) { return LuaDocArrayOf<T>(c); }
 };
 
 }  // namespace engine

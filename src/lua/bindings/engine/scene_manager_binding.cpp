@@ -93,4 +93,28 @@ void Lua_SceneManager::reg(lua_State* L) {
       .StaticProperty<&SceneCount>("sceneCount");
 }
 
+namespace {
+
+// The build's scene list, by index: the path it was built from, "" for an index outside it.
+std::string ScenePathByBuildIndex(int buildIndex) {
+  const std::vector<engine::BuildScene>& scenes = engine::Engine::Current().buildScenes();
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= scenes.size()) return {};
+  return scenes[static_cast<size_t>(buildIndex)].path;
+}
+// The index of the scene built from `path` (or named `path`), -1 when the list has none.
+int BuildIndexByScenePath(std::string_view path) {
+  const std::vector<engine::BuildScene>& scenes = engine::Engine::Current().buildScenes();
+  for (size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].path == path || scenes[i].name == path) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+void Lua_SceneUtility::reg(lua_State* L) {
+  engine::LuaClass<Lua_SceneUtility>(L, "SceneUtility")
+      .Static<&ScenePathByBuildIndex>("GetScenePathByBuildIndex")
+      .Static<&BuildIndexByScenePath>("GetBuildIndexByScenePath");
+}
+
 }  // namespace qv

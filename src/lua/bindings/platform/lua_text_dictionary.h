@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/services/lua_values.h"
 #include "platform/text_dictionary.h"
@@ -41,6 +42,12 @@ struct LuaType<qv::TextDictionary> {
   }
   // Read from a copy, so that a key under traversal stays a number.
   static std::string TextOf(lua_State* L, int i) { return LuaType<qv::lua_values::LuaObjectText>::Read(L, i).text; }
+};
+
+// Scripts see these as plain tables.
+template <>
+struct LuaDocType<qv::TextDictionary> {
+  static std::string Name(LuaDocContext&) { return "table"; }
 };
 
 }  // namespace engine

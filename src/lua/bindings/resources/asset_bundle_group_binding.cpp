@@ -64,6 +64,17 @@ RequestPtr LoadManifestByHash(Group& self, std::optional<Texts> variants, int32_
   return self.LoadManifest(ItemsOf(std::move(variants)), version, hashCode);
 }
 Loaders GetUncachedLoaders(Group& self) { return {self.GetUncachedLoaders()}; }
+// A copy of the manifest as the group read it, or nil before a manifest.
+std::optional<Group::AssetBundleManifestWrapper> Manifest(Group& self) {
+  const Group::AssetBundleManifestWrapper* manifest = self.manifest();
+  return manifest != nullptr ? std::optional(*manifest) : std::nullopt;
+}
+
+// --- manifest -----------------------------------------------------------------------------------
+
+using ManifestWrapper = Group::AssetBundleManifestWrapper;
+Texts GetAllAssetBundles(ManifestWrapper& self) { return {self.GetAllAssetBundles()}; }
+Texts GenerateBundleNames(ManifestWrapper& self) { return {self.GenerateBundleNames()}; }
 
 // --- request ------------------------------------------------------------------------------------
 
@@ -80,6 +91,7 @@ void Lua_AssetBundleGroup::reg(lua_State* L) {
       .Static<&Group::RemoveManager>("RemoveManager")
       .Method<&SetupManifestConfig>("SetupManifestConfig")
       .Property<&ManifestLoader>("manifestLoader")
+      .Property<&Manifest>("manifest")
       .Property<&Group::manifestName>("manifestName")
       .Property<&LoadedBundleNames>("loadedBundleNames")
       .Method<&GetBundleLoader>("GetBundleLoader")
@@ -114,7 +126,16 @@ void Lua_AssetBundleGroup_Request::reg(lua_State* L) {
       .Field<&R::isDone>("isDone")
       .Field<&R::success>("success")
       .Property<&R::keepWaiting>("keepWaiting")
-      .Method<&R::NotifyDone>("NotifyDone");
+      .Method<&R::NotifyDone>("NotifyDone")
+      .Method<&R::WaitUntilDone>("WaitUntilDone");
+}
+
+void Lua_AssetBundleGroup_AssetBundleManifestWrapper::reg(lua_State* L) {
+  engine::LuaClass<ManifestWrapper>(L, "AssetBundleGroup.AssetBundleManifestWrapper")
+      .Method<&GetAllAssetBundles>("GetAllAssetBundles")
+      .Method<&GenerateBundleNames>("GenerateBundleNames")
+      .Method<&ManifestWrapper::GetAssetBundleHash>("GetAssetBundleHash")
+      .Method<&ManifestWrapper::FindBundleNameWithVariant>("FindBundleNameWithVariant");
 }
 
 }  // namespace qv

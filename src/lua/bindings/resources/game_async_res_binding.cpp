@@ -7,7 +7,6 @@
 
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_ref.h"
-#include "lua/bindings/resources/lua_download_records.h"
 #include "lua/bindings/resources/resources_bindings.h"
 #include "lua/bindings/services/lua_values.h"
 #include "resources/downloads/game_async_res.h"
@@ -60,6 +59,9 @@ void InitBundleConfig(const engine::LuaTable& luaConfig) {
 }
 
 lua_values::LuaArray<GameAsyncRes::InfoPtr> GetAll() { return {GameAsyncRes::GetAll()}; }
+std::optional<GameAsyncRes::InfoPtr> Get(std::string_view assetName) {
+  return lua_values::NilIfEmpty(GameAsyncRes::Get(assetName));
+}
 
 }  // namespace
 
@@ -68,7 +70,7 @@ void Lua_GameAsyncRes::reg(lua_State* L) {
       .Static<&GameAsyncRes::Init>("Init")
       .Static<&InitBundleConfig>("InitBundleConfig")
       .Static<&GameAsyncRes::GetAsyncBundleName>("GetAsyncBundleName")
-      .Static<&GameAsyncRes::Get>("Get")
+      .Static<&Get>("Get")
       .Static<&GetAll>("GetAll")
       .Static<&GameAsyncRes::IsAssetLoaded>("IsAssetLoaded")
       .Static<&GameAsyncRes::OnAsyncResDownloadSuccess>("OnAsyncResDownloadSuccess")

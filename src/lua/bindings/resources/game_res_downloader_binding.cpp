@@ -1,10 +1,10 @@
 // GameResDownloader: named bundle downloaders. Scripts pass URL lists as sequence tables and
-// read a listed task as a table copy.
+// get a listed task as the task itself (download_records_binding.cpp).
+#include <optional>
 #include <string>
 
 #include "engine/luart/lua_class.h"
 #include "lua/bindings/delegation/lua_delegation.h"
-#include "lua/bindings/resources/lua_download_records.h"
 #include "lua/bindings/resources/resources_bindings.h"
 #include "lua/bindings/services/lua_values.h"
 #include "resources/downloads/game_res_downloader.h"
@@ -19,6 +19,9 @@ int32_t Start(GameResDownloader& self, const std::string& bundleName, const lua_
   return self.Start(bundleName, urls.items, hash, totalSize, std::move(onDownloadState), timeOut, isImmediatelyStart);
 }
 
+std::optional<GameResDownloader::TaskPtr> GetTask(GameResDownloader& self, int32_t taskId) {
+  return lua_values::NilIfEmpty(self.GetTask(taskId));
+}
 bool CancelTaskById(GameResDownloader& self, int32_t taskId) { return self.CancelTask(taskId); }
 bool CancelTaskByName(GameResDownloader& self, const std::string& bundleName) { return self.CancelTask(bundleName); }
 
@@ -32,7 +35,7 @@ void Lua_GameResDownloader::reg(lua_State* L) {
       .Method<&Start>("Start")
       .Method<&GameResDownloader::UnBindTask>("UnBindTask")
       .Method<&CancelTaskById, &CancelTaskByName>("CancelTask")
-      .Method<&GameResDownloader::GetTask>("GetTask")
+      .Method<&GetTask>("GetTask")
       .Method<&GameResDownloader::CancelAll>("CancelAll");
 }
 

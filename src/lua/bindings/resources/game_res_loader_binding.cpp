@@ -13,6 +13,7 @@
 #include "lua/bindings/resources/lua_bundle_values.h"
 #include "lua/bindings/resources/lua_res_maps.h"
 #include "lua/bindings/resources/resources_bindings.h"
+#include "lua/bindings/services/lua_lists.h"
 #include "lua/bindings/services/lua_values.h"
 #include "resources/game_res_loader.h"
 
@@ -78,11 +79,16 @@ void LoadManifestBundles(GameResLoader& self, const std::string& manifestName, s
                            SharedHashes(resHashes), SharedUrls(resUrls), std::move(onLoadDone), mode);
 }
 
+// A ListString is handed over as it is: the script sees the list shrink as its bundles load.
+void LoadBundlesOfList(GameResLoader& self, const std::string& manifestName, ListString& bundleList,
+                       engine::LuaTable resUrls, engine::LuaTable resHashes, Done onLoadDone, Mode mode) {
+  if (!bundleList) bundleList = std::make_shared<std::vector<std::string>>();
+  self.LoadBundles(manifestName, bundleList, SharedUrls(resUrls), SharedHashes(resHashes), std::move(onLoadDone), mode);
+}
 void LoadBundles(GameResLoader& self, const std::string& manifestName, TextArray bundleList, engine::LuaTable resUrls,
                  engine::LuaTable resHashes, Done onLoadDone, Mode mode) {
-  auto list = std::make_shared<std::vector<std::string>>(std::move(bundleList.items));
-  self.LoadBundles(manifestName, std::move(list), SharedUrls(resUrls), SharedHashes(resHashes), std::move(onLoadDone),
-                   mode);
+  ListString list = std::make_shared<std::vector<std::string>>(std::move(bundleList.items));
+  LoadBundlesOfList(self, manifestName, list, std::move(resUrls), std::move(resHashes), std::move(onLoadDone), mode);
 }
 
 engine::Routine CoroutineLoadManifestBundles(GameResLoader& self, const std::string& manifestName,
@@ -142,7 +148,7 @@ void Lua_GameResLoader::reg(lua_State* L) {
       .Method<&LoadAssetBundle6, &LoadAssetBundle7>("LoadAssetBundle")
       .Method<&LoadManifest5, &LoadManifest6>("LoadManifest")
       .Method<&LoadManifestBundles>("LoadManifestBundles")
-      .Method<&LoadBundles>("LoadBundles")
+      .Method<&LoadBundlesOfList, &LoadBundles>("LoadBundles")
       .Method<&CoroutineLoadManifestBundles>("CoroutineLoadManifestBundles")
       .Method<&GameResLoader::UnLoadAssetBundle>("UnLoadAssetBundle")
       .Method<&GameResLoader::UnLoadAssetBundleGroup>("UnLoadAssetBundleGroup")
@@ -156,8 +162,16 @@ void Lua_GameResLoader::reg(lua_State* L) {
       .Method<&LoadRes2, &LoadRes3>("LoadRes")
       .Method<&LoadResAsync3, &LoadResAsync4>("LoadResAsync")
       .Method<&GetResAssetBundle1, &GetResAssetBundle3>("GetResAssetBundle")
+      .Method<&GameResLoader::GetGameResAssetBundle>("GetGameResAssetBundle")
       .Method<&ContainsRes1, &ContainsRes3>("ContainsRes")
       .Method<&GameResLoader::LoadResourcesAysnc>("LoadResourcesAysnc");
+}
+
+// A copy of the loader's entry: the entry itself goes when its bundle is unloaded.
+void Lua_GameResLoader_GameResAssetBundle::reg(lua_State* L) {
+  engine::LuaClass<GameResAssetBundle>(L, "GameResLoader.GameResAssetBundle")
+      .Field<&GameResAssetBundle::hash>("hash")
+      .Field<&GameResAssetBundle::assetBundle>("assetBundle");
 }
 
 }  // namespace qv

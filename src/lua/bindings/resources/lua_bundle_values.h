@@ -16,6 +16,7 @@
 #include "engine/assets/texture2d.h"
 #include "engine/core/template.h"
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/luart/script_error.h"
@@ -30,17 +31,6 @@ struct VersionOrHash {
 struct AssetTypeArg {
   const engine::AssetType* type = &engine::AssetType::Any();
 };
-
-// Whether the value at `index` is the class table of host type T.
-template <class T>
-bool IsClassTable(lua_State* L, int index) {
-  const engine::LuaClassInfo* cls = engine::lua_detail::FindClass(L, engine::LuaKeyOf<T>());
-  if (cls == nullptr) return false;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, cls->classTable);
-  const bool same = lua_rawequal(L, -1, index) != 0;
-  lua_pop(L, 1);
-  return same;
-}
 
 }  // namespace qv::bundle_values
 
@@ -64,15 +54,20 @@ template <>
 struct LuaType<qv::bundle_values::AssetTypeArg> {
   static bool Is(lua_State* L, int i) { return lua_isnoneornil(L, i) || lua_istable(L, i); }
   static qv::bundle_values::AssetTypeArg Read(lua_State* L, int i) {
-    using qv::bundle_values::IsClassTable;
     const int index = lua_absindex(L, i);
-    if (lua_isnoneornil(L, index) || IsClassTable<Object>(L, index)) return {&AssetType::Any()};
-    if (IsClassTable<TextAsset>(L, index)) return {&AssetType::Of<TextAsset>()};
-    if (IsClassTable<Template>(L, index)) return {&AssetType::Of<Template>()};
-    if (IsClassTable<Texture2D>(L, index)) return {&AssetType::Of<Texture2D>()};
-    if (IsClassTable<Sprite>(L, index)) return {&AssetType::Of<Sprite>()};
+    if (lua_isnoneornil(L, index) || LuaIsClassTable<Object>(L, index)) return {&AssetType::Any()};
+    if (LuaIsClassTable<TextAsset>(L, index)) return {&AssetType::Of<TextAsset>()};
+    if (LuaIsClassTable<Template>(L, index)) return {&AssetType::Of<Template>()};
+    if (LuaIsClassTable<Texture2D>(L, index)) return {&AssetType::Of<Texture2D>()};
+    if (LuaIsClassTable<Sprite>(L, index)) return {&AssetType::Of<Sprite>()};
     throw LuaScriptError("bad argument #" + std::to_string(i) + " (asset type expected)");
   }
+};
+
+// Scripts pass the class table of a bound asset type, or nil for any asset.
+template <>
+struct LuaDocType<qv::bundle_values::AssetTypeArg> {
+  static std::string Name(LuaDocContext&) { return "table|nil"; }
 };
 
 }  // namespace engine

@@ -34,6 +34,9 @@ struct Lua_AssetBundleGroup {
 struct Lua_AssetBundleGroup_Request {
   static void reg(lua_State* L);
 };
+struct Lua_AssetBundleGroup_AssetBundleManifestWrapper {
+  static void reg(lua_State* L);
+};
 struct Lua_AssetBundleLoader {
   static void reg(lua_State* L);
 };
@@ -64,7 +67,17 @@ struct Lua_CrossAssetBundleGroup {
 struct Lua_GameWebRequest {
   static void reg(lua_State* L);
 };
+// The download records, by reference (download_records_binding.cpp).
+struct Lua_GameResDownloadTask {
+  static void reg(lua_State* L);
+};
+struct Lua_GameAsyncResInfo {
+  static void reg(lua_State* L);
+};
 struct Lua_GameResLoader {
+  static void reg(lua_State* L);
+};
+struct Lua_GameResLoader_GameResAssetBundle {
   static void reg(lua_State* L);
 };
 

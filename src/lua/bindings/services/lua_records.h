@@ -2,11 +2,11 @@
 // fields under their own names (a copy; writing to it changes nothing in the host). Push only.
 #pragma once
 
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/services/lua_values.h"
 #include "services/log_capture/game_logger.h"
 #include "services/perf/game_perf.h"
-#include "services/timer/u_timer.h"
 
 namespace engine {
 
@@ -42,24 +42,14 @@ struct LuaType<qv::GamePerf::GamePerfStat> {
   }
 };
 
-// A timer task's settings and state (its events and callbacks stay with the host).
+// Scripts see these as plain tables.
 template <>
-struct LuaType<qv::UTimer::TaskPtr> {
-  static int Push(lua_State* L, const qv::UTimer::TaskPtr& v) {
-    using qv::lua_values::SetField;
-    if (!v) {
-      lua_pushnil(L);
-      return 1;
-    }
-    lua_createtable(L, 0, 6);
-    SetField(L, "taskName", v->taskName);
-    SetField(L, "delayTime", v->delayTime);
-    SetField(L, "repeatTime", v->repeatTime);
-    SetField(L, "repeatCount", v->repeatCount);
-    SetField(L, "beginTime", v->beginTime);
-    SetField(L, "allreadyRepeate", v->allreadyRepeate);
-    return 1;
-  }
+struct LuaDocType<qv::GameLogger::Log> {
+  static std::string Name(LuaDocContext&) { return "table"; }
+};
+template <>
+struct LuaDocType<qv::GamePerf::GamePerfStat> {
+  static std::string Name(LuaDocContext&) { return "table"; }
 };
 
 }  // namespace engine

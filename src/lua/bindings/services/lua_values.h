@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/luart/lua_api.h"
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/luart/script_error.h"
 
@@ -26,6 +29,14 @@ struct LuaArray {
 struct LuaObjectText {
   std::string text;
 };
+
+// A shared record for scripts: nil when there is none (an empty handle would reach scripts as an
+// object whose every use fails).
+template <class T>
+std::optional<std::shared_ptr<T>> NilIfEmpty(std::shared_ptr<T> record) {
+  if (!record) return std::nullopt;
+  return record;
+}
 
 // Sets `table[name] = value` on the table on top of the stack (records pushed as tables).
 template <class V>
@@ -97,6 +108,15 @@ struct LuaType<qv::lua_values::LuaObjectText> {
         return {luaL_typename(L, i)};
     }
   }
+};
+
+template <class T>
+struct LuaDocType<qv::lua_values::LuaArray<T>> {
+  static std::string Name(LuaDocContext& c) { return LuaDocArrayOf<T>(c); }
+};
+template <>
+struct LuaDocType<qv::lua_values::LuaObjectText> {
+  static std::string Name(LuaDocContext&) { return "any"; }
 };
 
 }  // namespace engine

@@ -37,6 +37,9 @@ struct Lua_GameSecurity {
 struct Lua_UTimer {
   static void reg(lua_State* L);
 };
+struct Lua_UTimer_UTimerTask {
+  static void reg(lua_State* L);
+};
 struct Lua_CUtils {
   static void reg(lua_State* L);
 };
@@ -50,6 +53,29 @@ struct Lua_CDebug {
   static void reg(lua_State* L);
 };
 struct Lua_QVDebug {
+  static void reg(lua_State* L);
+};
+struct Lua_UGameTime {
+  static void reg(lua_State* L);
+};
+struct Lua_GamePerfSwitcher {
+  static void reg(lua_State* L);
+};
+// The base library's lists (lua_lists.h) and text helpers.
+struct Lua_ListInt {
+  static void reg(lua_State* L);
+};
+struct Lua_ListDouble {
+  static void reg(lua_State* L);
+};
+struct Lua_ListString {
+  static void reg(lua_State* L);
+};
+struct Lua_String {
+  static void reg(lua_State* L);
+};
+// The parameterless events of components (lua_event_list.h); of the engine core list.
+struct Lua_EventList {
   static void reg(lua_State* L);
 };
 

@@ -1,13 +1,12 @@
 // UTimer for scripts: named timer tasks with script functions as their run-time actions. Tasks
-// reach scripts as tables of their settings and state; writing timerTasks replaces the list with
-// tasks made from such tables (taskName, delayTime, repeatTime, repeatCount).
+// (UTimer.UTimerTask) cross by reference: a script that changes a task's delay or callback
+// changes the timer's own task; writing timerTasks replaces the list with the given tasks.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/luart/lua_class.h"
-#include "engine/luart/lua_ref.h"
 #include "lua/bindings/delegation/lua_delegation.h"
-#include "lua/bindings/services/lua_records.h"
 #include "lua/bindings/services/lua_values.h"
 #include "lua/bindings/services/services_bindings.h"
 #include "services/timer/u_timer.h"
@@ -19,20 +18,18 @@ namespace {
 using lua_values::LuaArray;
 
 LuaArray<UTimer::TaskPtr> GetTasks(UTimer& timer) { return {timer.timerTasks}; }
-void SetTasks(UTimer& timer, const LuaArray<engine::LuaTable>& tables) {
-  std::vector<UTimer::TaskPtr> tasks;
-  tasks.reserve(tables.items.size());
-  for (const engine::LuaTable& table : tables.items) {
-    auto task = std::make_shared<UTimer::UTimerTask>();
-    task->taskName = table.Get<std::string>("taskName").value_or("");
-    task->delayTime = table.Get<float>("delayTime").value_or(0);
-    task->repeatTime = table.Get<float>("repeatTime").value_or(0);
-    task->repeatCount = table.Get<int>("repeatCount").value_or(0);
-    tasks.push_back(std::move(task));
-  }
-  timer.timerTasks = std::move(tasks);
+void SetTasks(UTimer& timer, const LuaArray<UTimer::TaskPtr>& tasks) {
+  std::vector<UTimer::TaskPtr> kept;
+  kept.reserve(tasks.items.size());
+  for (const UTimer::TaskPtr& task : tasks.items)
+    if (task) kept.push_back(task);
+  timer.timerTasks = std::move(kept);
 }
+UTimer::TaskPtr NewTask() { return std::make_shared<UTimer::UTimerTask>(); }
 void Restart(UTimer& timer, const std::string& taskName) { timer.RunTask(taskName); }
+std::optional<UTimer::TaskPtr> GetTimerTask(UTimer& timer, const std::string& taskName) {
+  return lua_values::NilIfEmpty(timer.GetTimerTask(taskName));
+}
 UTimer::TaskPtr RunNew(UTimer& timer, const std::string& taskName, float delayTime, float repeatTime, int repeatCount,
                        const Action& taskAction, const Action& repeatAction, const Action& completeAction) {
   return timer.RunTask(taskName, delayTime, repeatTime, repeatCount, taskAction, repeatAction, completeAction);
@@ -49,9 +46,24 @@ void Lua_UTimer::reg(lua_State* L) {
       .Method<&UTimer::StopTask>("StopTask")
       .Method<&UTimer::SetTaskEvent>("SetTaskEvent")
       .Method<&UTimer::StopAllTask>("StopAllTask")
-      .Method<&UTimer::GetTimerTask>("GetTimerTask")
+      .Method<&GetTimerTask>("GetTimerTask")
       .Method<&UTimer::PlaySound>("PlaySound")
       .Base<engine::Behaviour>();
+}
+
+void Lua_UTimer_UTimerTask::reg(lua_State* L) {
+  using Task = UTimer::UTimerTask;
+  engine::LuaClass<UTimer::TaskPtr>(L, "UTimer.UTimerTask")
+      .Constructor<&NewTask>()
+      .Field<&Task::taskName>("taskName")
+      .Field<&Task::delayTime>("delayTime")
+      .Field<&Task::repeatTime>("repeatTime")
+      .Field<&Task::repeatCount>("repeatCount")
+      .Property<nullptr, &LuaCallbackSetter<&Task::taskEventCallBack>>("taskEventCallBack")
+      .Property<nullptr, &LuaCallbackSetter<&Task::repeatEventCallBack>>("repeatEventCallBack")
+      .Property<nullptr, &LuaCallbackSetter<&Task::completeEventCallBack>>("completeEventCallBack")
+      .Field<&Task::beginTime>("beginTime")
+      .Field<&Task::allreadyRepeate>("allreadyRepeate");
 }
 
 }  // namespace qv

@@ -21,14 +21,9 @@ class BootBindingsTest : public luatest::LuaTest {
  protected:
   BootBindingsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_Object::reg,
-                          &qv::Lua_Component::reg,
-                          &qv::Lua_Behaviour::reg,
-                          &qv::Lua_GameObject::reg,
-                          &qv::Lua_GameBundleSetting::reg,
-                          &qv::Lua_GameBuildSetting::reg,
-                          &qv::Lua_PreLoader::reg,
-                          &qv::Lua_CDebug::reg,
+    options.registrars = {&qv::Lua_Object::reg,     &qv::Lua_Component::reg,         &qv::Lua_Behaviour::reg,
+                          &qv::Lua_GameObject::reg, &qv::Lua_GameBundleSetting::reg, &qv::Lua_GameBuildSetting::reg,
+                          &qv::Lua_EventList::reg,  &qv::Lua_PreLoader::reg,         &qv::Lua_CDebug::reg,
                           &qv::Lua_QVDebug::reg};
     Start(options);
   }
@@ -177,6 +172,13 @@ TEST_F(BootBindingsTest, PreLoaderFromScripts) {
   EXPECT_EQ(Eval("ended"), "false");  // no start-up has run: nothing to end
   EXPECT_EQ(Try("PreLoader.EndPreLoad(1)"), "No matched override function to call");
   EXPECT_THAT(Try("PreLoader()"), HasSubstr("PreLoader has no constructor"));
+  // The designer events are the component's own: what a script adds, the component holds.
+  ASSERT_TRUE(
+      Run("heard = ''; loader.preLoadEvent:AddListener(function() heard = heard .. 'pre' end)\n"
+          "loader.endPreLoadEvent:AddListener(function() heard = heard .. '+end' end)"));
+  loader->preLoadEvent.Invoke();
+  loader->endPreLoadEvent.Invoke();
+  EXPECT_EQ(Eval("heard"), "pre+end");
 }
 
 TEST_F(BootBindingsTest, EndPreLoadEndsTheLiveStartUp) {

@@ -72,6 +72,8 @@ TEST_F(AppBindingsTest, ApplicationAndSystemInfoShowTheInstalledApplication) {
       {"SystemInfo.deviceUniqueIdentifier", app.deviceUniqueIdentifier},
       {"SystemInfo.operatingSystem", app.operatingSystem},
       {"SystemInfo.systemMemorySize", "6144"},
+      {"Screen.width .. 'x' .. Screen.height",
+       std::to_string(app.screenWidth) + "x" + std::to_string(app.screenHeight)},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.expected) << c.expression;
   EXPECT_THAT(ErrorOf("Application.version = '9'"), HasSubstr("read-only"));
@@ -103,6 +105,28 @@ TEST_F(AppBindingsTest, DebugWritesTheEngineLog) {
   // nil is the null text: an empty line, not an error.
   EXPECT_EQ(typeOf(""), static_cast<int>(engine::LogType::Warning));
   EXPECT_THAT(ErrorOf("Debug.Log({})"), HasSubstr("string expected, got table"));
+}
+
+TEST_F(AppBindingsTest, TheFrameLoopShowsItsPhasesAndStepsAsMarkerTypes) {
+  ASSERT_TRUE(Run(R"(
+    local loop = FrameLoop.GetDefaultFrameLoop()
+    phases, steps, reachable = {}, 0, true
+    for _, phase in ipairs(loop.subSystemList) do
+      phases[#phases + 1] = phase.type
+      for _, step in ipairs(phase.subSystemList) do
+        steps = steps + 1
+        local t = _G
+        for part in step.type:gmatch("[^.]+") do t = t and rawget(t, part) end
+        reachable = reachable and type(t) == "table"
+      end
+    end
+    same = #FrameLoop.GetCurrentFrameLoop().subSystemList == #loop.subSystemList and loop.type == ""
+  )"));
+  EXPECT_EQ(Eval("table.concat(phases, ',')"),
+            "FrameLoop.TimeUpdate,FrameLoop.Start,FrameLoop.Update,FrameLoop.Routines,FrameLoop.Pumps,"
+            "FrameLoop.LateUpdate,FrameLoop.PreRender,FrameLoop.EndOfFrame");
+  EXPECT_EQ(Eval("steps"), "13");
+  EXPECT_EQ(Eval("reachable and same"), "true");
 }
 
 TEST_F(AppBindingsTest, KeyCodesAreIntegerConstants) {

@@ -75,6 +75,14 @@ TEST_F(MathBindingsTest, BadValuesAreScriptErrors) {
   EXPECT_THAT(ErrorOf("Vector3.Scale(Vector3(), Color())"), HasSubstr("Vector3 expected, got Color"));
 }
 
+TEST_F(MathBindingsTest, Color32HoldsBytesAndConvertsToAndFromColour) {
+  ASSERT_TRUE(Run("c = Color32(255, 51, 0, 255); f = c:ToColor(); b = Color32.From(Color(2, 0.2, -1, 0.5))"));
+  EXPECT_EQ(Eval("c.r .. ' ' .. c.g .. ' ' .. c.b .. ' ' .. c.a"), "255 51 0 255");
+  EXPECT_EQ(Eval("f.r .. ' ' .. string.format('%.1f', f.g)"), "1.0 0.2");
+  EXPECT_EQ(Eval("b.r .. ' ' .. b.g .. ' ' .. b.b .. ' ' .. b.a"), "255 51 0 128");
+  EXPECT_THAT(ErrorOf("Color32(256)"), HasSubstr("bad argument"));
+}
+
 TEST_F(MathBindingsTest, Hash128ParsesAndPrints) {
   ASSERT_TRUE(Run(R"(
     local h = Hash128.Parse("00112233445566778899AABBCCDDEEFF")

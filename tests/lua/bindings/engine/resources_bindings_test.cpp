@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/assets/bundle_cache.h"
 #include "engine/assets/resources.h"
 #include "engine/core/routine.h"
 #include "engine_bindings_fixture.h"
@@ -37,6 +38,18 @@ TEST_F(ResourcesBindingsTest, LoadGivesBuiltInResourcesAsTextAssets) {
   // A loaded asset that was destroyed is read afresh.
   ASSERT_TRUE(Run("first = Resources.Load('settings/hello'); Object.DestroyImmediate(first)"));
   EXPECT_EQ(Eval("Resources.Load('settings/hello').text"), "hello from disk");
+}
+
+TEST_F(ResourcesBindingsTest, CachingIsTheEnginesBundleCache) {
+  ASSERT_TRUE(Run("hash = Hash128.Parse('00112233445566778899aabbccddeeff')"));
+  EXPECT_EQ(Eval("Caching.compressionEnabled"), "true");
+  ASSERT_TRUE(Run("Caching.compressionEnabled = false"));
+  EXPECT_FALSE(engine::BundleCache::Current().compressionEnabled());
+  EXPECT_EQ(
+      Eval("tostring(Caching.IsVersionCached('http://h/ui', hash)) .. tostring(Caching.ClearCachedVersion('ui', hash))"
+           " .. tostring(Caching.ClearOtherCachedVersions('ui', hash))"),
+      "falsefalsefalse");
+  EXPECT_THAT(ErrorOf("Caching.IsVersionCached('ui', 'not a hash')"), HasSubstr("Hash128"));
 }
 
 TEST_F(ResourcesBindingsTest, WaitInstructionsAreValuesTheRoutineRunnersRead) {

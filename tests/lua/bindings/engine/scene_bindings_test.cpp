@@ -58,6 +58,13 @@ TEST_F(SceneBindingsTest, ScenesLoadAtTheEndOfTheFrameWithOperationsThatShowIt) 
   EXPECT_EQ(Eval("unload.isDone and not level.isLoaded and SceneManager.sceneCount == 1"), "true");
 }
 
+TEST_F(SceneBindingsTest, SceneUtilityReadsTheBuildsSceneList) {
+  EXPECT_EQ(Eval("SceneUtility.GetScenePathByBuildIndex(1)"), (temp_ / "level.json").string());
+  EXPECT_EQ(Eval("SceneUtility.GetScenePathByBuildIndex(2) .. SceneUtility.GetScenePathByBuildIndex(-1)"), "");
+  EXPECT_EQ(Eval("SceneUtility.GetBuildIndexByScenePath(SceneUtility.GetScenePathByBuildIndex(1))"), "1");
+  EXPECT_EQ(Eval("SceneUtility.GetBuildIndexByScenePath('Main') .. SceneUtility.GetBuildIndexByScenePath('x')"), "0-1");
+}
+
 TEST_F(SceneBindingsTest, BadScenesAndModesAreRefused) {
   ASSERT_TRUE(Run(R"(
     missing = SceneManager.LoadSceneAsync("Nowhere")

@@ -1,16 +1,28 @@
 #include <gmock/gmock.h>
 
+#include "designer/lottery_draw.h"
+#include "designer/move_excuter.h"
+#include "designer/ur_map_template.h"
+#include "engine/core/facades.h"
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_stack.h"
+#include "engine/media/audio_clip.h"
+#include "engine/media/video_clip.h"
 #include "lua/bindings/engine/engine_bindings.h"
 #include "lua/bindings/media/media_bindings.h"
 #include "lua/bindings/platform/platform_bindings.h"
 #include "lua/bindings/ui/ui_bindings.h"
+#include "media/audio_manager.h"
+#include "media/audio_player.h"
+#include "media/media_player.h"
 #include "support/lua_fixture.h"
+#include "support/lua_surface.h"
 #include "ui/framework/ui_assembly_cache.h"
 
 namespace {
 
+using luatest::Surface;
+using luatest::SurfaceOf;
 using qv::QuorvanUI::UIAssemblyCache;
 using qv::QuorvanUI::UIAssemblyLoadMode;
 using testing::HasSubstr;
@@ -19,9 +31,11 @@ class MediaBindingsTest : public luatest::LuaTest {
  protected:
   MediaBindingsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_Object::reg,       &qv::Lua_Component::reg,   &qv::Lua_Behaviour::reg,
-                          &qv::Lua_GameObject::reg,   &qv::Lua_GOUtils::reg,     &qv::Lua_UIAssemblyCache::reg,
-                          &qv::Lua_AudioManager::reg, &qv::Lua_AudioPlayer::reg, &qv::Lua_GameSDK::reg};
+    options.registrars = {&qv::Lua_Object::reg,       &qv::Lua_Component::reg,     &qv::Lua_Behaviour::reg,
+                          &qv::Lua_GameObject::reg,   &qv::Lua_GOUtils::reg,       &qv::Lua_UIAssemblyCache::reg,
+                          &qv::Lua_AudioManager::reg, &qv::Lua_AudioPlayer::reg,   &qv::Lua_GameSDK::reg,
+                          &qv::Lua_Transform::reg,    &qv::Lua_Vector3::reg,       &qv::Lua_MediaPlayer::reg,
+                          &qv::Lua_MoveExcuter::reg,  &qv::Lua_URMapTemplate::reg, &qv::Lua_LotteryDraw::reg};
     Start(options);
     EXPECT_TRUE(
         Run("calls = {} function note(text) calls[#calls + 1] = tostring(text) end "
@@ -103,6 +117,91 @@ TEST_F(MediaBindingsTest, SoundsByNameAndThePlatformObject) {
                 "GameSDK.Firebase_LogSDKException('test')"),
             "");
   EXPECT_THAT(Try("GameSDK.INSTANCE.GetDeviceID()"), HasSubstr("GameSDK"));
+}
+
+TEST_F(MediaBindingsTest, TheBoundInterfacesHaveTheirSizes) {
+  EXPECT_EQ(SurfaceOf<qv::MediaPlayer>(L()), (Surface{0, 10, 4, 0}));
+  EXPECT_EQ(SurfaceOf<qv::URMapTemplate>(L()), (Surface{0, 3, 3, 3}));
+  EXPECT_EQ(SurfaceOf<qv::MoveExcuter>(L()), (Surface{0, 1, 3, 3}));
+  EXPECT_EQ(SurfaceOf<qv::LotteryDraw>(L()), (Surface{0, 3, 8, 11}));
+  EXPECT_EQ(SurfaceOf<qv::AudioManager>(L()), (Surface{0, 3, 5, 4}));
+  EXPECT_EQ(SurfaceOf<qv::AudioPlayer>(L()), (Surface{3, 1, 1, 1}));
+}
+
+TEST_F(MediaBindingsTest, ScriptsDriveMusicVolumesAndMutes) {
+  engine::BuiltinAudioClips::Add("theme", 5);
+  ASSERT_TRUE(
+      Run("local a = AudioManager.INSTANCE a.MusicVolume = 3 a.SoundMute = true a:PlayMusic('theme') "
+          "a:PauseMusic() paused = a.MusicMute a:PauseMusic(false) AudioPlayer.PlayMusic('theme') "
+          "AudioPlayer.PauseMusic(true) AudioPlayer.PauseMusic()"));
+  qv::AudioManager* audio = qv::AudioManager::INSTANCE();
+  EXPECT_EQ(audio->MusicVolume(), 1);
+  EXPECT_TRUE(audio->SoundMute());
+  ASSERT_NE(audio->musicPlayer(), nullptr);
+  EXPECT_TRUE(audio->musicPlayer()->isPaused());
+  EXPECT_EQ(Eval("AudioManager.INSTANCE.MusicVolume .. ',' .. tostring(paused)"), "1.0,false");
+  EXPECT_EQ(Eval("AudioPlayer.PlaySound('x')"), "-1");
+}
+
+TEST_F(MediaBindingsTest, ScriptsMoveObjectsReadMapsAndDrawLotteries) {
+  engine::GameObject* piece = engine().CreateGameObject("piece");
+  auto* mover = piece->AddComponent<qv::MoveExcuter>();
+  engine::GameObject* wheel = engine().CreateGameObject("wheel");
+  for (const char* name : {"a", "b", "c"}) engine::GameObject::Create(name, wheel->transform());
+  auto* draw = wheel->AddComponent<qv::LotteryDraw>();
+  engine::GameObject* map = engine().CreateGameObject("template");
+  map->SetActive(false);
+  for (const char* name : {"tile_2_12_door", "tile_1_0"}) engine::GameObject::Create(name, map->transform());
+  auto* grid = map->AddComponent<qv::URMapTemplate>();
+  map->SetActive(true);
+  Frames(1);
+  SetGlobal("mover", mover);
+  SetGlobal("draw", draw);
+  SetGlobal("grid", grid);
+
+  ASSERT_TRUE(
+      Run("mover.onMoveEnd = function() note('moved') end mover.MoveSpeedScale = 2 "
+          "mover:ExecMove(Vector3(0, 0, 0), Vector3(10, 0, 0), 100)"));
+  EXPECT_EQ(Eval("tostring(mover.IsMoving) .. ',' .. mover.MoveTime .. ',' .. mover.MoveSpeedScale"), "true,100,2");
+  Frames(1, 0.05);
+  EXPECT_EQ(Eval("notes()"), "moved");
+  EXPECT_THAT(Try("return mover.onMoveEnd"), HasSubstr("onMoveEnd"));
+
+  EXPECT_EQ(Eval("grid:GetGridCount() .. ',' .. grid:GetGridParam(1, 1) .. ',' .. grid:GetGridParam(0) .. ',' .. "
+                 "grid:GetGrid(1).name .. ',' .. #grid.gridObjList .. ',' .. grid.gridParamsList[2][2]"),
+            "2,door,0,grid_2,2,door");
+  EXPECT_EQ(Eval("tostring(grid:GetGrid(5))"), "nil");
+
+  ASSERT_TRUE(
+      Run("draw.upTimes = 2 draw.downTimes = 1 draw.initDelay = 10 draw.onMoveNext = function() note('step') end "
+          "draw.onDrawEnd = function() note('end') end draw:OneTry(2)"));
+  Frames(100, 0.01);
+  EXPECT_THAT(Eval("notes()"), testing::EndsWith("step,end"));
+  EXPECT_EQ(draw->Index(), 2);
+  EXPECT_EQ(Eval("#draw.lightPnls .. ',' .. draw.upTimes .. ',' .. draw.maxDelay"), "3,2,1000.0");
+  ASSERT_TRUE(Run("draw.lightPnls = {draw.lightPnls[1]}"));
+  EXPECT_EQ(draw->lightPnls.size(), 1u);
+}
+
+TEST_F(MediaBindingsTest, ScriptsPlayVideosWithTheirCallbacks) {
+  engine::GameObject* screen = engine().CreateGameObject("screen");
+  auto* media = screen->AddComponent<qv::MediaPlayer>();
+  SetGlobal("media", media);
+  qvtest::WriteFile(std::filesystem::path(engine::Application::streamingAssetsPath()) / "intro.mp4",
+                    R"({"frameRate": 10, "frameCount": 3})");
+  ASSERT_TRUE(
+      Run("media:SetPreparedListener(function() note('prepared') end) "
+          "media:SetCompleteListener(function() note('complete') end) media:PlayVideo('intro.mp4', false, 1)"));
+  for (int i = 0; i < 100 && Eval("notes()").empty(); ++i) Frames(1);
+  EXPECT_EQ(Eval("notes()"), "prepared");
+  EXPECT_EQ(Eval("media:GetFrameCount() .. ',' .. media:GetDuration()"), "3,0.3");
+  EXPECT_THAT(Eval("media.videoName"), testing::EndsWith("/intro.mp4"));
+  Frames(5, 0.1);
+  EXPECT_EQ(Eval("notes()"), "prepared,complete");
+  EXPECT_EQ(Try("media:Pause() media:Play() media:SetFrameIndex(1) media:Stop() media:PlayVideoByUrl('', true) "
+                "media:PlayVideo('nothing') media:PlayVideo(nil, true)"),
+            "");
+  EXPECT_THAT(Try("media:PlayVideo()"), HasSubstr("No matched override function to call"));
 }
 
 }  // namespace

@@ -16,25 +16,14 @@
 #include "platform/game_sdk.h"
 #include "platform/quick_sdk.h"
 #include "support/lua_fixture.h"
+#include "support/lua_surface.h"
 
 namespace {
 
 using qv::AndroidCustomer;
 using qv::GameSDK;
 
-// What a bound class adds to its base: functions, readable and writable properties.
-struct Surface {
-  int staticFunctions = 0;
-  int instanceFunctions = 0;
-  int readable = 0;
-  int writable = 0;
-  friend bool operator==(const Surface&, const Surface&) = default;
-};
-
-void PrintTo(const Surface& s, std::ostream* out) {
-  *out << s.staticFunctions << " static, " << s.instanceFunctions << " instance, " << s.readable << " readable, "
-       << s.writable << " writable";
-}
+using luatest::Surface;
 
 class PlatformBindingsTest : public luatest::LuaTest {
  protected:
@@ -58,46 +47,11 @@ class PlatformBindingsTest : public luatest::LuaTest {
     Frames(1);
   }
   std::string Got() { return Eval("table.concat(got, ' | ')"); }
-
-  // Function-valued entries of the registry table `ref` that `base` does not hold under that name.
-  int OwnFunctions(int ref, int baseRef) {
-    std::set<std::string> inherited;
-    if (baseRef != LUA_NOREF) {
-      lua_rawgeti(L(), LUA_REGISTRYINDEX, baseRef);
-      lua_pushnil(L());
-      while (lua_next(L(), -2) != 0) {
-        lua_pop(L(), 1);
-        if (lua_type(L(), -1) == LUA_TSTRING) inherited.insert(lua_tostring(L(), -1));
-      }
-      lua_pop(L(), 1);
-    }
-    int count = 0;
-    lua_rawgeti(L(), LUA_REGISTRYINDEX, ref);
-    lua_pushnil(L());
-    while (lua_next(L(), -2) != 0) {
-      const bool function = lua_type(L(), -1) == LUA_TFUNCTION;
-      lua_pop(L(), 1);
-      if (function && lua_type(L(), -1) == LUA_TSTRING && !inherited.contains(lua_tostring(L(), -1))) ++count;
-    }
-    lua_pop(L(), 1);
-    return count;
-  }
-  template <class T>
-  Surface SurfaceOf() {
-    const engine::LuaClassInfo* cls = engine::lua_detail::FindClass(L(), engine::LuaKeyOf<T>());
-    const engine::LuaClassInfo* base = engine::lua_detail::FindClass(L(), engine::LuaKeyOf<engine::Behaviour>());
-    EXPECT_NE(cls, nullptr);
-    EXPECT_NE(base, nullptr);
-    if (cls == nullptr || base == nullptr) return {};
-    return {OwnFunctions(cls->classTable, base->classTable), OwnFunctions(cls->members, base->members),
-            OwnFunctions(cls->getters, base->getters) + OwnFunctions(cls->staticGetters, base->staticGetters),
-            OwnFunctions(cls->setters, base->setters) + OwnFunctions(cls->staticSetters, base->staticSetters)};
-  }
 };
 
 TEST_F(PlatformBindingsTest, TheBoundInterfacesHaveTheirSizes) {
-  EXPECT_EQ(SurfaceOf<GameSDK>(), (Surface{17, 204, 4, 4}));
-  EXPECT_EQ(SurfaceOf<qv::FBManager>(), (Surface{0, 7, 4, 3}));
+  EXPECT_EQ(luatest::SurfaceOf<GameSDK>(L()), (Surface{17, 204, 4, 4}));
+  EXPECT_EQ(luatest::SurfaceOf<qv::FBManager>(L()), (Surface{0, 7, 4, 3}));
 }
 
 TEST_F(PlatformBindingsTest, ScriptCallbacksGetTheChannelsAnswersAndTheLoginState) {

@@ -22,8 +22,10 @@ void RegisterBundleBindings(lua_State* L) {
   if (engine::lua_detail::FindClass(L, engine::LuaKeyOf<engine::Object>()) == nullptr) qv::Lua_Object::reg(L);
   qv::Lua_Hash128::reg(L);
   qv::Lua_TextAsset::reg(L);
+  qv::Lua_Coroutine::reg(L);
   qv::Lua_AssetBundleGroup::reg(L);
   qv::Lua_AssetBundleGroup_Request::reg(L);
+  qv::Lua_AssetBundleGroup_AssetBundleManifestWrapper::reg(L);
   qv::Lua_AssetBundleLoader::reg(L);
 }
 
@@ -144,6 +146,9 @@ TEST_F(BundleBindingsTest, GroupsLoadTheirManifestAndBundles) {
       Eval("AssetBundleGroup.GetManager('Main') == group and AssetBundleGroup.GetOrCreateManager('Main') == group"),
       "true");
   EXPECT_EQ(Eval("group.manifestName"), "Main");
+  EXPECT_EQ(Eval("table.concat(group.manifest:GetAllAssetBundles(), ',') .. ' ' .. "
+                 "group.manifest:FindBundleNameWithVariant('ui')"),
+            "ui ui");
   EXPECT_EQ(Eval("group.manifestLoader.bundleName"), "Main");
   EXPECT_EQ(Eval("#group:GetAllBundleLoaders()"), "1");
   EXPECT_EQ(Eval("group:ContainsBundleLoader('ui')"), "true");
@@ -181,6 +186,7 @@ TEST_F(BundleBindingsTest, ScriptsCanMakeAndCompleteRequests) {
   EXPECT_EQ(Eval("request.isDone or request.success or request.userValue ~= ''"), "false");
   EXPECT_EQ(Eval("request.progress"), "0.25");
   EXPECT_EQ(Eval("request.keepWaiting"), "true");
+  EXPECT_THAT(Eval("request:WaitUntilDone()"), HasSubstr("Coroutine"));
   ASSERT_TRUE(Run("request:NotifyDone(nil, true)"));
   EXPECT_EQ(Eval("table.concat(seen, ',')"), "f,g");
   EXPECT_EQ(Eval("request.isDone and request.success and request.progress == 1 and request.value == nil"), "true");

@@ -18,7 +18,9 @@ class DownloadBindingsTest : public PoolBindingsTest {
   DownloadBindingsTest() {
     lua_State* L = qv::LuaManager::L();
     qv::Lua_GameResDownloader::reg(L);
+    qv::Lua_GameResDownloadTask::reg(L);
     qv::Lua_GameAsyncRes::reg(L);
+    qv::Lua_GameAsyncResInfo::reg(L);
     qv::Lua_GameMultiAsyncRes::reg(L);
     qv::Lua_GameSingleAsyncRes::reg(L);
     Serve(bundle_);
@@ -53,6 +55,8 @@ TEST_F(DownloadBindingsTest, ScriptsFillAndReadTheOnDemandRegister) {
     none = tostring(GameAsyncRes.GetAsyncBundleName("nothing"))
     local info = GameAsyncRes.Get("extra/a.txt")
     fields = info.bundleName .. "|" .. info.manifestName .. "|" .. info.size .. "|" .. #info.urls .. "|" .. info.urls[2]
+    info.size = 9
+    edited = tostring(GameAsyncRes.Get("extra/a.txt").size)
     local all = GameAsyncRes.GetAll()
     count = #all .. all[2].bundleName
     loaded = tostring(GameAsyncRes.IsAssetLoaded("extra/a.txt")) .. tostring(GameAsyncRes.IsAssetLoaded("nothing"))
@@ -65,6 +69,7 @@ TEST_F(DownloadBindingsTest, ScriptsFillAndReadTheOnDemandRegister) {
   EXPECT_EQ(Global("numbered"), "12") << "numbers count as their text";
   EXPECT_EQ(Global("none"), "nil");
   EXPECT_EQ(Global("fields"), "extra|Extra|7|2|u2");
+  EXPECT_EQ(Global("edited"), "9") << "the record crosses by reference";
   EXPECT_EQ(Global("count"), "2more");
   EXPECT_EQ(Global("loaded"), "falsetrue");
   EXPECT_EQ(Global("enabled"), "false");
@@ -105,6 +110,8 @@ TEST_F(DownloadBindingsTest, ScriptsRunDownloadTasksAndReadThem) {
     local a = d:Start("a", {}, "", 0, nil, 0, false)
     local b = d:Start("b", {"http://127.0.0.1:1/b"}, "", 0, nil, 0, false)
     local c = d:Start("c", {"http://127.0.0.1:1/c"}, "", 0, nil, 0, false)
+    d:GetTask(c).timeOut = 42
+    edited = tostring(d:GetTask(c).timeOut)
     d:UnBindTask(b)
     cancelled = tostring(d:CancelTask(c)) .. tostring(d:CancelTask("b")) .. tostring(d:CancelTask(99))
     d:CancelAll()
@@ -112,6 +119,7 @@ TEST_F(DownloadBindingsTest, ScriptsRunDownloadTasksAndReadThem) {
   )lua"));
   EXPECT_EQ(Global("gone"), "nil");
   EXPECT_EQ(Global("cancelled"), "truetruefalse");
+  EXPECT_EQ(Global("edited"), "42") << "the task crosses by reference";
   EXPECT_EQ(ErrorOf("GameResDownloader.GetOrCreateDownloader('x'):CancelTask(true)"),
             "No matched override function to call");
   EXPECT_NE(ErrorOf("GameResDownloader()"), "") << "a component of the script base has no constructor";

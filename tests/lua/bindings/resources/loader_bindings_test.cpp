@@ -4,6 +4,7 @@
 #include "engine/luart/lua_stack.h"
 #include "lua/bindings/engine/engine_bindings.h"
 #include "lua/bindings/resources/resources_bindings.h"
+#include "lua/bindings/services/services_bindings.h"
 #include "resources/game_res_loader.h"
 #include "resources/game_web_request.h"
 #include "support/lua_fixture.h"
@@ -16,9 +17,11 @@ class LoaderBindingsTest : public luatest::LuaTest {
  protected:
   LoaderBindingsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_Object::reg,         &qv::Lua_Component::reg,    &qv::Lua_Behaviour::reg,
-                          &qv::Lua_GameObject::reg,     &qv::Lua_Hash128::reg,      &qv::Lua_TextAsset::reg,
-                          &qv::Lua_GameWebRequest::reg, &qv::Lua_GameResLoader::reg};
+    options.registrars = {&qv::Lua_Object::reg,         &qv::Lua_Component::reg,
+                          &qv::Lua_Behaviour::reg,      &qv::Lua_GameObject::reg,
+                          &qv::Lua_Hash128::reg,        &qv::Lua_TextAsset::reg,
+                          &qv::Lua_GameWebRequest::reg, &qv::Lua_GameResLoader::reg,
+                          &qv::Lua_ListString::reg,     &qv::Lua_GameResLoader_GameResAssetBundle::reg};
     Start(options);
     EXPECT_TRUE(
         Run("calls = {} function note(text) calls[#calls + 1] = tostring(text) end "
@@ -70,6 +73,19 @@ TEST_F(LoaderBindingsTest, LoadsReportThroughScriptCallbacks) {
   EXPECT_EQ(Eval("missing"), "nil,nil,falsefalse,false,nil");
   EXPECT_THAT(Try("loader:LoadAssetBundle('b', 'M', '')"), HasSubstr("No matched override function to call"));
   EXPECT_THAT(Try("loader:LoadRes('x', 5)"), HasSubstr("No matched override function to call"));
+  EXPECT_EQ(Eval("loader:GetGameResAssetBundle('b', 'M')"), "nil");
+}
+
+TEST_F(LoaderBindingsTest, LoadBundlesWorksOnTheScriptsOwnListOrACopyOfAnArray) {
+  ASSERT_TRUE(Run(R"lua(
+    list = ListString.FromArray({"b", "c"})
+    loader:LoadBundles("M", list, {}, {}, function(ok) note("list " .. tostring(ok)) end, 0)
+    array = {"b", "c"}
+    loader:LoadBundles("M", array, {}, {}, function(ok) note("array " .. tostring(ok)) end, 0)
+  )lua"));
+  // The loader takes the first name off the list as it starts that bundle.
+  EXPECT_EQ(Eval("list.Count < 2"), "true");
+  EXPECT_EQ(Eval("#array"), "2");
 }
 
 TEST_F(LoaderBindingsTest, TheErrorHandlerIsAWriteOnlyCallbackField) {

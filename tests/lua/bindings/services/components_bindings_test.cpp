@@ -145,11 +145,16 @@ TEST_F(ComponentsBindingsTest, TimerCallbacksFromLua) {
   EXPECT_EQ(Eval("fired"), "fgh");
   EXPECT_EQ(Eval("t:GetTimerTask('x').beginTime"), "0.0");
   EXPECT_EQ(Eval("t:GetTimerTask('none')"), "nil");
-  // Tasks written as tables, then started by name with code callbacks set from Lua.
+  // Tasks made by the script, then started by name with code callbacks set from Lua.
   ASSERT_TRUE(
-      Run("t.timerTasks = {{taskName = 'a'}, {taskName = 'b', delayTime = 5}}\n"
+      Run("a = UTimer.UTimerTask(); a.taskName = 'a'; b = UTimer.UTimerTask(); b.taskName = 'b'; b.delayTime = 5\n"
+          "t.timerTasks = {a, b}\n"
           "t:SetTaskEvent('a', mark('A'), nil, mark('C')); t:RunTask('a'); t.autoBegin = true"));
   EXPECT_EQ(Eval("#t.timerTasks .. t.timerTasks[2].taskName .. t.timerTasks[2].delayTime"), "2b5.0");
+  // A task crosses by reference: editing it in the script edits the timer's task.
+  ASSERT_TRUE(Run("t:GetTimerTask('b').delayTime = 7; b.repeatCount = 3"));
+  EXPECT_EQ(timer->GetTimerTask("b")->delayTime, 7.0f);
+  EXPECT_EQ(timer->timerTasks[1]->repeatCount, 3);
   EXPECT_EQ(Eval("t.autoBegin"), "true");
   Frames(1, 0.1);
   Frames(1, 0.1);
