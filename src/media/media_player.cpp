@@ -157,16 +157,22 @@ engine::Routine MediaPlayer::Playing(engine::Ref<engine::VideoClip> clip, std::s
 }
 
 void MediaPlayer::RaisePrepared() {
-  if (_onPrepared) _onPrepared();
+  // The callback is held first: the editor event's listeners may replace or destroy it.
+  const Action callback = _onPrepared;
+  _preparedEvent.Invoke();
+  if (callback) callback();
 }
 
 void MediaPlayer::RaiseComplete() {
-  if (_onComplete) _onComplete();
+  const Action callback = _onComplete;
+  _completeEvent.Invoke();
+  if (callback) callback();
 }
 
 void MediaPlayer::RaiseError(const std::string& message) {
   _prepareFailed = true;
   QVDebug::LogWarning("MediaPlayer Video Error [" + message + "]");
+  _errorEvent.Invoke(message);
 }
 
 }  // namespace qv

@@ -21,8 +21,8 @@ struct VideoClipInfo {
   uint64_t frameCount = 0;
   int width = 16;
   int height = 16;
-  int64_t stallAtFrame = -1;  // -1: never stalls
-  std::string prepareError;
+  int64_t stallAtFrame = -1;   // -1: never stalls
+  std::string prepareError{};  // empty: prepares; braced so designated initialisers may leave it out
 };
 
 class VideoClip final : public Object {
