@@ -156,17 +156,18 @@ engine::Routine MediaPlayer::Playing(engine::Ref<engine::VideoClip> clip, std::s
   }
 }
 
-void MediaPlayer::RaisePrepared() {
-  // The callback is held first: the editor event's listeners may replace or destroy it.
-  const Action callback = _onPrepared;
-  _preparedEvent.Invoke();
-  if (callback) callback();
-}
+void MediaPlayer::RaisePrepared() { Raise(_preparedEvent, &MediaPlayer::_onPrepared); }
 
-void MediaPlayer::RaiseComplete() {
-  const Action callback = _onComplete;
-  _completeEvent.Invoke();
-  if (callback) callback();
+void MediaPlayer::RaiseComplete() { Raise(_completeEvent, &MediaPlayer::_onComplete); }
+
+void MediaPlayer::Raise(engine::EngineEvent<>& event, Action MediaPlayer::*callback) {
+  // The callback is read after the event: its listeners may replace it or destroy this player.
+  engine::Ref<MediaPlayer> self(this);
+  event.Invoke();
+  MediaPlayer* me = self.get();
+  if (me == nullptr) return;
+  const Action call = me->*callback;
+  if (call) call();
 }
 
 void MediaPlayer::RaiseError(const std::string& message) {

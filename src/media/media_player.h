@@ -60,6 +60,7 @@ class MediaPlayer : public engine::Behaviour {
   bool _isAudioEnable = true;
   int _skipFrameCount = 60;
 
+  // Editor events; each fires before the code callback of the same moment.
   engine::EngineEvent<>& preparedEvent() { return _preparedEvent; }
   engine::EngineEvent<>& completeEvent() { return _completeEvent; }
   engine::EngineEvent<std::string>& errorEvent() { return _errorEvent; }
@@ -72,6 +73,8 @@ class MediaPlayer : public engine::Behaviour {
   engine::Routine Playing(engine::Ref<engine::VideoClip> clip, std::string url, bool isLoop);
   void RaisePrepared();
   void RaiseComplete();
+  // The editor event, then the code callback it is paired with.
+  void Raise(engine::EngineEvent<>& event, Action MediaPlayer::*callback);
   void RaiseError(const std::string& message);
 
   engine::Ref<engine::VideoPlayer> _player;

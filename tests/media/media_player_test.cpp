@@ -163,6 +163,18 @@ TEST_F(MediaPlayerTest, EditorEventsFireBeforeTheCallbacks) {
   EXPECT_EQ(error, "bad file");
 }
 
+TEST_F(MediaPlayerTest, AnEditorEventMayReplaceTheCallbackOrDestroyThePlayer) {
+  media->preparedEvent().AddListener(
+      [this] { media->SetPreparedListener([this] { events.push_back("replacement"); }); });
+  media->PlayVideo(Clip({.frameRate = 10, .frameCount = 2}), false);
+  Frames(1, 0.1);
+  EXPECT_EQ(events, std::vector<std::string>{"replacement"}) << "the callback is read after the event";
+
+  media->completeEvent().AddListener([this] { engine::DestroyImmediate(media); });
+  Frames(4, 0.1);
+  EXPECT_EQ(Count("complete"), 0) << "a destroyed player calls no callback";
+}
+
 TEST_F(MediaPlayerTest, ADestroyedComponentNeverCallsItsCallbacks) {
   media->PlayVideo(Clip({.frameRate = 10, .frameCount = 2}), false);
   engine::DestroyImmediate(media);
