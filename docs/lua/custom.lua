@@ -1025,6 +1025,18 @@ function RollOverAnimation:RollToFront() end
 ---@overload fun(self: RollOverAnimation, a1: fun())
 function RollOverAnimation:RollToBack() end
 
+---@class UExpeditionMapController : Behaviour
+---@field ScrollRect ScrollRect|nil read and write
+---@field LayersCapacity integer read and write
+---@field LayersProgress number[] read-only
+UExpeditionMapController = {}
+
+---@param a1 GameObject|nil
+function UExpeditionMapController:SetScrollRect(a1) end
+
+---@param a1 integer
+function UExpeditionMapController:MoveToLayer(a1) end
+
 ---@class URMapTemplate : Behaviour
 ---@field gridObjList (GameObject|nil)[] read and write
 ---@field gridParamsList string[][] read and write
@@ -1108,6 +1120,11 @@ function CUtils.IsCNVersion() end
 
 ---@return string
 function CUtils.GetDeivceID() end
+
+---@param a1 string
+---@param a2 Text|nil
+---@return number
+function CUtils.CalcTextLength(a1, a2) end
 
 ---@param a1 string
 ---@param a2 boolean
