@@ -1,7 +1,7 @@
 // The client program: boots the packaged content.
 //
 //   qvclient --content CONTENT --data DATA [--frames N] [--perf-log]
-//            [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE]
+//            [--screenshot FILE [--screenshot-frame N]] [--android-sdk FILE] [--input FILE]
 //
 // CONTENT is the packaged content folder (the streaming-assets folder), DATA the persistent-data
 // folder (made when missing). The program loads scene 0 and runs frames on the real clock, 60 a
@@ -11,7 +11,10 @@
 // probe that closes (the boot stages among them). --screenshot writes the frame as a PNG after
 // frame N (by default the last of --frames, else frame 60). --android-sdk scripts the simulated
 // Android SDK that the platform bridge calls (see engine/android/simulated_sdk_script.h); without
-// it the device has none.
+// it the device has none. --input replays an input script (engine/ui/input/input_script.h): its
+// events take effect in the frames it names, and frames then run at 60 a second with --frames too,
+// the pace the script was written for; malformed lines are reported with their line numbers and
+// left out.
 //
 // Exit status: 0 when the run went well; 1 when the program could not start (no scene list, a
 // data folder it cannot write), when the Lua host stopped restarting a boot whose plugin never
@@ -40,6 +43,8 @@
 #include "engine/core/build_scene_list.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/ui/input/input.h"
+#include "engine/ui/input/input_script.h"
 #include "lua/bindings/bind_lists.h"
 #include "lua/lua_manager.h"
 #include "services/perf/game_perf.h"
@@ -57,6 +62,7 @@ struct Arguments {
   std::string screenshot;   // PNG written after screenshotFrame; empty: none
   int screenshotFrame = 0;  // 0: the last of --frames, else 60
   std::string androidSdk;   // script of the simulated Android SDK; empty: none
+  std::string input;        // input script replayed; empty: none
 };
 
 // Makes the data folder and its cache folder and proves that a file can be written there;
@@ -175,6 +181,8 @@ int main(int argc, char** argv) {
       ->needs(screenshot);
   app.add_option("--android-sdk", args.androidSdk, "script the simulated Android SDK from the JSON file FILE")
       ->check(CLI::ExistingFile);
+  app.add_option("--input", args.input, "replay the input script FILE (one event a line), 60 frames a second")
+      ->check(CLI::ExistingFile);
   if (const std::optional<int> status = qvcli::Parse(app, argc, argv)) return *status;
   if (args.screenshotFrame == 0) args.screenshotFrame = args.frames > 0 ? args.frames : 60;
 
@@ -203,6 +211,7 @@ int main(int argc, char** argv) {
   const FailureCounter failures;
   engine::Engine engine(std::move(options));
   if (!args.androidSdk.empty() && !LoadAndroidSdk(args.androidSdk)) return 1;
+  if (!args.input.empty() && engine::QueueInputScript(engine::Input::instance(), args.input) < 0) return 1;
   qv::InstallBindLists();
   engine.LoadScene(0);
 
@@ -212,16 +221,24 @@ int main(int argc, char** argv) {
     if (!args.screenshot.empty() && engine.frameCount() == args.screenshotFrame)
       shotFailed = !WriteScreenshot(args.screenshot);
   };
-  if (args.frames > 0) {
-    for (int frame = 0; frame < args.frames && engine.isPlaying(); ++frame) tick();
-    return JudgeFrames(args.frames, failures);  // a screenshot not written logged an error
-  }
   const auto frameTime = std::chrono::microseconds(16'667);
   auto next = std::chrono::steady_clock::now();
-  while (engine.isPlaying() && !qv::LuaManager::BootRestartsExhausted()) {
-    tick();
+  auto waitForNextFrame = [&] {
     next += frameTime;
     std::this_thread::sleep_until(next);
+  };
+  if (args.frames > 0) {
+    // A replayed input script needs the frame times it was written for (drags fling by them).
+    const bool paced = !args.input.empty();
+    for (int frame = 0; frame < args.frames && engine.isPlaying(); ++frame) {
+      tick();
+      if (paced) waitForNextFrame();
+    }
+    return JudgeFrames(args.frames, failures);  // a screenshot not written logged an error
+  }
+  while (engine.isPlaying() && !qv::LuaManager::BootRestartsExhausted()) {
+    tick();
+    waitForNextFrame();
   }
   if (qv::LuaManager::BootRestartsExhausted()) {
     Fail(GaveUp(qv::BootOutcome::Current()));

@@ -1025,6 +1025,18 @@ function RollOverAnimation:RollToFront() end
 ---@overload fun(self: RollOverAnimation, a1: fun())
 function RollOverAnimation:RollToBack() end
 
+---@class UExpeditionMapController : Behaviour
+---@field ScrollRect ScrollRect|nil read and write
+---@field LayersCapacity integer read and write
+---@field LayersProgress number[] read-only
+UExpeditionMapController = {}
+
+---@param a1 GameObject|nil
+function UExpeditionMapController:SetScrollRect(a1) end
+
+---@param a1 integer
+function UExpeditionMapController:MoveToLayer(a1) end
+
 ---@class URMapTemplate : Behaviour
 ---@field gridObjList (GameObject|nil)[] read and write
 ---@field gridParamsList string[][] read and write

@@ -656,24 +656,24 @@ WaitForEndOfFrame = {}
 ---@field Mouse5 integer 328
 ---@field Mouse6 integer 329
 ---@field Alpha0 integer 48
----@field Keypad0 integer 256
 ---@field Alpha1 integer 49
----@field Keypad1 integer 257
 ---@field Alpha2 integer 50
----@field Keypad2 integer 258
 ---@field Alpha3 integer 51
----@field Keypad3 integer 259
 ---@field Alpha4 integer 52
----@field Keypad4 integer 260
 ---@field Alpha5 integer 53
----@field Keypad5 integer 261
 ---@field Alpha6 integer 54
----@field Keypad6 integer 262
 ---@field Alpha7 integer 55
----@field Keypad7 integer 263
 ---@field Alpha8 integer 56
----@field Keypad8 integer 264
 ---@field Alpha9 integer 57
+---@field Keypad0 integer 256
+---@field Keypad1 integer 257
+---@field Keypad2 integer 258
+---@field Keypad3 integer 259
+---@field Keypad4 integer 260
+---@field Keypad5 integer 261
+---@field Keypad6 integer 262
+---@field Keypad7 integer 263
+---@field Keypad8 integer 264
 ---@field Keypad9 integer 265
 ---@field A integer 97
 ---@field B integer 98
@@ -717,6 +717,34 @@ WaitForEndOfFrame = {}
 ---@field F14 integer 295
 ---@field F15 integer 296
 KeyCode = {}
+
+---@class EngineEventBase
+---@field listenerCount integer read-only
+EngineEventBase = {}
+
+---@return integer
+function EngineEventBase:GetPersistentEventCount() end
+
+---@param a1 integer
+---@return string
+function EngineEventBase:GetPersistentMethodName(a1) end
+
+---@param a1 integer
+---@return Component|nil
+function EngineEventBase:GetPersistentTarget(a1) end
+
+function EngineEventBase:RemoveAllListeners() end
+
+---@class EngineEvent : EngineEventBase
+EngineEvent = {}
+
+---@param a1 function
+function EngineEvent:AddListener(a1) end
+
+---@param a1 function
+function EngineEvent:RemoveListener(a1) end
+
+function EngineEvent:Invoke() end
 
 ---@class FrameLoopSystem
 ---@field type string read-only

@@ -5,10 +5,13 @@
 #include <string>
 
 #include "designer/actor.h"
+#include "designer/bounded_property.h"
 #include "designer/designer_events.h"
 #include "designer/lottery_draw.h"
 #include "designer/move_excuter.h"
+#include "designer/slider_limit.h"
 #include "designer/type_internal_util.h"
+#include "designer/u_expedition_map_controller.h"
 #include "designer/ur_map_template.h"
 #include "engine/core/reflection.h"
 
@@ -74,6 +77,26 @@ void ReadActions(Actor& actor, const nlohmann::json& doc, engine::RefResolver& r
   }
 }
 
+// A field declared by a base class, named as a member of the registered type D.
+template <class D, class F, class B>
+F D::*OfDerived(F B::*member) {
+  return member;
+}
+
+// {"_entrys": [{"_enumName": "ExceedMax" | "ExceedMin" | "Normal", "_evt": [<calls>]}]}
+void ReadLimitEvents(UDesign::SliderLimit& limit, const nlohmann::json& doc, engine::RefResolver& refs) {
+  engine::Ref<UDesign::SliderLimit> owner(&limit);
+  const nlohmann::json& entries = doc.at("_entrys");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    limit._events->_entrys.emplace_back(entries.at(i).at("_enumName").get<std::string>());
+    if (!entries.at(i).contains("_evt")) continue;
+    UDesign::ReadFunctionGroup(entries.at(i).at("_evt"), refs, [owner, i]() -> FunctionGroupPersistent* {
+      UDesign::SliderLimit* l = owner.get();
+      return l != nullptr && l->_events && i < l->_events->_entrys.size() ? &l->_events->_entrys[i].evt() : nullptr;
+    });
+  }
+}
+
 }  // namespace
 
 void RegisterDesignerTypes() {
@@ -97,6 +120,31 @@ void RegisterDesignerTypes() {
       .Method("OneTry", &LotteryDraw::OneTry)
       .Method("TenTry", &LotteryDraw::TenTry)
       .Method("RefreshPnl", &LotteryDraw::RefreshPnl);
+  TypeRegistry::Register<UDesign::PropertyInt>("UDesign.PropertyInt")
+      .Field("_targetText", &UDesign::PropertyInt::_targetText)
+      .Event("_onValueChanged", &UDesign::PropertyInt::onValueChanged)
+      .Field("_value", &UDesign::PropertyInt::_value)
+      .Field("_enableMin", &UDesign::PropertyInt::_enableMin)
+      .Field("_min", &UDesign::PropertyInt::_min)
+      .Field("_enableMax", &UDesign::PropertyInt::_enableMax)
+      .Field("_max", &UDesign::PropertyInt::_max)
+      .Method("AddValue", &UDesign::PropertyInt::AddValue)
+      .Method("set_value", &UDesign::PropertyInt::set_value);
+  TypeRegistry::Register<UDesign::PropertyFloat>("UDesign.PropertyFloat")
+      .Field("_targetText", OfDerived<UDesign::PropertyFloat>(&UDesign::PropertyFloat::_targetText))
+      .Field("_format", &UDesign::PropertyFloat::_format)
+      .Event("_onValueChanged", &UDesign::PropertyFloat::onValueChanged)
+      .Field("_value", OfDerived<UDesign::PropertyFloat>(&UDesign::PropertyFloat::_value))
+      .Field("_enableMin", OfDerived<UDesign::PropertyFloat>(&UDesign::PropertyFloat::_enableMin))
+      .Field("_min", OfDerived<UDesign::PropertyFloat>(&UDesign::PropertyFloat::_min))
+      .Field("_enableMax", OfDerived<UDesign::PropertyFloat>(&UDesign::PropertyFloat::_enableMax))
+      .Field("_max", OfDerived<UDesign::PropertyFloat>(&UDesign::PropertyFloat::_max));
+  TypeRegistry::Register<UDesign::SliderLimit>("UDesign.SliderLimit")
+      .Field("_moveType", &UDesign::SliderLimit::_moveType)
+      .Field("_limitMin", &UDesign::SliderLimit::_limitMin)
+      .Field("_limitMax", &UDesign::SliderLimit::_limitMax)
+      .Custom("_events", &ReadLimitEvents);
+  TypeRegistry::Register<UExpeditionMapController>("UExpeditionMapController");
   TypeInternalUtil::RegisterObjectType<EventFirer>("qv.UDesign.EventFirer", "qv");
   TypeInternalUtil::RegisterObjectType<Actor>("qv.UDesign.Actor", "qv");
   TypeInternalUtil::RegisterObjectType<LotteryDraw>("qv.LotteryDraw", "qv");

@@ -156,17 +156,24 @@ engine::Routine MediaPlayer::Playing(engine::Ref<engine::VideoClip> clip, std::s
   }
 }
 
-void MediaPlayer::RaisePrepared() {
-  if (_onPrepared) _onPrepared();
-}
+void MediaPlayer::RaisePrepared() { Raise(_preparedEvent, &MediaPlayer::_onPrepared); }
 
-void MediaPlayer::RaiseComplete() {
-  if (_onComplete) _onComplete();
+void MediaPlayer::RaiseComplete() { Raise(_completeEvent, &MediaPlayer::_onComplete); }
+
+void MediaPlayer::Raise(engine::EngineEvent<>& event, Action MediaPlayer::*callback) {
+  // The callback is read after the event: its listeners may replace it or destroy this player.
+  engine::Ref<MediaPlayer> self(this);
+  event.Invoke();
+  MediaPlayer* me = self.get();
+  if (me == nullptr) return;
+  const Action call = me->*callback;
+  if (call) call();
 }
 
 void MediaPlayer::RaiseError(const std::string& message) {
   _prepareFailed = true;
   QVDebug::LogWarning("MediaPlayer Video Error [" + message + "]");
+  _errorEvent.Invoke(message);
 }
 
 }  // namespace qv

@@ -3,14 +3,16 @@
 // streaming-assets folder or a URL. A playing routine prepares the video (waiting frame by
 // frame until the player is ready or reports an error), shows it, and then watches that the
 // picture advances: a frame number frozen for `_skipFrameCount` engine frames while the player
-// still plays counts as the end. Code callbacks fire for prepared and complete; player errors
-// are logged as warnings. Main thread only.
+// still plays counts as the end. Prepared and complete raise their editor event, then their
+// code callback; a player error is logged as a warning and raises the error event with its
+// message. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/engine_event.h"
 #include "engine/core/routine.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/video_clip.h"
@@ -58,6 +60,11 @@ class MediaPlayer : public engine::Behaviour {
   bool _isAudioEnable = true;
   int _skipFrameCount = 60;
 
+  // Editor events; each fires before the code callback of the same moment.
+  engine::EngineEvent<>& preparedEvent() { return _preparedEvent; }
+  engine::EngineEvent<>& completeEvent() { return _completeEvent; }
+  engine::EngineEvent<std::string>& errorEvent() { return _errorEvent; }
+
   void Awake() override;
   void OnDestroy() override;
 
@@ -66,13 +73,18 @@ class MediaPlayer : public engine::Behaviour {
   engine::Routine Playing(engine::Ref<engine::VideoClip> clip, std::string url, bool isLoop);
   void RaisePrepared();
   void RaiseComplete();
+  // The editor event, then the code callback it is paired with.
+  void Raise(engine::EngineEvent<>& event, Action MediaPlayer::*callback);
   void RaiseError(const std::string& message);
 
   engine::Ref<engine::VideoPlayer> _player;
   engine::Ref<engine::AudioSource> _audioPlayer;
   engine::Ref<engine::RawImage> _videoImage;
+  engine::EngineEvent<> _preparedEvent;
   Action _onPrepared;
+  engine::EngineEvent<> _completeEvent;
   Action _onComplete;
+  engine::EngineEvent<std::string> _errorEvent;
   // The preparation under way has failed: its wait ends.
   bool _prepareFailed = false;
   int _preparedListener = 0;

@@ -150,6 +150,31 @@ TEST_F(MediaPlayerTest, BundleVideosLoadByNameAndAMissingOneIsLogged) {
   EXPECT_TRUE(log_.Contains("MediaPlayer video not found [video/missing.video]"));
 }
 
+TEST_F(MediaPlayerTest, EditorEventsFireBeforeTheCallbacks) {
+  media->preparedEvent().AddListener([this] { events.push_back("prepared event"); });
+  media->completeEvent().AddListener([this] { events.push_back("complete event"); });
+  std::string error;
+  media->errorEvent().AddListener([&error](const std::string& message) { error = message; });
+  media->PlayVideo(Clip({.frameRate = 10, .frameCount = 2}), false);
+  Frames(4, 0.1);
+  EXPECT_EQ(events, (std::vector<std::string>{"prepared event", "prepared", "complete event", "complete"}));
+  media->PlayVideo(Clip({.frameRate = 10, .frameCount = 2, .prepareError = "bad file"}), false);
+  Frames(2);
+  EXPECT_EQ(error, "bad file");
+}
+
+TEST_F(MediaPlayerTest, AnEditorEventMayReplaceTheCallbackOrDestroyThePlayer) {
+  media->preparedEvent().AddListener(
+      [this] { media->SetPreparedListener([this] { events.push_back("replacement"); }); });
+  media->PlayVideo(Clip({.frameRate = 10, .frameCount = 2}), false);
+  Frames(1, 0.1);
+  EXPECT_EQ(events, std::vector<std::string>{"replacement"}) << "the callback is read after the event";
+
+  media->completeEvent().AddListener([this] { engine::DestroyImmediate(media); });
+  Frames(4, 0.1);
+  EXPECT_EQ(Count("complete"), 0) << "a destroyed player calls no callback";
+}
+
 TEST_F(MediaPlayerTest, ADestroyedComponentNeverCallsItsCallbacks) {
   media->PlayVideo(Clip({.frameRate = 10, .frameCount = 2}), false);
   engine::DestroyImmediate(media);

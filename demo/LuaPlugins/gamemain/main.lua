@@ -1,8 +1,9 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle (labelling its list) and shows a
--- picture and a text of that bundle on it, asks the (simulated) platform SDK about the device,
--- its store and the network, starts a timer on a scene object of its own and ends the start-up
--- when the timer has fired, all through the bound classes.
+-- a seeded number, puts up the demo canvas from the UI bundle (labelling its list), shows a
+-- picture and a text of that bundle on it and listens to its controls (which the demo's input
+-- script presses and drags), asks the (simulated) platform SDK about the device, its store and the
+-- network, starts a timer on a scene object of its own and ends the start-up when the timer has
+-- fired, all through the bound classes.
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -28,7 +29,6 @@ function main()
     local progress = canvas.transform:Find("Panel/Progress").gameObject:GetComponent("Image")
     progress.fillAmount = 0.7
     log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))
-
     -- Assets of the plugin's own bundle "ui", loaded by path: a sprite for the portrait and a text.
     local picture = canvas.transform:Find("Panel/Portrait/Picture").gameObject:GetComponent("Image")
     picture.sprite = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/stripes.png", Sprite)
@@ -50,6 +50,22 @@ function main()
     end
     local title = canvas.transform:Find("Panel/TitleBar/Title").gameObject:GetComponent("Text")
     log(string.format("title \"%s\" is %d px wide", title.text, CUtils.CalcTextLength("Quorvan demo canvas", title)))
+    -- The input script (demo/demo.input) presses the gem, drags the list and sets the volume.
+    local panel = canvas.transform:Find("Panel")
+    panel:Find("Icons/Gem").gameObject:GetComponent("Button").onClick:AddListener(function()
+      log("gem clicked at frame " .. Time.frameCount)
+    end)
+    panel:Find("Volume").gameObject:GetComponent("Slider").onValueChanged:AddListener(function(v)
+      log(string.format("volume %.2f at frame %d", v, Time.frameCount))
+    end)
+    local list = panel:Find("List").gameObject:GetComponent("ScrollRect")
+    local logged = list.verticalNormalizedPosition
+    list.onValueChanged:AddListener(function(position)
+      if math.abs(position.y - logged) >= 0.25 then
+        logged = position.y
+        log(string.format("list at %.2f, frame %d", position.y, Time.frameCount))
+      end
+    end)
   end
 
   local sdk = GameSDK.INSTANCE

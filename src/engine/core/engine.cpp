@@ -74,6 +74,7 @@ Engine::~Engine() {
   objects_.clear();
   pumps_.clear();
   pre_renders_.clear();
+  frame_starts_.clear();
   while (!module_order_.empty()) {
     module_slots_[module_order_.back().first] = nullptr;
     module_order_.pop_back();
@@ -112,6 +113,10 @@ void Engine::Tick() {
   delta_time_ = unscaled_delta_ * time_scale_;
   time_ += delta_time_;
 
+  for (size_t i = 0; i < frame_starts_.size(); ++i) {
+    auto work = frame_starts_[i].second;
+    work();
+  }
   RunStarts();
   RunUpdates(updaters_, false);
   scheduler_.RunFramePhase(frame_, time_, real);
@@ -145,6 +150,16 @@ int Engine::AddPreRender(std::function<void()> work) {
 
 void Engine::RemovePreRender(int id) {
   std::erase_if(pre_renders_, [id](const auto& p) { return p.first == id; });
+}
+
+int Engine::AddFrameStart(std::function<void()> work) {
+  int id = next_pump_id_++;
+  frame_starts_.emplace_back(id, std::move(work));
+  return id;
+}
+
+void Engine::RemoveFrameStart(int id) {
+  std::erase_if(frame_starts_, [id](const auto& p) { return p.first == id; });
 }
 
 // --- objects -----------------------------------------------------------------------------------

@@ -100,6 +100,10 @@ class Engine {
   // when the frame would be drawn (canvas layout and meshes). Returns an id.
   int AddPreRender(std::function<void()> work);
   void RemovePreRender(int id);
+  // Work run at the start of every frame, after the clocks advance and before Start and Update:
+  // what the frame's components read as given (the input of the frame). Returns an id.
+  int AddFrameStart(std::function<void()> work);
+  void RemoveFrameStart(int id);
 
   // Per-engine state of an engine module, made on first use and destroyed with the engine.
   // A look-up is one index into a table: services reach their slots on every call.
@@ -305,6 +309,7 @@ class Engine {
   Scheduler scheduler_;
   std::vector<std::pair<int, std::function<void()>>> pumps_;
   std::vector<std::pair<int, std::function<void()>>> pre_renders_;
+  std::vector<std::pair<int, std::function<void()>>> frame_starts_;
   int next_pump_id_ = 1;
   std::vector<std::pair<int, std::function<void()>>> low_memory_listeners_;
   int next_low_memory_id_ = 1;

@@ -87,6 +87,30 @@ struct Color32 {
   Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 };
 
+// One step of a critically damped spring from `current` toward `target` over `deltaTime`
+// seconds: from rest it settles in about `smoothTime` seconds and never overshoots. `velocity`
+// (units per second) carries the motion from step to step. Measured from the target, the spring
+// follows x(t) = (x0 + (v0 + w x0) t) e^(-w t) with w = 2 / smoothTime, the distance x0 first
+// limited to maxSpeed * smoothTime; a fast approach that would pass the target stops on it.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
+  if (!(deltaTime > 0)) return current;
+  smoothTime = std::max(1e-4f, smoothTime);
+  const float w = 2.f / smoothTime;
+  const float maxDistance = maxSpeed * smoothTime;
+  const float x0 = std::clamp(current - target, -maxDistance, maxDistance);
+  const float decay = std::exp(-w * deltaTime);
+  const float k = velocity + w * x0;
+  const float x = (x0 + k * deltaTime) * decay;
+  velocity = (velocity - w * k * deltaTime) * decay;
+  float out = current + (x - x0);
+  if ((current - target) * (out - target) < 0) {
+    out = target;
+    velocity = 0;
+  }
+  return out;
+}
+
 inline Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   constexpr float kHalfRad = 3.14159265358979f / 360.0f;
   float cx = std::cos(xDeg * kHalfRad), sx = std::sin(xDeg * kHalfRad);

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/engine_event.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -234,6 +235,20 @@ class TypeBuilder {
   TypeBuilder& Custom(std::string name, std::function<void(T&, const nlohmann::json&, RefResolver&)> set) {
     info_.fields_[std::move(name)] = [set = std::move(set)](Component& c, const nlohmann::json& v, RefResolver& refs) {
       set(static_cast<T&>(c), v, refs);
+    };
+    return *this;
+  }
+
+  // An engine event of the component (reached through `event`), filled with the document's
+  // persistent calls (format in engine_event.h).
+  template <class E>
+  TypeBuilder& Event(std::string name, E& (T::*event)()) {
+    static_assert(std::is_base_of_v<EngineEventBase, E>);
+    info_.fields_[name] = [event, where = info_.name() + "." + name](Component& c, const nlohmann::json& v,
+                                                                     RefResolver& refs) {
+      Ref<T> owner(&static_cast<T&>(c));
+      ReadPersistentCalls(v, refs, "\"" + c.gameObject()->name() + "\"." + where,
+                          [owner, event]() -> EngineEventBase* { return owner ? &(owner.get()->*event)() : nullptr; });
     };
     return *this;
   }

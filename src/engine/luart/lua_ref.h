@@ -117,6 +117,9 @@ class LuaRef {
   void Push(lua_State* L) const;
   // The registry reference number (0 when empty); for diagnostics and tests.
   int id() const { return cell_ ? cell_->ref : 0; }
+  // What every copy of this reference shares (null when empty): the same live function always
+  // gives the same one, so holders key listeners by it.
+  const void* identity() const { return cell_.get(); }
   // The value as a table or function reference; empty when it is something else, or when the
   // state runs out of memory for the reference (logged). Main thread only.
   LuaTable AsTable() const;

@@ -53,6 +53,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_PrefabLoader::reg,
       &Lua_UGameTime::reg,
       &Lua_RollOverAnimation::reg,
+      &Lua_UExpeditionMapController::reg,
       &Lua_URMapTemplate::reg,
       &Lua_CUtils::reg,
       &Lua_GOUtils::reg,

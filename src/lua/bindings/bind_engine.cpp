@@ -50,6 +50,8 @@ const BindList& BindEngine::GetBindList() {
         &Lua_WaitForSecondsRealtime::reg,
         &Lua_WaitForEndOfFrame::reg,
         &Lua_KeyCode::reg,
+        &Lua_EngineEventBase::reg,
+        &Lua_EngineEvent::reg,
         &Lua_FrameLoopSystem::reg,
         &Lua_FrameLoop::reg,
     };

@@ -3,7 +3,7 @@
 
 namespace qv {
 
-// The canvas UI toolkit's types, bases first. The controls (with the event system) join as the
+// The canvas UI toolkit's types, bases first. The drop-down and the input field join as the
 // toolkit gets them.
 const BindList& BindEngineUI::GetBindList() {
   static const BindList list = {
@@ -37,6 +37,22 @@ const BindList& BindEngineUI::GetBindList() {
       &Lua_RectMask2D::reg,
       &Lua_Clipping::reg,
       &Lua_ClipperRegistry::reg,
+      &Lua_ExecuteEvents::reg,
+      &Lua_ColorBlock::reg,
+      &Lua_SpriteState::reg,
+      &Lua_AnimationTriggers::reg,
+      &Lua_Selectable::reg,
+      &Lua_Button::reg,
+      &Lua_Button_ButtonClickedEvent::reg,
+      &Lua_Toggle::reg,
+      &Lua_Toggle_ToggleEvent::reg,
+      &Lua_ToggleGroup::reg,
+      &Lua_Slider::reg,
+      &Lua_Slider_SliderEvent::reg,
+      &Lua_Scrollbar::reg,
+      &Lua_Scrollbar_ScrollEvent::reg,
+      &Lua_ScrollRect::reg,
+      &Lua_ScrollRect_ScrollRectEvent::reg,
   };
   return list;
 }

@@ -1,5 +1,7 @@
 #include "resources/pools/register_types.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/reflection.h"
 #include "resources/pools/game_object_pool.h"
 #include "resources/pools/game_object_pool_activer.h"
@@ -12,8 +14,13 @@ namespace qv {
 void RegisterPoolTypes() {
   using engine::TypeRegistry;
   TypeRegistry::Register<QVPoolItem>("QVPoolItem");
-  // The designer events of a pooled template are wired by code; the pool fills in the rest.
-  TypeRegistry::Register<PoolGameObject>("PoolGameObject");
+  // A pooled template carries its designer events; the pool fills in the rest.
+  TypeRegistry::Register<PoolGameObject>("PoolGameObject")
+      .Custom("_uiEvents", [](PoolGameObject& p, const nlohmann::json& v, engine::RefResolver& refs) {
+        engine::Ref<PoolGameObject> owner(&p);
+        UIEvents::ReadEntries(v, refs, "\"" + p.gameObject()->name() + "\".PoolGameObject._uiEvents",
+                              [owner]() { return owner ? &owner->uiEvents() : nullptr; });
+      });
   TypeRegistry::Register<GameObjectPool>("GameObjectPool").Field("prefabFolder", &GameObjectPool::prefabFolder);
   TypeRegistry::Register<GameObjectPoolContainer>("GameObjectPoolContainer")
       .Field("prefabName", &GameObjectPoolContainer::prefabName)

@@ -1,11 +1,23 @@
 // Typed lists of designer UI events: each entry couples one event type with a parameterless
-// event whose listeners are wired in the editor or added by code. Main thread only.
+// engine event whose listeners are wired in the editor (persistent calls of the template) or
+// added by code. Main thread only.
+//
+// Document form (a component field): [{"_eventType": <UIEventType>, "_evt": [persistent calls]}],
+// the calls as engine_event.h describes them.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
+
+#include "engine/core/engine_event.h"
+
+namespace engine {
+class RefResolver;
+}
 
 namespace qv {
 
@@ -25,17 +37,10 @@ enum class UIEventType : int32_t {
   OnBusy = 11,
 };
 
-// A parameterless event: listeners run synchronously, in the order they were added. An
-// invocation runs the listeners present when it started, whatever they change.
-class UIEventAction {
- public:
-  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
-  void Invoke() const;
-
- private:
-  std::vector<std::function<void()>> listeners_;
-};
+// The parameterless event of an entry: listeners run synchronously, persistent calls first, then
+// the run-time listeners in the order they were added; an invocation runs the listeners present
+// when it started, whatever they change.
+using UIEventAction = engine::EngineEvent<>;
 
 // One entry of a `UIEvents` list.
 class UIEventEntry {
@@ -67,6 +72,13 @@ class UIEvents {
   void InvokeEvent(UIEventType type);
   // Adds a listener to the entry of that type; without one the listener is dropped unless `forceAdd`.
   void AddEventListener(UIEventType type, std::function<void()> callback, bool forceAdd = false);
+  // The entry at `index` of the list (in range).
+  UIEventEntry& entryAt(int index) { return _eventList[static_cast<size_t>(index)]; }
+
+  // Appends the entries of a document's list to the one `find` gives (null once its owner is
+  // gone); a bad entry throws std::invalid_argument, bad calls are logged against `where`.
+  static void ReadEntries(const nlohmann::json& entries, engine::RefResolver& refs, const std::string& where,
+                          const std::function<UIEvents*()>& find);
 
  private:
   std::vector<UIEventEntry> _eventList;

@@ -5,6 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "resources/pools/pool_game_object.h"
+#include "resources/pools/register_types.h"
+#include "support/engine_test.h"
+
 namespace qv {
 namespace {
 
@@ -77,6 +83,38 @@ TEST(UIEventsTest, ListenersThatChangeTheirOwnListRunOverWhatWasThereWhenTheEven
     events.InvokeEvent(UIEventType::OnFree);
     EXPECT_EQ(trace, "xb");
   }
+}
+
+// A template's designer events reach the pooled object: each entry's persistent calls run when
+// the pool raises its type.
+class Counter : public engine::Behaviour {
+ public:
+  std::string trace;
+  void Mark(const std::string& what) { trace += what; }
+};
+
+class PoolEventsTest : public qvtest::EngineTest {};
+
+TEST_F(PoolEventsTest, APooledTemplateCarriesItsDesignerEvents) {
+  RegisterPoolTypes();
+  engine::TypeRegistry::Register<Counter>("Counter").Method("Mark", &Counter::Mark);
+  engine().LoadSceneFromJson("S", R"({"objects": [
+      {"name": "Item", "id": "item", "components": [
+        {"type": "Counter"},
+        {"type": "PoolGameObject", "fields": {"_uiEvents": [
+          {"_eventType": 11, "_evt": [{"target": {"ref": "item"}, "component": "Counter", "method": "Mark", "argument": "busy"}]},
+          {"_eventType": 10, "_evt": [{"target": {"ref": "item"}, "component": "Counter", "method": "Mark", "argument": "free"}]},
+          {"_eventType": 10, "_evt": [{"target": {"ref": "item"}, "component": "Counter", "method": "Mark", "argument": "second"}]}]}}]},
+      {"name": "Bad", "components": [{"type": "PoolGameObject", "fields": {"_uiEvents": [{"_eventType": 12}]}}]}]})",
+                             engine::LoadSceneMode::Single);
+  auto* pooled = engine().FindByName("Item")->GetComponent<PoolGameObject>();
+  auto* counter = engine().FindByName("Item")->GetComponent<Counter>();
+  ASSERT_NE(pooled, nullptr);
+  EXPECT_EQ(pooled->uiEvents().eventCount(), 3);
+  pooled->FireBusyEvent();
+  pooled->FireFreeEvent();
+  EXPECT_EQ(counter->trace, "busyfree");
+  EXPECT_TRUE(log_.Contains("PoolGameObject._uiEvents: \"_eventType\" must be a UI event type"));
 }
 
 }  // namespace

@@ -100,4 +100,48 @@ Rect RectTransformUtility::PixelAdjustRect(const RectTransform* rect, const Canv
   return Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
 }
 
+namespace {
+
+template <class F>
+void ForChildRects(RectTransform* rect, F&& f) {
+  for (Transform* child : rect->children())
+    if (auto* r = dynamic_cast<RectTransform*>(child)) f(r);
+}
+
+Vector2 Swapped(Vector2 v) { return {v.y, v.x}; }
+
+}  // namespace
+
+void RectTransformUtility::FlipLayoutOnAxis(RectTransform* rect, int axis, bool keepPositioning, bool recursive) {
+  if (rect == nullptr || (axis != 0 && axis != 1)) return;
+  if (recursive) ForChildRects(rect, [axis](RectTransform* r) { FlipLayoutOnAxis(r, axis, false, true); });
+  auto flip = [axis](Vector2 v) {
+    (axis == 0 ? v.x : v.y) = 1 - (axis == 0 ? v.x : v.y);
+    return v;
+  };
+  rect->set_pivot(flip(rect->pivot()));
+  if (keepPositioning) return;
+  Vector2 position = rect->anchoredPosition();
+  (axis == 0 ? position.x : position.y) *= -1;
+  const Vector2 oldMin = rect->anchorMin(), oldMax = rect->anchorMax();
+  Vector2 newMin = oldMin, newMax = oldMax;
+  (axis == 0 ? newMin.x : newMin.y) = 1 - (axis == 0 ? oldMax.x : oldMax.y);
+  (axis == 0 ? newMax.x : newMax.y) = 1 - (axis == 0 ? oldMin.x : oldMin.y);
+  rect->set_anchorMin(newMin);
+  rect->set_anchorMax(newMax);
+  rect->set_anchoredPosition(position);
+}
+
+void RectTransformUtility::FlipLayoutAxes(RectTransform* rect, bool keepPositioning, bool recursive) {
+  if (rect == nullptr) return;
+  if (recursive) ForChildRects(rect, [](RectTransform* r) { FlipLayoutAxes(r, false, true); });
+  rect->set_pivot(Swapped(rect->pivot()));
+  rect->set_sizeDelta(Swapped(rect->sizeDelta()));
+  if (keepPositioning) return;
+  const Vector2 position = Swapped(rect->anchoredPosition());
+  rect->set_anchorMin(Swapped(rect->anchorMin()));
+  rect->set_anchorMax(Swapped(rect->anchorMax()));
+  rect->set_anchoredPosition(position);
+}
+
 }  // namespace engine

@@ -30,6 +30,13 @@ struct RectTransformUtility {
   static Vector2 PixelAdjustPoint(Vector2 point, const Transform* elementTransform, const Canvas* canvas);
   // The rectangle with its corners rounded to pixels when the canvas is pixel perfect.
   static Rect PixelAdjustRect(const RectTransform* rect, const Canvas* canvas);
+  // Mirrors the layout along `axis` (0: x, 1: y): the pivot, and unless `keepPositioning` the
+  // anchors and the anchored position; `recursive` mirrors the child rectangles too (their
+  // positioning always).
+  static void FlipLayoutOnAxis(RectTransform* rect, int axis, bool keepPositioning, bool recursive);
+  // Swaps x and y of the pivot and size, and unless `keepPositioning` of the anchors and the
+  // anchored position; `recursive` as above.
+  static void FlipLayoutAxes(RectTransform* rect, bool keepPositioning, bool recursive);
 };
 
 }  // namespace engine

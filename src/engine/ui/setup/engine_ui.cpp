@@ -1,13 +1,9 @@
 #include "engine/ui/setup/engine_ui.h"
 
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 
-#include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_store.h"
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/camera/camera.h"
 #include "engine/ui/canvas/canvas.h"
@@ -24,6 +20,7 @@
 #include "engine/ui/masks/mask.h"
 #include "engine/ui/masks/rect_mask_2d.h"
 #include "engine/ui/renderer/frame_renderer.h"
+#include "engine/ui/setup/field_readers.h"
 #include "engine/ui/text/component/text.h"
 #include "engine/ui/text/fonts/font.h"
 #include "engine/ui/world/mesh_renderer.h"
@@ -34,50 +31,10 @@ namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
-
-template <class F>
-struct SetterTraits;
-template <class C, class V>
-struct SetterTraits<void (C::*)(V)> {
-  using Value = std::decay_t<V>;
-};
-
-// A field written through a setter of T or of one of its bases.
-template <auto Setter, class T>
-void Set(TypeBuilder<T>& b, const char* name) {
-  b.Custom(name, [](T& t, const Json& v, RefResolver&) {
-    using V = typename SetterTraits<decltype(Setter)>::Value;
-    (t.*Setter)(v.get<V>());
-  });
-}
-
-// A data member of T or of one of its bases.
-template <auto Member, class T>
-void Data(TypeBuilder<T>& b, const char* name) {
-  b.Custom(name, [](T& t, const Json& v, RefResolver&) {
-    auto& field = t.*Member;
-    field = v.get<std::remove_reference_t<decltype(field)>>();
-  });
-}
-
-// Paths that no loaded bundle held, reported once per engine.
-struct MissingAssets {
-  explicit MissingAssets(Engine&) {}
-  std::set<std::string> reported;
-};
-
-template <class A>
-A* FindAsset(const Json& v) {
-  if (!v.is_string()) return nullptr;
-  const std::string path = v.get<std::string>();
-  if (path.empty()) return nullptr;
-  if (auto* found = dynamic_cast<A*>(AssetBundle::FindInLoadedBundles(path, AssetType::Of<A>()))) return found;
-  if (Engine::Current().Module<MissingAssets>().reported.insert(path).second) {
-    Debug::LogError("No loaded bundle holds \"" + path + "\"; the field stays empty");
-  }
-  return nullptr;
-}
+using setup::Data;
+using setup::FindAsset;
+using setup::Json;
+using setup::Set;
 
 Material* MaterialFrom(const Json& v) {
   if (!v.is_object()) return nullptr;
@@ -266,6 +223,7 @@ void RegisterEngineUITypes() {
           p.set_pathCount(static_cast<int>(v.size()));
           for (size_t i = 0; i < v.size(); ++i) p.SetPath(static_cast<int>(i), v[i].get<std::vector<Vector2>>());
         });
+    RegisterEventSystemAndControlTypes();
     return true;
   }();
   (void)once;

@@ -162,4 +162,12 @@ struct Lua_KeyCode {
   static void reg(lua_State* L);
 };
 
+// Engine events: the base and the form without arguments.
+struct Lua_EngineEventBase {
+  static void reg(lua_State* L);
+};
+struct Lua_EngineEvent {
+  static void reg(lua_State* L);
+};
+
 }  // namespace qv

@@ -52,6 +52,24 @@ QV_UI_WRAPPER(Lua_RectMask2D);
 QV_UI_WRAPPER(Lua_Clipping);
 QV_UI_WRAPPER(Lua_ClipperRegistry);
 
+// The event system's executor, the transitions' values and the controls with their events.
+QV_UI_WRAPPER(Lua_ExecuteEvents);
+QV_UI_WRAPPER(Lua_ColorBlock);
+QV_UI_WRAPPER(Lua_SpriteState);
+QV_UI_WRAPPER(Lua_AnimationTriggers);
+QV_UI_WRAPPER(Lua_Selectable);
+QV_UI_WRAPPER(Lua_Button);
+QV_UI_WRAPPER(Lua_Button_ButtonClickedEvent);
+QV_UI_WRAPPER(Lua_Toggle);
+QV_UI_WRAPPER(Lua_Toggle_ToggleEvent);
+QV_UI_WRAPPER(Lua_ToggleGroup);
+QV_UI_WRAPPER(Lua_Slider);
+QV_UI_WRAPPER(Lua_Slider_SliderEvent);
+QV_UI_WRAPPER(Lua_Scrollbar);
+QV_UI_WRAPPER(Lua_Scrollbar_ScrollEvent);
+QV_UI_WRAPPER(Lua_ScrollRect);
+QV_UI_WRAPPER(Lua_ScrollRect_ScrollRectEvent);
+
 #undef QV_UI_WRAPPER
 
 }  // namespace qv

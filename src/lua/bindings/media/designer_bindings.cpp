@@ -6,6 +6,7 @@
 
 #include "designer/lottery_draw.h"
 #include "designer/move_excuter.h"
+#include "designer/u_expedition_map_controller.h"
 #include "designer/ur_map_template.h"
 #include "engine/core/gameobject.h"
 #include "engine/luart/lua_class.h"
@@ -54,6 +55,9 @@ void SetParams(URMapTemplate& self, const LuaArray<LuaArray<std::string>>& param
   for (const auto& p : params.items) self.gridParamsList.push_back(p.items);
 }
 
+// Scripts read the progresses as a table (a copy); the host fills the list.
+LuaArray<float> GetProgress(UExpeditionMapController& self) { return {self.LayersProgress()}; }
+
 LuaArray<engine::GameObject*> GetPanels(LotteryDraw& self) { return ToScript(self.lightPnls); }
 void SetPanels(LotteryDraw& self, const LuaArray<engine::GameObject*>& panels) { self.lightPnls = FromScript(panels); }
 
@@ -78,6 +82,17 @@ void Lua_URMapTemplate::reg(lua_State* L) {
       .Property<&GetGrids, &SetGrids>("gridObjList")
       .Property<&GetParams, &SetParams>("gridParamsList")
       .Field<&URMapTemplate::gridCount>("gridCount");
+}
+
+void Lua_UExpeditionMapController::reg(lua_State* L) {
+  engine::LuaClass<UExpeditionMapController>(L, "UExpeditionMapController")
+      .Base<engine::Behaviour>()
+      .Method<&UExpeditionMapController::SetScrollRect>("SetScrollRect")
+      .Method<&UExpeditionMapController::MoveToLayer>("MoveToLayer")
+      .Property<&UExpeditionMapController::ScrollRect, &UExpeditionMapController::set_ScrollRect>("ScrollRect")
+      .Property<&UExpeditionMapController::LayersCapacity, &UExpeditionMapController::set_LayersCapacity>(
+          "LayersCapacity")
+      .Property<&GetProgress>("LayersProgress");
 }
 
 void Lua_LotteryDraw::reg(lua_State* L) {

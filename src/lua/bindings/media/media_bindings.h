@@ -22,6 +22,9 @@ struct Lua_MoveExcuter {
 struct Lua_URMapTemplate {
   static void reg(lua_State* L);
 };
+struct Lua_UExpeditionMapController {
+  static void reg(lua_State* L);
+};
 struct Lua_LotteryDraw {
   static void reg(lua_State* L);
 };

@@ -12,6 +12,13 @@
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/canvas/canvas_update_registry.h"
 #include "engine/ui/canvas/rect_transform_utility.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/controls/scroll_rect.h"
+#include "engine/ui/controls/scrollbar.h"
+#include "engine/ui/controls/slider.h"
+#include "engine/ui/controls/toggle.h"
+#include "engine/ui/controls/toggle_group.h"
+#include "engine/ui/eventsystem/execute_events.h"
 #include "engine/ui/graphics/graphic_registry.h"
 #include "engine/ui/graphics/shadow.h"
 #include "engine/ui/images/image.h"
@@ -88,7 +95,9 @@ class UIBindingsTest : public EngineBindingsTest {
 };
 
 TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
-  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 30u);
+  // The toolkit's 55 types less the drop-down and input field with their seven nested types,
+  // which join with the engine's input field.
+  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 46u);
   const std::map<std::string, int> counts = {
       {"UIBehaviour", OwnMembers<engine::UIBehaviour>()},
       {"CanvasUpdate", OwnMembers<engine::CanvasUpdate>()},
@@ -119,6 +128,17 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"RectMask2D", OwnMembers<engine::RectMask2D>()},
       {"Clipping", OwnMembers<engine::Clipping>()},
       {"ClipperRegistry", OwnMembers<engine::ClipperRegistry>()},
+      {"ExecuteEvents", OwnMembers<engine::ExecuteEvents>()},
+      {"ColorBlock", OwnMembers<engine::ColorBlock>()},
+      {"SpriteState", OwnMembers<engine::SpriteState>()},
+      {"AnimationTriggers", OwnMembers<engine::AnimationTriggers>()},
+      {"Selectable", OwnMembers<engine::Selectable>()},
+      {"Button", OwnMembers<engine::Button>()},
+      {"Toggle", OwnMembers<engine::Toggle>()},
+      {"ToggleGroup", OwnMembers<engine::ToggleGroup>()},
+      {"Slider", OwnMembers<engine::Slider>()},
+      {"Scrollbar", OwnMembers<engine::Scrollbar>()},
+      {"ScrollRect", OwnMembers<engine::ScrollRect>()},
       // Of the engine core list.
       {"Rect", OwnMembers<engine::Rect>()},
       {"RectOffset", OwnMembers<engine::RectOffset>()},
@@ -158,6 +178,17 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"RectMask2D", 8},
       {"Clipping", 1},
       {"ClipperRegistry", 3},
+      {"ExecuteEvents", 21},
+      {"ColorBlock", 8},
+      {"SpriteState", 4},
+      {"AnimationTriggers", 5},
+      {"Selectable", 11},
+      {"Button", 1},
+      {"Toggle", 6},
+      {"ToggleGroup", 9},
+      {"Slider", 11},
+      {"Scrollbar", 8},
+      {"ScrollRect", 23},
       {"Rect", 13},
       {"RectOffset", 6},
       {"RectTransform", 14},
@@ -171,6 +202,58 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
   EXPECT_EQ(Eval("Image.Type.Filled"), "3");
   EXPECT_EQ(Eval("TextAnchor.MiddleCenter"), "4");
   EXPECT_EQ(Eval("CanvasUpdate.LatePreRender"), "4");
+  // The events: the base and the form without arguments in the core list, the controls' own.
+  for (const char* event : {"Button.ButtonClickedEvent", "Toggle.ToggleEvent", "Slider.SliderEvent",
+                            "Scrollbar.ScrollEvent", "ScrollRect.ScrollRectEvent", "EngineEvent", "EngineEventBase"})
+    EXPECT_EQ(Eval(std::string(event) + " ~= nil"), "true") << event;
+  EXPECT_EQ(Eval("ExecuteEvents.pointerClickHandler"), "4");
+}
+
+TEST_F(UIBindingsTest, ScriptsListenToControlsAndDriveThem) {
+  engine().mutable_app().screenWidth = 200;
+  engine().mutable_app().screenHeight = 200;
+  ASSERT_TRUE(Run(R"(
+    local root = GameObject("Root")
+    root:AddComponent("Canvas")
+    local go = GameObject("Play")
+    go.transform:SetParent(root.transform, false)
+    go:AddComponent("Image")
+    button = go:AddComponent("Button")
+    clicks = 0
+    onClick = function() clicks = clicks + 1 end
+    button.onClick:AddListener(onClick)
+    button.onClick:AddListener(onClick)
+    local s = GameObject("Volume")
+    s.transform:SetParent(root.transform, false)
+    slider = s:AddComponent("Slider")
+    slider.maxValue = 10
+    values = {}
+    slider.onValueChanged:AddListener(function(v) values[#values + 1] = v end)
+    local v = GameObject("List")
+    v.transform:SetParent(root.transform, false)
+    scroll = v:AddComponent("ScrollRect")
+    positions = 0
+    scroll.onValueChanged:AddListener(function(p) positions = positions + p.y end)
+  )"));
+  EXPECT_EQ(Eval("ExecuteEvents.Execute(button.gameObject, ExecuteEvents.pointerClickHandler)"), "true");
+  EXPECT_EQ(Eval("clicks"), "2");
+  ASSERT_TRUE(Run("button.onClick:RemoveListener(onClick); button.onClick:Invoke()"));
+  EXPECT_EQ(Eval("clicks"), "2");
+  EXPECT_EQ(Eval("button.onClick.listenerCount"), "0");
+  EXPECT_EQ(Eval("ExecuteEvents.GetEventHandler(button.gameObject, ExecuteEvents.submitHandler).name"), "Play");
+  ASSERT_TRUE(Run("slider.value = 4; slider:SetValueWithoutNotify(5); slider.value = 40"));
+  EXPECT_EQ(Eval("#values .. ':' .. values[1] .. ':' .. values[2]"), "2:4.0:10.0");
+  EXPECT_EQ(Eval("slider.normalizedValue"), "1.0");
+  EXPECT_EQ(Eval("Selectable.allSelectableCount"), "2");
+  ASSERT_TRUE(Run("local c = ColorBlock(); c.pressedColor = Color(1, 0, 0, 1); button.colors = c"));
+  EXPECT_EQ(Eval("button.colors.pressedColor.g"), "0.0");
+  EXPECT_EQ(Eval("ColorBlock.defaultColorBlock.fadeDuration"), "0.10000000149012");
+
+  EXPECT_THAT(ErrorOf("slider.direction = 4"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("ExecuteEvents.Execute(button.gameObject, 17)"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("button.onClick:AddListener(nil)"), HasSubstr("needs a function"));
+  ASSERT_TRUE(Run("event = button.onClick; Object.DestroyImmediate(button.gameObject)"));
+  EXPECT_THAT(ErrorOf("event:Invoke()"), HasSubstr("destroyed"));
 }
 
 TEST_F(UIBindingsTest, ScriptsBuildCanvasesOfImagesLayoutsAndMasks) {

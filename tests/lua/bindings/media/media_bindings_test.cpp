@@ -2,6 +2,7 @@
 
 #include "designer/lottery_draw.h"
 #include "designer/move_excuter.h"
+#include "designer/u_expedition_map_controller.h"
 #include "designer/ur_map_template.h"
 #include "engine/core/facades.h"
 #include "engine/core/gameobject.h"
@@ -31,11 +32,14 @@ class MediaBindingsTest : public luatest::LuaTest {
  protected:
   MediaBindingsTest() {
     engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_Object::reg,       &qv::Lua_Component::reg,     &qv::Lua_Behaviour::reg,
-                          &qv::Lua_GameObject::reg,   &qv::Lua_GOUtils::reg,       &qv::Lua_UIAssemblyCache::reg,
-                          &qv::Lua_AudioManager::reg, &qv::Lua_AudioPlayer::reg,   &qv::Lua_GameSDK::reg,
-                          &qv::Lua_Transform::reg,    &qv::Lua_Vector3::reg,       &qv::Lua_MediaPlayer::reg,
-                          &qv::Lua_MoveExcuter::reg,  &qv::Lua_URMapTemplate::reg, &qv::Lua_LotteryDraw::reg};
+    options.registrars = {&qv::Lua_Object::reg,       &qv::Lua_Component::reg,
+                          &qv::Lua_Behaviour::reg,    &qv::Lua_GameObject::reg,
+                          &qv::Lua_GOUtils::reg,      &qv::Lua_UIAssemblyCache::reg,
+                          &qv::Lua_AudioManager::reg, &qv::Lua_AudioPlayer::reg,
+                          &qv::Lua_GameSDK::reg,      &qv::Lua_Transform::reg,
+                          &qv::Lua_Vector3::reg,      &qv::Lua_MediaPlayer::reg,
+                          &qv::Lua_MoveExcuter::reg,  &qv::Lua_URMapTemplate::reg,
+                          &qv::Lua_LotteryDraw::reg,  &qv::Lua_UExpeditionMapController::reg};
     Start(options);
     EXPECT_TRUE(
         Run("calls = {} function note(text) calls[#calls + 1] = tostring(text) end "
@@ -122,6 +126,7 @@ TEST_F(MediaBindingsTest, SoundsByNameAndThePlatformObject) {
 TEST_F(MediaBindingsTest, TheBoundInterfacesHaveTheirSizes) {
   EXPECT_EQ(SurfaceOf<qv::MediaPlayer>(L()), (Surface{0, 10, 4, 0}));
   EXPECT_EQ(SurfaceOf<qv::URMapTemplate>(L()), (Surface{0, 3, 3, 3}));
+  EXPECT_EQ(SurfaceOf<qv::UExpeditionMapController>(L()), (Surface{0, 2, 3, 2}));
   EXPECT_EQ(SurfaceOf<qv::MoveExcuter>(L()), (Surface{0, 1, 3, 3}));
   EXPECT_EQ(SurfaceOf<qv::LotteryDraw>(L()), (Surface{0, 3, 8, 11}));
   EXPECT_EQ(SurfaceOf<qv::AudioManager>(L()), (Surface{0, 3, 5, 4}));
