@@ -20,7 +20,9 @@ std::vector<uint8_t> Wav(int format, int channels, int rate, int samples, long c
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
   };
-  auto tag = [&out](const char* t) { out.insert(out.end(), t, t + 4); };
+  auto tag = [&out](const char* t) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+  };
   const uint32_t block = 2u * static_cast<uint32_t>(channels);
   const uint32_t data = block * static_cast<uint32_t>(samples);
   tag("RIFF");
