@@ -23,6 +23,8 @@ qv_find_dependency(OpenSSL 3)
 qv_find_dependency(SQLite3)
 qv_find_dependency(CURL)
 qv_find_dependency(Lua 5.4 EXACT)
+qv_find_dependency(Freetype)
+qv_find_dependency(ICU COMPONENTS uc i18n)
 
 if(NOT TARGET Lua::Lua)
   add_library(Lua::Lua INTERFACE IMPORTED)

@@ -47,6 +47,8 @@ SYSTEM = {
     'dlfcn.h': '${CMAKE_DL_LIBS}',
     'nlohmann': 'nlohmann_json::nlohmann_json',
     'fmt': 'fmt::fmt-header-only',
+    'ft2build.h': 'Freetype::Freetype', 'freetype': 'Freetype::Freetype',
+    'unicode': 'ICU::uc', 'unicode/regex.h': 'ICU::i18n',
 }
 # Declared for what no include line shows (threads, compile definitions).
 UNCHECKED = {'Threads::Threads'}

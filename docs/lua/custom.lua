@@ -130,6 +130,75 @@ function LuaPluginUtil.ExistFile(a1) end
 ---@return string, string
 function LuaPluginUtil.ExtractUrl(a1) end
 
+---@class SpineHelper : Behaviour
+---@field spineName string read and write
+---@field startingAnimation string read and write
+---@field startingLoop boolean read and write
+---@field isSyncPlay boolean read and write
+---@field colorCachePool Color[] read and write
+---@field aniCompleteEvents any[] read and write
+---@field aniPlayEvents any[] read and write
+---@field onSpineActionEnd fun(a1: string) write-only
+---@field onSpineEvent fun(a1: string) write-only
+---@field isPlaying boolean read-only
+SpineHelper = {}
+
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineHelper:SetSkeletonAsset(a1) end
+
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineHelper:SetSkeletonAssetAsync(a1) end
+
+---@param a1 string
+function SpineHelper:Play(a1) end
+
+---@param a1 string
+function SpineHelper:PlayImmediately(a1) end
+
+---@param a1 string
+function SpineHelper:PlayLoop(a1) end
+
+function SpineHelper:Stop() end
+
+function SpineHelper:Pause() end
+
+function SpineHelper:Resume() end
+
+---@param a1 number
+function SpineHelper:SetTimeScale(a1) end
+
+---@param a1 number
+---@param a2 boolean
+function SpineHelper:SetSpineScale(a1, a2) end
+
+---@param a1 boolean
+function SpineHelper:SetSpineGray(a1) end
+
+---@param a1 Color
+function SpineHelper:SetSpineColor(a1) end
+
+---@param a1 string
+---@return Vector3
+function SpineHelper:GetBonePos(a1) end
+
+---@return string
+function SpineHelper:GetCurrentAnimation() end
+
+---@param a1 string
+function SpineHelper:OnActionEnd(a1) end
+
+---@param a1 string
+function SpineHelper:OnAniEvent(a1) end
+
+---@param a1 integer
+function SpineHelper:SetSpineCacheColor(a1) end
+
 ---@class AsyncTaskUtil : Behaviour
 ---@field Instance AsyncTaskUtil|nil static, read-only
 AsyncTaskUtil = {}
@@ -868,6 +937,44 @@ function PoolGameObject:FireFreeEvent() end
 
 function PoolGameObject:FireBusyEvent() end
 
+---@class MediaPlayer : Behaviour
+---@field videoName string read-only
+---@field player any|nil read-only
+---@field audioPlayer any|nil read-only
+---@field videoImage RawImage|nil read-only
+MediaPlayer = {}
+
+---@overload fun(self: MediaPlayer, a1: string, a2: boolean)
+---@overload fun(self: MediaPlayer, a1: string, a2: boolean, a3: integer)
+---@overload fun(self: MediaPlayer, a1: any|nil, a2: boolean)
+---@param a1 string
+function MediaPlayer:PlayVideo(a1) end
+
+---@param a1 string
+---@param a2 boolean
+function MediaPlayer:PlayVideoByUrl(a1, a2) end
+
+---@param a1 fun()
+function MediaPlayer:SetCompleteListener(a1) end
+
+---@param a1 fun()
+function MediaPlayer:SetPreparedListener(a1) end
+
+function MediaPlayer:Pause() end
+
+function MediaPlayer:Play() end
+
+function MediaPlayer:Stop() end
+
+---@return integer
+function MediaPlayer:GetFrameCount() end
+
+---@param a1 integer
+function MediaPlayer:SetFrameIndex(a1) end
+
+---@return number
+function MediaPlayer:GetDuration() end
+
 ---@class PrefabLoader : Behaviour
 ---@field GamePoolLoader fun(a1: string): GameObject|nil static, write-only
 ---@field prefab Template read and write
@@ -901,6 +1008,40 @@ function UGameTime:GetNowTime() end
 
 ---@return integer
 function UGameTime:GetNowClientTime() end
+
+---@class RollOverAnimation : Behaviour
+RollOverAnimation = {}
+
+---@return boolean
+function RollOverAnimation:IsFront() end
+
+---@overload fun(self: RollOverAnimation, a1: boolean)
+---@overload fun(self: RollOverAnimation, a1: boolean, a2: fun())
+function RollOverAnimation:Play() end
+
+---@overload fun(self: RollOverAnimation, a1: fun())
+function RollOverAnimation:RollToFront() end
+
+---@overload fun(self: RollOverAnimation, a1: fun())
+function RollOverAnimation:RollToBack() end
+
+---@class URMapTemplate : Behaviour
+---@field gridObjList (GameObject|nil)[] read and write
+---@field gridParamsList string[][] read and write
+---@field gridCount integer read and write
+URMapTemplate = {}
+
+---@return integer
+function URMapTemplate:GetGridCount() end
+
+---@param a1 integer
+---@return GameObject|nil
+function URMapTemplate:GetGrid(a1) end
+
+---@overload fun(self: URMapTemplate, a1: integer, a2: integer): string
+---@param a1 integer
+---@return string
+function URMapTemplate:GetGridParam(a1) end
 
 ---@class CUtils
 ---@field DeviceID string static, read and write
@@ -967,6 +1108,11 @@ function CUtils.IsCNVersion() end
 
 ---@return string
 function CUtils.GetDeivceID() end
+
+---@param a1 string
+---@param a2 Text|nil
+---@return number
+function CUtils.CalcTextLength(a1, a2) end
 
 ---@param a1 string
 ---@param a2 boolean
@@ -1384,6 +1530,19 @@ function String.Concat(a1, a2) end
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
 
+---@class MoveExcuter : Behaviour
+---@field onMoveEnd fun() write-only
+---@field MoveTime integer read and write
+---@field MoveSpeedScale integer read and write
+---@field IsMoving boolean read-only
+MoveExcuter = {}
+
+---@overload fun(self: MoveExcuter, a1: Vector3, a2: Vector3, a3: integer, a4: Transform|nil)
+---@param a1 Vector3
+---@param a2 Vector3
+---@param a3 integer
+function MoveExcuter:ExecMove(a1, a2, a3) end
+
 ---@class UTimer : Behaviour
 ---@field autoBegin boolean read and write
 ---@field timerTasks UTimer.UTimerTask[] read and write
@@ -1426,14 +1585,1000 @@ function UTimer:PlaySound(a1) end
 ---@overload fun(): UTimer.UTimerTask
 UTimer.UTimerTask = {}
 
+---@class LotteryDraw : Behaviour
+---@field onDrawBegin fun() write-only
+---@field onDrawEnd fun() write-only
+---@field onMoveNext fun() write-only
+---@field lightPnls (GameObject|nil)[] read and write
+---@field upTimes integer read and write
+---@field downTimes integer read and write
+---@field initDelay number read and write
+---@field upDelay number read and write
+---@field downDelay number read and write
+---@field minDelay number read and write
+---@field maxDelay number read and write
+LotteryDraw = {}
+
+---@param a1 integer
+function LotteryDraw:OneTry(a1) end
+
+---@param a1 integer
+function LotteryDraw:TenTry(a1) end
+
+function LotteryDraw:RefreshPnl() end
+
+---@class SkeletonRenderer : Behaviour
+---@field valid boolean read-only
+---@field Skeleton Skeleton|nil read-only
+---@field grayScale number read-only
+---@field realGrayScale number read-only
+SkeletonRenderer = {}
+
+---@param a1 boolean
+function SkeletonRenderer:Initialize(a1) end
+
+function SkeletonRenderer:ClearState() end
+
+---@param a1 number
+function SkeletonRenderer:SetSkeletonGrayScale(a1) end
+
+---@class SkeletonAnimation : SkeletonRenderer
+---@field AnimationState AnimationState|nil read-only
+---@field timeScale number read and write
+---@field AnimationName string read and write
+---@field loop boolean read and write
+SkeletonAnimation = {}
+
+---@class AnimationState : Object
+---@field TimeScale number read and write
+AnimationState = {}
+
+---@overload fun(self: AnimationState, a1: integer, a2: string, a3: boolean, a4: boolean)
+---@param a1 integer
+---@param a2 string
+---@param a3 boolean
+function AnimationState:SetAnimation(a1, a2, a3) end
+
+---@overload fun(self: AnimationState, a1: integer, a2: string, a3: boolean, a4: number, a5: boolean)
+---@param a1 integer
+---@param a2 string
+---@param a3 boolean
+---@param a4 number
+function AnimationState:AddAnimation(a1, a2, a3, a4) end
+
+---@param a1 integer
+function AnimationState:ClearTrack(a1) end
+
+function AnimationState:ClearTracks() end
+
+---@param a1 integer
+---@return string
+function AnimationState:GetCurrentAnimation(a1) end
+
+---@param a1 fun(a1: SkeletonEvent)
+---@return integer
+function AnimationState:AddEventListener(a1) end
+
+---@param a1 integer
+function AnimationState:RemoveListener(a1) end
+
+---@class SkeletonEvent
+---@field Name string read-only
+---@field Time number read-only
+---@field Int integer read-only
+---@field Float number read-only
+---@field String string read-only
+SkeletonEvent = {}
+
+---@class Skeleton : Object
+---@field color Color read and write
+---@field flipX boolean read and write
+---@field flipY boolean read and write
+---@field x number read and write
+---@field y number read and write
+Skeleton = {}
+
+function Skeleton:SetToSetupPose() end
+
+---@param a1 string
+---@param a2 string
+---@return boolean
+function Skeleton:SetAttachment(a1, a2) end
+
+---@class SpineUIHelper : SpineHelper
+---@field Animation MaskableGraphic|nil read-only
+---@overload fun(): SpineUIHelper|nil
+SpineUIHelper = {}
+
+---@overload fun(self: SpineUIHelper, a1: any|nil): boolean
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineUIHelper:SetSkeletonAsset(a1) end
+
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineUIHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineUIHelper:SetSkeletonAssetAsync(a1) end
+
+---@param a1 string
+function SpineUIHelper:Play(a1) end
+
+---@param a1 string
+function SpineUIHelper:PlayImmediately(a1) end
+
+---@param a1 string
+function SpineUIHelper:PlayLoop(a1) end
+
+function SpineUIHelper:Stop() end
+
+function SpineUIHelper:Pause() end
+
+function SpineUIHelper:Resume() end
+
+---@param a1 number
+function SpineUIHelper:SetTimeScale(a1) end
+
+---@param a1 number
+---@param a2 boolean
+function SpineUIHelper:SetSpineScale(a1, a2) end
+
+---@param a1 boolean
+function SpineUIHelper:SetSpineGray(a1) end
+
+---@param a1 Color
+function SpineUIHelper:SetSpineColor(a1) end
+
+---@param a1 string
+---@return Vector3
+function SpineUIHelper:GetBonePos(a1) end
+
+---@return string
+function SpineUIHelper:GetCurrentAnimation() end
+
+---@param a1 string
+function SpineUIHelper:OnActionEnd(a1) end
+
+---@param a1 string
+function SpineUIHelper:OnAniEvent(a1) end
+
+function SpineUIHelper:Clear() end
+
+---@param a1 string
+function SpineUIHelper:SetSpinePath(a1) end
+
+---@param a1 boolean
+function SpineUIHelper:SetSpineInteractable(a1) end
+
+---@param a1 boolean
+function SpineUIHelper:SetSpineHighLight(a1) end
+
+---@return string[]
+function SpineUIHelper:GetAllAnimations() end
+
+---@param a1 string
+---@return boolean
+function SpineUIHelper:HasAnimation(a1) end
+
+---@overload fun(a1: string, a2: string[]|nil): string
+---@param a1 string
+---@return string
+function SpineUIHelper.CheckSpine(a1) end
+
+---@class SpineRenderHelper : SpineHelper
+---@field Animation SkeletonAnimation|nil read-only
+---@overload fun(): SpineRenderHelper|nil
+SpineRenderHelper = {}
+
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineRenderHelper:SetSkeletonAsset(a1) end
+
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean)): boolean
+---@overload fun(self: SpineRenderHelper, a1: string, a2: fun(a1: boolean), a3: boolean): boolean
+---@param a1 string
+---@return boolean
+function SpineRenderHelper:SetSkeletonAssetAsync(a1) end
+
+---@param a1 string
+function SpineRenderHelper:Play(a1) end
+
+---@param a1 string
+function SpineRenderHelper:PlayImmediately(a1) end
+
+---@param a1 string
+function SpineRenderHelper:PlayLoop(a1) end
+
+function SpineRenderHelper:Stop() end
+
+function SpineRenderHelper:Pause() end
+
+function SpineRenderHelper:Resume() end
+
+---@param a1 number
+function SpineRenderHelper:SetTimeScale(a1) end
+
+---@param a1 number
+---@param a2 boolean
+function SpineRenderHelper:SetSpineScale(a1, a2) end
+
+---@param a1 boolean
+function SpineRenderHelper:SetSpineGray(a1) end
+
+---@param a1 Color
+function SpineRenderHelper:SetSpineColor(a1) end
+
+---@param a1 string
+---@return Vector3
+function SpineRenderHelper:GetBonePos(a1) end
+
+---@return string
+function SpineRenderHelper:GetCurrentAnimation() end
+
+---@param a1 string
+function SpineRenderHelper:OnActionEnd(a1) end
+
+---@param a1 string
+function SpineRenderHelper:OnAniEvent(a1) end
+
+---@param a1 number
+function SpineRenderHelper:SetSpineAlpha(a1) end
+
+UAnimation = UAnimation or {}
+
+---@class UAnimation.Tween : Behaviour
+---@field isRunning boolean read and write
+---@field currentTime number read and write
+---@field normalizedTime number read and write
+---@field rectTransform RectTransform|nil read-only
+---@field tweenFollowers any read and write
+---@field matrix Matrix4x4 read-only
+---@field enableMatrix boolean read-only
+UAnimation.Tween = {}
+
+---@overload fun(a1: GameObject|nil, a2: any): UAnimation.Tween|nil
+---@overload fun(a1: GameObject|nil, a2: boolean): UAnimation.Tween|nil
+---@param a1 GameObject|nil
+---@return UAnimation.Tween|nil
+function UAnimation.Tween.Make(a1) end
+
+---@param a1 GameObject|nil
+function UAnimation.Tween.RemoveAllAnimations(a1) end
+
+---@param a1 GameObject|nil
+---@return UAnimation.Tween[]
+function UAnimation.Tween.GetAnimtions(a1) end
+
+---@param a1 GameObject|nil
+---@return UAnimation.Tween|nil
+function UAnimation.Tween.GetAnimation(a1) end
+
+---@param a1 number
+---@return UAnimation.Tween
+function UAnimation.Tween:Duration(a1) end
+
+---@param a1 fun(a1: number): number
+---@return UAnimation.Tween
+function UAnimation.Tween:Ease(a1) end
+
+---@param a1 number
+---@return UAnimation.Tween
+function UAnimation.Tween:Delay(a1) end
+
+---@param a1 integer
+---@return UAnimation.Tween
+function UAnimation.Tween:Mode(a1) end
+
+---@param a1 number
+---@return UAnimation.Tween
+function UAnimation.Tween:TimeScale(a1) end
+
+---@param a1 boolean
+---@return UAnimation.Tween
+function UAnimation.Tween:IgnoreSystemTimeScale(a1) end
+
+---@param a1 boolean
+---@return UAnimation.Tween
+function UAnimation.Tween:RemoveSelfWhenDisabled(a1) end
+
+---@param a1 boolean
+---@return UAnimation.Tween
+function UAnimation.Tween:LocateToEndWhenDestroyed(a1) end
+
+---@param a1 fun()
+---@return UAnimation.Tween
+function UAnimation.Tween:OnStart(a1) end
+
+---@param a1 fun(a1: number)
+---@return UAnimation.Tween
+function UAnimation.Tween:OnUpdate(a1) end
+
+---@param a1 fun()
+---@return UAnimation.Tween
+function UAnimation.Tween:OnCompleted(a1) end
+
+---@param a1 fun()
+---@return UAnimation.Tween
+function UAnimation.Tween:OnTweenDestroy(a1) end
+
+---@param a1 fun()
+---@return UAnimation.Tween
+function UAnimation.Tween:OnTweenDisable(a1) end
+
+---@param a1 number
+---@param a2 fun()
+---@return UAnimation.Tween
+function UAnimation.Tween:AddEvent(a1, a2) end
+
+---@param a1 Matrix4x4
+---@return UAnimation.Tween
+function UAnimation.Tween:SetMatrix(a1) end
+
+---@return UAnimation.Tween
+function UAnimation.Tween:SetMatrixWorld() end
+
+---@return UAnimation.Tween
+function UAnimation.Tween:SetMatrixLocal() end
+
+---@param a1 Transform|nil
+---@return UAnimation.Tween
+function UAnimation.Tween:SetMatrixSpace(a1) end
+
+---@return UAnimation.Tween
+function UAnimation.Tween:Prepare() end
+
+---@overload fun(self: UAnimation.Tween, a1: fun()): UAnimation.Tween
+---@return UAnimation.Tween
+function UAnimation.Tween:Go() end
+
+---@return UAnimation.Tween
+function UAnimation.Tween:GoInverse() end
+
+---@return UAnimation.Tween
+function UAnimation.Tween:Pause() end
+
+---@return UAnimation.Tween
+function UAnimation.Tween:Resume() end
+
+---@param a1 number
+---@return UAnimation.Tween
+function UAnimation.Tween:SetCurrentTime(a1) end
+
+---@param a1 number
+---@return UAnimation.Tween
+function UAnimation.Tween:SetNormalizedTime(a1) end
+
+function UAnimation.Tween:Destroy() end
+
+---@param a1 any
+---@return UAnimation.PathTo
+function UAnimation.Tween:GetAction(a1) end
+
+---@overload fun(self: UAnimation.Tween, a1: Vector3, a2: Vector3): UAnimation.Tween
+---@overload fun(self: UAnimation.Tween, a1: GameObject|nil, a2: GameObject|nil): UAnimation.Tween
+---@param a1 Vector3
+---@return UAnimation.Tween
+function UAnimation.Tween:MoveTo(a1) end
+
+---@overload fun(self: UAnimation.Tween, a1: Vector3, a2: Vector3): UAnimation.Tween
+---@param a1 Vector3
+---@return UAnimation.Tween
+function UAnimation.Tween:ScaleTo(a1) end
+
+---@overload fun(self: UAnimation.Tween, a1: Vector3, a2: Vector3): UAnimation.Tween
+---@param a1 Vector3
+---@return UAnimation.Tween
+function UAnimation.Tween:RotateTo(a1) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 fun(a1: number)
+---@return UAnimation.Tween
+function UAnimation.Tween:ValueTo(a1, a2, a3) end
+
+---@param a1 Vector3
+---@return UAnimation.Tween
+function UAnimation.Tween:Move(a1) end
+
+---@param a1 Color
+---@return UAnimation.Tween
+function UAnimation.Tween:GraphicColorTo(a1) end
+
+---@param a1 number
+---@param a2 number
+---@return UAnimation.Tween
+function UAnimation.Tween:GroupFadeTo(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return UAnimation.Tween
+function UAnimation.Tween:GroupAlphaTo(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return UAnimation.Tween
+function UAnimation.Tween:AlphaTo(a1, a2) end
+
+---@param a1 fun(a1: number): Vector3
+---@return UAnimation.Tween
+function UAnimation.Tween:PathTo(a1) end
+
+---@param a1 number
+---@param a2 number
+---@return UAnimation.Tween
+function UAnimation.Tween:ImageFill(a1, a2) end
+
+---@param a1 Vector2
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@return UAnimation.Tween
+function UAnimation.Tween:Circle(a1, a2, a3, a4) end
+
+---@param a1 Vector2
+---@return UAnimation.Tween
+function UAnimation.Tween:RectSize(a1) end
+
+---@param a1 Vector2
+---@return UAnimation.Tween
+function UAnimation.Tween:AnchorTo(a1) end
+
+---@class UAnimation.Tween.EaseFunction
+UAnimation.Tween.EaseFunction = {}
+
+---@class UAnimation.Tween.EaseFunc
+---@overload fun(): UAnimation.Tween.EaseFunc
+UAnimation.Tween.EaseFunc = {}
+
+---@param a1 string
+---@return fun(a1: number): number
+function UAnimation.Tween.EaseFunc.GetFunction(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseLinear(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutLinear(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseSpring(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInQuad(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutQuad(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutQuad(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInQuad(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInCubic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutCubic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutCubic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInCubic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInQuart(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutQuart(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutQuart(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInQuart(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInQuint(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutQuint(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutQuint(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInQuint(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInSin(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutSin(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutSin(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInSin(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInExpo(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutExpo(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutExpo(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInExpo(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInCirc(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutCirc(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutCirc(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInCirc(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInBounce(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutBounce(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutBounce(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInBounce(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInBack(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutBack(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutBack(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInBack(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EasePunch(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInElastic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutElastic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseInOutElastic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseOutInElastic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.Tween.EaseFunc.EaseShake(a1) end
+
+---@class UAnimation.TweenMode
+---@field Once integer 0
+---@field Loop integer 1
+---@field PingPong integer 2
+---@field Clamp integer 3
+UAnimation.TweenMode = {}
+
+---@class UAnimation.PathTo
+---@overload fun(): UAnimation.PathTo
+UAnimation.PathTo = {}
+
+---@param a1 fun(a1: number): Vector3
+---@return UAnimation.PathTo
+function UAnimation.PathTo:SetPathFunc(a1) end
+
+---@param a1 Vector3
+function UAnimation.PathTo:SetAnchor(a1) end
+
+---@class UAnimation.TweenExt
+UAnimation.TweenExt = {}
+
+---@overload fun(a1: UAnimation.Tween, a2: Vector3, a3: Vector3): UAnimation.Tween
+---@overload fun(a1: UAnimation.Tween, a2: GameObject|nil, a3: GameObject|nil): UAnimation.Tween
+---@param a1 UAnimation.Tween
+---@param a2 Vector3
+---@return UAnimation.Tween
+function UAnimation.TweenExt.MoveTo(a1, a2) end
+
+---@overload fun(a1: UAnimation.Tween, a2: Vector3, a3: Vector3): UAnimation.Tween
+---@param a1 UAnimation.Tween
+---@param a2 Vector3
+---@return UAnimation.Tween
+function UAnimation.TweenExt.ScaleTo(a1, a2) end
+
+---@overload fun(a1: UAnimation.Tween, a2: Vector3, a3: Vector3): UAnimation.Tween
+---@param a1 UAnimation.Tween
+---@param a2 Vector3
+---@return UAnimation.Tween
+function UAnimation.TweenExt.RotateTo(a1, a2) end
+
+---@param a1 UAnimation.Tween
+---@param a2 number
+---@param a3 number
+---@param a4 fun(a1: number)
+---@return UAnimation.Tween
+function UAnimation.TweenExt.ValueTo(a1, a2, a3, a4) end
+
+---@param a1 UAnimation.Tween
+---@param a2 Vector3
+---@return UAnimation.Tween
+function UAnimation.TweenExt.Move(a1, a2) end
+
+---@param a1 UAnimation.Tween
+---@param a2 Color
+---@return UAnimation.Tween
+function UAnimation.TweenExt.GraphicColorTo(a1, a2) end
+
+---@param a1 UAnimation.Tween
+---@param a2 number
+---@param a3 number
+---@return UAnimation.Tween
+function UAnimation.TweenExt.GroupFadeTo(a1, a2, a3) end
+
+---@param a1 UAnimation.Tween
+---@param a2 number
+---@param a3 number
+---@return UAnimation.Tween
+function UAnimation.TweenExt.GroupAlphaTo(a1, a2, a3) end
+
+---@param a1 UAnimation.Tween
+---@param a2 number
+---@param a3 number
+---@return UAnimation.Tween
+function UAnimation.TweenExt.AlphaTo(a1, a2, a3) end
+
+---@param a1 UAnimation.Tween
+---@param a2 fun(a1: number): Vector3
+---@return UAnimation.Tween
+function UAnimation.TweenExt.PathTo(a1, a2) end
+
+---@param a1 UAnimation.Tween
+---@param a2 number
+---@param a3 number
+---@return UAnimation.Tween
+function UAnimation.TweenExt.ImageFill(a1, a2, a3) end
+
+---@param a1 UAnimation.Tween
+---@param a2 Vector2
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@return UAnimation.Tween
+function UAnimation.TweenExt.Circle(a1, a2, a3, a4, a5) end
+
+---@param a1 UAnimation.Tween
+---@param a2 Vector2
+---@return UAnimation.Tween
+function UAnimation.TweenExt.RectSize(a1, a2) end
+
+---@param a1 UAnimation.Tween
+---@param a2 Vector2
+---@return UAnimation.Tween
+function UAnimation.TweenExt.AnchorTo(a1, a2) end
+
+---@class TweenPlayer : Behaviour
+---@field preferDuration number read-only
+---@field preferDelay number read-only
+---@field preferTweenMode integer read-only
+---@field preferTimeScale number read-only
+---@field hasInheritedTweenData boolean read-only
+---@field tween UAnimation.Tween|nil read-only
+---@field actionCount integer read-only
+---@field eventCount integer read-only
+---@field duration number read and write
+---@field delay number read and write
+---@field time number write-only
+---@field normalizedTime number write-only
+TweenPlayer = {}
+
+---@overload fun(self: TweenPlayer, a1: boolean)
+function TweenPlayer:Play() end
+
+function TweenPlayer:PlayInverse() end
+
+---@param a1 fun()
+function TweenPlayer:SetTweenEndEvent(a1) end
+
+---@param a1 integer
+---@return TweenPlayer.TweenActionSerialized
+function TweenPlayer:GetAction(a1) end
+
+---@param a1 TweenPlayer.TweenActionSerialized
+function TweenPlayer:AddAction(a1) end
+
+---@param a1 TweenPlayer.TweenActionSerialized
+---@return boolean
+function TweenPlayer:RemoveAction(a1) end
+
+---@param a1 integer
+---@return TweenPlayer.TweenEventSerialized
+function TweenPlayer:GetEvent(a1) end
+
+---@overload fun(self: TweenPlayer, a1: number, a2: fun())
+---@param a1 TweenPlayer.TweenEventSerialized
+function TweenPlayer:AddEvent(a1) end
+
+---@param a1 TweenPlayer.TweenEventSerialized
+---@return boolean
+function TweenPlayer:RemoveEvent(a1) end
+
+---@param a1 string
+---@param a2 fun(a1: UAnimation.TweenEventSender)
+---@return boolean
+function TweenPlayer:AddEventListener(a1, a2) end
+
+function TweenPlayer:RemoveInheritedData() end
+
+---@param a1 string
+function TweenPlayer:PlaySound(a1) end
+
+---@class TweenPlayer.TweenActionSerialized
+TweenPlayer.TweenActionSerialized = {}
+
+---@class TweenPlayer.TweenEventSerialized
+TweenPlayer.TweenEventSerialized = {}
+
+---@class UAnimation.TweenEventSender
+---@field time number read-only
+---@field eventName string read-only
+UAnimation.TweenEventSender = {}
+
+---@class UAnimation.EaseType
+---@overload fun(): UAnimation.EaseType
+UAnimation.EaseType = {}
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseLinear(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutLinear(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseSpring(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInQuad(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutQuad(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutQuad(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInCubic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutCubic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutCubic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInQuart(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutQuart(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutQuart(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInQuint(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutQuint(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutQuint(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInSine(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutSine(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutSine(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInExpo(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutExpo(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutExpo(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInCirc(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutCirc(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutCirc(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInBounce(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutBounce(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutBounce(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInBack(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutBack(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInOutBack(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EasePunch(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseInElastic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseOutElastic(a1) end
+
+---@param a1 number
+---@return number
+function UAnimation.EaseType.EaseShake(a1) end
+
+---@class UAnimation.EaseCurve : Object
+---@field curve AnimationCurve read and write
+---@overload fun(): UAnimation.EaseCurve|nil
+UAnimation.EaseCurve = {}
+
+---@param a1 number
+---@return number
+function UAnimation.EaseCurve:Ease(a1) end
+
+---@class UAnimation.CustomEase
+---@field loader fun(a1: string): UAnimation.EaseCurve|nil static, write-only
+UAnimation.CustomEase = {}
+
+---@param a1 string
+---@return fun(a1: number): number
+function UAnimation.CustomEase.GetEaseFunc(a1) end
+
 ---@class UIAssemblyCache
 ---@field LoadMode integer static, read and write
 ---@field ActualLoadMode integer static, read-only
 UIAssemblyCache = {}
 
+---@class SwitchToCanvasRenderer : Behaviour
+SwitchToCanvasRenderer = {}
+
+function SwitchToCanvasRenderer:SetMaterialsDirty() end
+
+---@param a1 fun(a1: any|nil): any|nil
+function SwitchToCanvasRenderer:RegisterMaterialModifier(a1) end
+
+---@param a1 fun(a1: any|nil): any|nil
+function SwitchToCanvasRenderer:UnregisterMaterialModifier(a1) end
+
+---@param a1 GameObject|nil
+function SwitchToCanvasRenderer.Make(a1) end
+
 ---@class AudioManager : Behaviour
 ---@field INSTANCE AudioManager|nil static, read-only
+---@field MusicVolume number read and write
+---@field SoundVolume number read and write
+---@field MusicMute boolean read and write
+---@field SoundMute boolean read and write
 AudioManager = {}
+
+---@overload fun(self: AudioManager, a1: any|nil)
+---@param a1 string
+function AudioManager:PlayMusic(a1) end
+
+---@overload fun(self: AudioManager, a1: boolean)
+function AudioManager:PauseMusic() end
 
 ---@overload fun(self: AudioManager, a1: string, a2: integer): integer
 ---@overload fun(self: AudioManager, a1: any|nil): integer
@@ -1443,11 +2588,23 @@ AudioManager = {}
 function AudioManager:PlaySound(a1) end
 
 ---@class AudioPlayer : Behaviour
+---@field isMusicPlayer boolean read and write
 AudioPlayer = {}
 
+---@overload fun(a1: any|nil, a2: integer): integer
 ---@param a1 string
 ---@return integer
 function AudioPlayer.PlaySound(a1) end
+
+---@overload fun(a1: any|nil)
+---@param a1 string
+function AudioPlayer.PlayMusic(a1) end
+
+---@overload fun(a1: boolean)
+function AudioPlayer.PauseMusic() end
+
+---@param a1 string
+function AudioPlayer:Play(a1) end
 
 ---@class GameRes : Behaviour
 ---@field INSTANCE GameRes|nil static, read-only

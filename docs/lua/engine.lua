@@ -67,6 +67,45 @@ function Color32.From(a1) end
 ---@return Color
 function Color32:ToColor() end
 
+---@class Matrix4x4
+---@field identity Matrix4x4 static, read-only
+---@field inverse Matrix4x4 read-only
+---@overload fun(): Matrix4x4
+Matrix4x4 = {}
+
+---@param a1 Vector3
+---@param a2 Quaternion
+---@param a3 Vector3
+---@return Matrix4x4
+function Matrix4x4.TRS(a1, a2, a3) end
+
+---@param a1 integer
+---@param a2 integer
+---@return number
+function Matrix4x4:Get(a1, a2) end
+
+---@param a1 Vector3
+---@return Vector3
+function Matrix4x4:MultiplyPoint3x4(a1) end
+
+---@param a1 Vector3
+---@return Vector3
+function Matrix4x4:MultiplyVector(a1) end
+
+---@class AnimationCurve
+---@field length integer read-only
+---@overload fun(): AnimationCurve
+AnimationCurve = {}
+
+---@param a1 number
+---@return number
+function AnimationCurve:Evaluate(a1) end
+
+---@param a1 number
+---@param a2 number
+---@return integer
+function AnimationCurve:AddKey(a1, a2) end
+
 ---@class Hash128
 ---@field isValid boolean read-only
 ---@overload fun(): Hash128
@@ -467,6 +506,46 @@ Coroutine = {}
 ---@overload fun(a1: string): TextAsset|nil
 TextAsset = {}
 
+---@class Font : Object
+---@field fontNames any read-only
+---@field fontSize integer read-only
+---@field lineHeight integer read-only
+---@field ascent integer read-only
+---@field dynamic boolean read-only
+Font = {}
+
+---@return Font|nil
+function Font.GetDefault() end
+
+---@param a1 integer
+---@return boolean
+function Font:HasCharacter(a1) end
+
+---@overload fun(self: Font, a1: string, a2: integer)
+---@overload fun(self: Font, a1: string, a2: integer, a3: integer)
+---@param a1 string
+function Font:RequestCharactersInTexture(a1) end
+
+---@overload fun(self: Font, a1: integer, a2: integer): boolean, CharacterInfo
+---@overload fun(self: Font, a1: integer, a2: integer, a3: integer): boolean, CharacterInfo
+---@param a1 integer
+---@return boolean, CharacterInfo
+function Font:GetCharacterInfo(a1) end
+
+---@class CharacterInfo
+---@field index integer read-only
+---@field size integer read-only
+---@field style integer read-only
+---@field advance integer read-only
+---@field minX integer read-only
+---@field maxX integer read-only
+---@field minY integer read-only
+---@field maxY integer read-only
+---@field glyphWidth integer read-only
+---@field glyphHeight integer read-only
+---@field bearing integer read-only
+CharacterInfo = {}
+
 ---@class Resources
 Resources = {}
 
@@ -577,24 +656,24 @@ WaitForEndOfFrame = {}
 ---@field Mouse5 integer 328
 ---@field Mouse6 integer 329
 ---@field Alpha0 integer 48
----@field Keypad0 integer 256
 ---@field Alpha1 integer 49
----@field Keypad1 integer 257
 ---@field Alpha2 integer 50
----@field Keypad2 integer 258
 ---@field Alpha3 integer 51
----@field Keypad3 integer 259
 ---@field Alpha4 integer 52
----@field Keypad4 integer 260
 ---@field Alpha5 integer 53
----@field Keypad5 integer 261
 ---@field Alpha6 integer 54
----@field Keypad6 integer 262
 ---@field Alpha7 integer 55
----@field Keypad7 integer 263
 ---@field Alpha8 integer 56
----@field Keypad8 integer 264
 ---@field Alpha9 integer 57
+---@field Keypad0 integer 256
+---@field Keypad1 integer 257
+---@field Keypad2 integer 258
+---@field Keypad3 integer 259
+---@field Keypad4 integer 260
+---@field Keypad5 integer 261
+---@field Keypad6 integer 262
+---@field Keypad7 integer 263
+---@field Keypad8 integer 264
 ---@field Keypad9 integer 265
 ---@field A integer 97
 ---@field B integer 98
@@ -638,6 +717,34 @@ WaitForEndOfFrame = {}
 ---@field F14 integer 295
 ---@field F15 integer 296
 KeyCode = {}
+
+---@class EngineEventBase
+---@field listenerCount integer read-only
+EngineEventBase = {}
+
+---@return integer
+function EngineEventBase:GetPersistentEventCount() end
+
+---@param a1 integer
+---@return string
+function EngineEventBase:GetPersistentMethodName(a1) end
+
+---@param a1 integer
+---@return Component|nil
+function EngineEventBase:GetPersistentTarget(a1) end
+
+function EngineEventBase:RemoveAllListeners() end
+
+---@class EngineEvent : EngineEventBase
+EngineEvent = {}
+
+---@param a1 function
+function EngineEvent:AddListener(a1) end
+
+---@param a1 function
+function EngineEvent:RemoveListener(a1) end
+
+function EngineEvent:Invoke() end
 
 ---@class FrameLoopSystem
 ---@field type string read-only

@@ -269,6 +269,36 @@ Image.Type = {}
 ---@field uvRect Rect read and write
 RawImage = {}
 
+---@class Text : MaskableGraphic
+---@field text string read and write
+---@field font Font|nil read and write
+---@field fontSize integer read and write
+---@field fontStyle integer read and write
+---@field lineSpacing number read and write
+---@field alignment integer read and write
+---@field alignByGeometry boolean read and write
+---@field horizontalOverflow integer read and write
+---@field verticalOverflow integer read and write
+---@field resizeTextForBestFit boolean read and write
+---@field resizeTextMinSize integer read and write
+---@field resizeTextMaxSize integer read and write
+---@field supportRichText boolean read and write
+---@field pixelsPerUnit number read-only
+---@field minWidth number read-only
+---@field preferredWidth number read-only
+---@field flexibleWidth number read-only
+---@field minHeight number read-only
+---@field preferredHeight number read-only
+---@field flexibleHeight number read-only
+---@field layoutPriority integer read-only
+Text = {}
+
+function Text:CalculateLayoutInputHorizontal() end
+
+function Text:CalculateLayoutInputVertical() end
+
+function Text:FontTextureChanged() end
+
 ---@class Shadow : UIBehaviour
 ---@field effectColor Color read and write
 ---@field effectDistance Vector2 read and write
@@ -468,3 +498,364 @@ function ClipperRegistry.Register(a1) end
 function ClipperRegistry.Unregister(a1) end
 
 function ClipperRegistry.Cull() end
+
+---@class ExecuteEvents
+---@field pointerEnterHandler integer 0
+---@field pointerExitHandler integer 1
+---@field pointerDownHandler integer 2
+---@field pointerUpHandler integer 3
+---@field pointerClickHandler integer 4
+---@field dragHandler integer 5
+---@field dropHandler integer 6
+---@field scrollHandler integer 7
+---@field updateSelectedHandler integer 8
+---@field selectHandler integer 9
+---@field deselectHandler integer 10
+---@field moveHandler integer 11
+---@field initializePotentialDrag integer 12
+---@field beginDragHandler integer 13
+---@field endDragHandler integer 14
+---@field submitHandler integer 15
+---@field cancelHandler integer 16
+ExecuteEvents = {}
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return boolean
+function ExecuteEvents.Execute(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return GameObject|nil
+function ExecuteEvents.ExecuteHierarchy(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return GameObject|nil
+function ExecuteEvents.GetEventHandler(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return boolean
+function ExecuteEvents.CanHandleEvent(a1, a2) end
+
+---@class ColorBlock
+---@field defaultColorBlock ColorBlock static, read-only
+---@field normalColor Color read and write
+---@field highlightedColor Color read and write
+---@field pressedColor Color read and write
+---@field selectedColor Color read and write
+---@field disabledColor Color read and write
+---@field colorMultiplier number read and write
+---@field fadeDuration number read and write
+---@overload fun(): ColorBlock
+ColorBlock = {}
+
+---@class SpriteState
+---@field highlightedSprite Sprite|nil read and write
+---@field pressedSprite Sprite|nil read and write
+---@field selectedSprite Sprite|nil read and write
+---@field disabledSprite Sprite|nil read and write
+---@overload fun(): SpriteState
+SpriteState = {}
+
+---@class AnimationTriggers
+---@field normalTrigger string read and write
+---@field highlightedTrigger string read and write
+---@field pressedTrigger string read and write
+---@field selectedTrigger string read and write
+---@field disabledTrigger string read and write
+---@overload fun(): AnimationTriggers
+AnimationTriggers = {}
+
+---@class Selectable : UIBehaviour
+---@field allSelectablesArray Selectable[] static, read-only
+---@field allSelectableCount integer static, read-only
+---@field transition integer read and write
+---@field colors ColorBlock read and write
+---@field spriteState SpriteState read and write
+---@field animationTriggers AnimationTriggers read and write
+---@field targetGraphic Graphic|nil read and write
+---@field image Image|nil read and write
+---@field interactable boolean read and write
+Selectable = {}
+
+---@return boolean
+function Selectable:IsInteractable() end
+
+function Selectable:Select() end
+
+---@class Button : Selectable
+---@field onClick Button.ButtonClickedEvent read-only
+Button = {}
+
+---@class Button.ButtonClickedEvent : EngineEvent
+Button.ButtonClickedEvent = {}
+
+---@class Toggle : Selectable
+---@field isOn boolean read and write
+---@field toggleTransition integer read and write
+---@field graphic Graphic|nil read and write
+---@field group ToggleGroup|nil read and write
+---@field onValueChanged Toggle.ToggleEvent read-only
+Toggle = {}
+
+---@param a1 boolean
+function Toggle:SetIsOnWithoutNotify(a1) end
+
+---@class Toggle.ToggleEvent : EngineEventBase
+Toggle.ToggleEvent = {}
+
+---@param a1 function
+function Toggle.ToggleEvent:AddListener(a1) end
+
+---@param a1 function
+function Toggle.ToggleEvent:RemoveListener(a1) end
+
+---@param a1 boolean
+function Toggle.ToggleEvent:Invoke(a1) end
+
+---@class ToggleGroup : UIBehaviour
+---@field allowSwitchOff boolean read and write
+ToggleGroup = {}
+
+---@param a1 Toggle|nil
+function ToggleGroup:NotifyToggleOn(a1) end
+
+---@param a1 Toggle|nil
+function ToggleGroup:RegisterToggle(a1) end
+
+---@param a1 Toggle|nil
+function ToggleGroup:UnregisterToggle(a1) end
+
+function ToggleGroup:EnsureValidState() end
+
+---@return boolean
+function ToggleGroup:AnyTogglesOn() end
+
+---@return Toggle[]
+function ToggleGroup:ActiveToggles() end
+
+---@return Toggle|nil
+function ToggleGroup:GetFirstActiveToggle() end
+
+function ToggleGroup:SetAllTogglesOff() end
+
+---@class Slider : Selectable
+---@field fillRect RectTransform|nil read and write
+---@field handleRect RectTransform|nil read and write
+---@field direction integer read and write
+---@field minValue number read and write
+---@field maxValue number read and write
+---@field wholeNumbers boolean read and write
+---@field value number read and write
+---@field normalizedValue number read and write
+---@field onValueChanged Slider.SliderEvent read-only
+Slider = {}
+
+---@param a1 number
+function Slider:SetValueWithoutNotify(a1) end
+
+---@param a1 integer
+---@param a2 boolean
+function Slider:SetDirection(a1, a2) end
+
+---@class Slider.SliderEvent : EngineEventBase
+Slider.SliderEvent = {}
+
+---@param a1 function
+function Slider.SliderEvent:AddListener(a1) end
+
+---@param a1 function
+function Slider.SliderEvent:RemoveListener(a1) end
+
+---@param a1 number
+function Slider.SliderEvent:Invoke(a1) end
+
+---@class Scrollbar : Selectable
+---@field handleRect RectTransform|nil read and write
+---@field direction integer read and write
+---@field value number read and write
+---@field size number read and write
+---@field numberOfSteps integer read and write
+---@field onValueChanged Scrollbar.ScrollEvent read-only
+Scrollbar = {}
+
+---@param a1 number
+function Scrollbar:SetValueWithoutNotify(a1) end
+
+---@param a1 integer
+---@param a2 boolean
+function Scrollbar:SetDirection(a1, a2) end
+
+---@class Scrollbar.ScrollEvent : EngineEventBase
+Scrollbar.ScrollEvent = {}
+
+---@param a1 function
+function Scrollbar.ScrollEvent:AddListener(a1) end
+
+---@param a1 function
+function Scrollbar.ScrollEvent:RemoveListener(a1) end
+
+---@param a1 number
+function Scrollbar.ScrollEvent:Invoke(a1) end
+
+---@class ScrollRect : UIBehaviour
+---@field content RectTransform|nil read and write
+---@field viewport RectTransform|nil read and write
+---@field horizontal boolean read and write
+---@field vertical boolean read and write
+---@field movementType integer read and write
+---@field elasticity number read and write
+---@field inertia boolean read and write
+---@field decelerationRate number read and write
+---@field scrollSensitivity number read and write
+---@field horizontalScrollbar Scrollbar|nil read and write
+---@field verticalScrollbar Scrollbar|nil read and write
+---@field horizontalScrollbarVisibility integer read and write
+---@field verticalScrollbarVisibility integer read and write
+---@field horizontalScrollbarSpacing number read and write
+---@field verticalScrollbarSpacing number read and write
+---@field velocity Vector2 read and write
+---@field normalizedPosition Vector2 read and write
+---@field horizontalNormalizedPosition number read and write
+---@field verticalNormalizedPosition number read and write
+---@field viewRect RectTransform|nil read-only
+---@field onValueChanged ScrollRect.ScrollRectEvent read-only
+ScrollRect = {}
+
+function ScrollRect:StopMovement() end
+
+---@param a1 integer
+function ScrollRect:Rebuild(a1) end
+
+---@class ScrollRect.ScrollRectEvent : EngineEventBase
+ScrollRect.ScrollRectEvent = {}
+
+---@param a1 function
+function ScrollRect.ScrollRectEvent:AddListener(a1) end
+
+---@param a1 function
+function ScrollRect.ScrollRectEvent:RemoveListener(a1) end
+
+---@param a1 Vector2
+function ScrollRect.ScrollRectEvent:Invoke(a1) end
+
+---@class Dropdown : Selectable
+---@field template RectTransform|nil read and write
+---@field captionText Text|nil read and write
+---@field captionImage Image|nil read and write
+---@field itemText Text|nil read and write
+---@field itemImage Image|nil read and write
+---@field options any read and write
+---@field onValueChanged Dropdown.DropdownEvent read-only
+---@field value integer read and write
+Dropdown = {}
+
+---@param a1 integer
+function Dropdown:SetValueWithoutNotify(a1) end
+
+function Dropdown:RefreshShownValue() end
+
+---@param a1 any
+function Dropdown:AddOptions(a1) end
+
+function Dropdown:ClearOptions() end
+
+function Dropdown:Show() end
+
+function Dropdown:Hide() end
+
+---@class Dropdown.OptionData
+---@field text string read and write
+---@field image Sprite|nil read and write
+---@overload fun(): Dropdown.OptionData
+Dropdown.OptionData = {}
+
+---@class Dropdown.OptionDataList
+---@field options any read and write
+---@overload fun(): Dropdown.OptionDataList
+Dropdown.OptionDataList = {}
+
+---@class Dropdown.DropdownEvent : EngineEventBase
+Dropdown.DropdownEvent = {}
+
+---@param a1 function
+function Dropdown.DropdownEvent:AddListener(a1) end
+
+---@param a1 function
+function Dropdown.DropdownEvent:RemoveListener(a1) end
+
+---@param a1 integer
+function Dropdown.DropdownEvent:Invoke(a1) end
+
+---@class InputField : Selectable
+---@field text string read and write
+---@field characterLimit integer read and write
+---@field contentType integer read and write
+---@field inputType integer read and write
+---@field lineType integer read and write
+---@field characterValidation integer read and write
+---@field multiLine boolean read-only
+---@field readOnly boolean read and write
+---@field asteriskChar integer read and write
+---@field textComponent Text|nil read and write
+---@field placeholder Graphic|nil read and write
+---@field isFocused boolean read-only
+---@field caretPosition integer read and write
+---@field onValidateInput function write-only
+---@field onValueChanged InputField.OnChangeEvent read-only
+---@field onEndEdit InputField.SubmitEvent read-only
+InputField = {}
+
+---@param a1 string
+function InputField:SetTextWithoutNotify(a1) end
+
+function InputField:ActivateInputField() end
+
+function InputField:DeactivateInputField() end
+
+function InputField:MoveTextEnd() end
+
+---@class InputField.ContentType
+---@field Standard integer 0
+---@field Autocorrected integer 1
+---@field IntegerNumber integer 2
+---@field DecimalNumber integer 3
+---@field Alphanumeric integer 4
+---@field Name integer 5
+---@field EmailAddress integer 6
+---@field Password integer 7
+---@field Pin integer 8
+---@field Custom integer 9
+InputField.ContentType = {}
+
+---@class InputField.InputType
+---@field Standard integer 0
+---@field AutoCorrect integer 1
+---@field Password integer 2
+InputField.InputType = {}
+
+---@class InputField.SubmitEvent : EngineEventBase
+InputField.SubmitEvent = {}
+
+---@param a1 function
+function InputField.SubmitEvent:AddListener(a1) end
+
+---@param a1 function
+function InputField.SubmitEvent:RemoveListener(a1) end
+
+---@param a1 string
+function InputField.SubmitEvent:Invoke(a1) end
+
+---@class InputField.OnChangeEvent : EngineEventBase
+InputField.OnChangeEvent = {}
+
+---@param a1 function
+function InputField.OnChangeEvent:AddListener(a1) end
+
+---@param a1 function
+function InputField.OnChangeEvent:RemoveListener(a1) end
+
+---@param a1 string
+function InputField.OnChangeEvent:Invoke(a1) end

@@ -110,7 +110,8 @@ void MediaPlayer::Play() {
 
 engine::VideoClip* MediaPlayer::GetVideoClip(const std::string& videoName) {
   if (videoName.empty()) return nullptr;
-  return GameResLoader::INSTANCE()->LoadRes<engine::VideoClip>(videoName);
+  if (auto* clip = GameResLoader::INSTANCE()->LoadRes<engine::VideoClip>(videoName)) return clip;
+  return engine::BuiltinVideoClips::Find(videoName);
 }
 
 engine::Routine MediaPlayer::Playing(engine::Ref<engine::VideoClip> clip, std::string url, bool isLoop) {

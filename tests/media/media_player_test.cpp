@@ -137,6 +137,13 @@ TEST_F(MediaPlayerTest, BundleVideosLoadByNameAndAMissingOneIsLogged) {
   EXPECT_TRUE(media->player()->isLooping());
   EXPECT_NE(media->GetVideoClip("video/intro.video"), nullptr);
   EXPECT_EQ(media->GetVideoClip(""), nullptr);
+  qvtest::WriteFile(
+      std::filesystem::path(engine::Application::streamingAssetsPath()) / "Resources" / "video" / "logo.video.json",
+      R"({"frameRate": 10, "frameCount": 20})");
+  VideoClip* logo = media->GetVideoClip("video/logo");
+  ASSERT_NE(logo, nullptr) << "not in a bundle: the built-in clip";
+  EXPECT_EQ(logo->frameCount(), 20u);
+  EXPECT_EQ(media->GetVideoClip("video/none"), nullptr);
 
   media->PlayVideo("video/missing.video", false);
   Frames(2);

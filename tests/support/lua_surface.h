@@ -1,12 +1,11 @@
-// The size of a bound class's script interface: what it adds to its base - static and instance
-// functions, readable and writable fields or properties - counted in the tables the binding
-// runtime built.
+// The size of a bound class's script interface: the functions, readable and writable properties
+// it registers itself, what it inherits from a bound base left out (a member it registers again
+// counts as its own: the class overrides it).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <set>
 #include <string>
 
 #include "engine/core/component.h"
@@ -28,31 +27,32 @@ inline void PrintTo(const Surface& s, std::ostream* out) {
 }
 
 // Function-valued entries of the registry table `ref` that the table `baseRef` does not hold
-// under that name.
+// as they are: a name the base lacks, or one bound to another function (an override).
 inline int OwnFunctions(lua_State* L, int ref, int baseRef) {
-  std::set<std::string> inherited;
+  int count = 0;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+  const int table = lua_gettop(L);
   if (baseRef != LUA_NOREF) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, baseRef);
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0) {
+  } else {
+    lua_newtable(L);
+  }
+  const int base = lua_gettop(L);
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    if (lua_type(L, -1) == LUA_TFUNCTION && lua_type(L, -2) == LUA_TSTRING) {
+      lua_pushvalue(L, -2);
+      lua_rawget(L, base);
+      if (!lua_rawequal(L, -1, -2)) ++count;
       lua_pop(L, 1);
-      if (lua_type(L, -1) == LUA_TSTRING) inherited.insert(lua_tostring(L, -1));
     }
     lua_pop(L, 1);
   }
-  int count = 0;
-  lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-  lua_pushnil(L);
-  while (lua_next(L, -2) != 0) {
-    const bool function = lua_type(L, -1) == LUA_TFUNCTION;
-    lua_pop(L, 1);
-    if (function && lua_type(L, -1) == LUA_TSTRING && !inherited.contains(lua_tostring(L, -1))) ++count;
-  }
-  lua_pop(L, 1);
+  lua_settop(L, table - 1);
   return count;
 }
 
-// What bound class T adds to Base (both registered in the state).
+// The interface T registers over its bound base `Base`.
 template <class T, class Base = engine::Behaviour>
 Surface SurfaceOf(lua_State* L) {
   const engine::LuaClassInfo* cls = engine::lua_detail::FindClass(L, engine::LuaKeyOf<T>());

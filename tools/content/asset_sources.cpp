@@ -9,6 +9,7 @@
 #include "engine/assets/texture2d.h"
 #include "engine/media/media_assets.h"
 #include "engine/media/video_clip.h"
+#include "engine/ui/text/fonts/font.h"
 
 namespace qvcontent {
 
@@ -24,10 +25,12 @@ std::string JsonErrorText(const nlohmann::json::parse_error& e) {
 std::string KindOfFile(std::string_view path) {
   std::string ext = engine::AssetPathKey(fs::path(path).extension().string());
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "texture";
+  if (ext == ".ttf" || ext == ".otf") return "font";
   if (ext == ".prefab") return "template";
   if (ext == ".asset") return "data";
   if (ext == ".wav") return "audio";
   if (ext == ".video") return "video";
+  if (ext == ".atlas") return "atlas";
   return "text";
 }
 
@@ -35,6 +38,10 @@ engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes
   engine::BundleAssetSource asset;
   asset.name = fs::path(path).stem().string();
   asset.kind = KindOfFile(path);
+  if (asset.kind == "data") {
+    const auto doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (doc.is_object() && doc.contains("skeleton") && doc["skeleton"].is_object()) asset.kind = "skeleton";
+  }
   asset.path = std::move(path);
   asset.bytes = std::move(bytes);
   return asset;
@@ -81,7 +88,8 @@ bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::st
 }
 
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
-  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite") {
+  if (asset.kind == "template" || asset.kind == "data" || asset.kind == "sprite" || asset.kind == "atlas" ||
+      asset.kind == "skeleton") {
     nlohmann::json doc;
     try {
       doc = nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end());
@@ -98,6 +106,12 @@ bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error) {
     if (!engine::VideoClip::ReadInfo(nlohmann::json::parse(asset.bytes.begin(), asset.bytes.end(), nullptr, false),
                                      info, error)) {
       error = asset.path + ": " + error;
+      return false;
+    }
+  } else if (asset.kind == "font") {
+    const engine::Font probe("", asset.bytes);
+    if (!probe.ok()) {
+      error = asset.path + ": " + probe.error();
       return false;
     }
   } else if (asset.kind == "texture") {

@@ -15,12 +15,14 @@ namespace qvcontent {
 // A JSON syntax error as "parse error at line L, column C: ...".
 std::string JsonErrorText(const nlohmann::json::parse_error& e);
 
-// The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .prefab is
-// "template", .asset is "data" (a JSON object), .wav is "audio", .video is "video" (a clip
-// description), anything else is "text".
+// The stored kind of a file, by its extension: .png, .jpg and .jpeg are "texture", .ttf and .otf
+// "font", .prefab is "template", .asset is "data" (a JSON object), .wav is "audio", .video is
+// "video" (a clip description), .atlas is "atlas" (a skeleton atlas), anything else is "text".
 std::string KindOfFile(std::string_view path);
 
-// An asset of `bytes` at `path`, named after its file without the last extension.
+// An asset of `bytes` at `path`, named after its file without the last extension, of the kind
+// of its file; a .asset whose JSON object holds a "skeleton" object is skeleton data
+// ("skeleton").
 engine::BundleAssetSource MakeAsset(std::string path, std::vector<uint8_t> bytes);
 
 // A source file and the asset path it becomes: its path relative to the source root, with "/"
@@ -40,8 +42,9 @@ bool ListFolder(const std::filesystem::path& sourceRoot, std::string_view folder
 // (with `error`) when it cannot be read or a WAV file is no PCM WAV file.
 bool ReadAsset(const SourceFile& source, engine::BundleAssetSource& out, std::string& error);
 
-// Whether the asset decodes as its kind: templates, data and sprite records are JSON objects,
-// textures are PNG or JPG images within the texture limits, video clips valid descriptions.
+// Whether the asset decodes as its kind: templates, data, sprite records, atlases and skeleton
+// data are JSON objects, textures are PNG or JPG images within the texture limits, video clips
+// valid descriptions, fonts files FreeType reads.
 bool CheckAsset(const engine::BundleAssetSource& asset, std::string& error);
 
 }  // namespace qvcontent

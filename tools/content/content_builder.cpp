@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "tools/content/asset_sources.h"
+#include "tools/content/skeleton_checks.h"
 #include "tools/content/sprite_sheets.h"
 
 namespace qvcontent {
@@ -162,6 +163,7 @@ std::vector<uint8_t> BuildBundle(const std::string& name, std::vector<engine::Bu
   std::string error;
   for (const auto& a : assets)
     if (!CheckAsset(a, error)) throw std::invalid_argument(error);
+  if (!CheckSkeletons(assets, error)) throw std::invalid_argument(error);
   SortByPath(assets);
   return engine::EncodeBundle(name, assets, compress);
 }

@@ -1,9 +1,9 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle, shows a picture and a text of that
--- bundle on it and listens to its controls (which the demo's input script presses and drags),
--- asks the (simulated) platform SDK about the device, its store and the network, starts a timer on
--- a scene object of its own and ends the start-up when the timer has fired, all through the bound
--- classes.
+-- a seeded number, puts up the demo canvas from the UI bundle (labelling its list), shows a picture
+-- and a text of that bundle on it and listens to its controls (which the demo's input script
+-- presses, drags and types into), asks the (simulated) platform SDK about the device, its store
+-- and the network, starts a timer on a scene object of its own and ends the start-up when the
+-- timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -34,13 +34,33 @@ function main()
     picture.sprite = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/stripes.png", Sprite)
     local note = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/hello.txt", TextAsset)
     log("portrait shows " .. picture.sprite.name .. "; the bundle says: " .. note.text)
-    -- The input script (demo/demo.input) presses the gem, drags the list and sets the volume.
+    for i = 1, 7 do
+      local item = canvas.transform:Find("Panel/List/Content/Item" .. i)
+      local go = GameObject("Label")
+      go.transform:SetParent(item, false)
+      local label = go:AddComponent("Text")
+      local rect = label.rectTransform
+      rect.anchorMin = Vector2(0, 0)
+      rect.anchorMax = Vector2(1, 1)
+      rect.sizeDelta = Vector2(-64, 0)
+      rect.anchoredPosition = Vector2(24, 0)
+      label.alignment = TextAnchor.MiddleLeft
+      label.fontSize = 22
+      label.text = "Entry " .. i .. "  <color=#ffd24a>level " .. (i * 7) .. "</color>"
+    end
+    local title = canvas.transform:Find("Panel/TitleBar/Title").gameObject:GetComponent("Text")
+    log(string.format("title \"%s\" is %d px wide", title.text, CUtils.CalcTextLength("Quorvan demo canvas", title)))
+    -- The input script (demo/demo.input) presses the gem, drags the list, sets the volume and types
+    -- a name.
     local panel = canvas.transform:Find("Panel")
     panel:Find("Icons/Gem").gameObject:GetComponent("Button").onClick:AddListener(function()
       log("gem clicked at frame " .. Time.frameCount)
     end)
     panel:Find("Volume").gameObject:GetComponent("Slider").onValueChanged:AddListener(function(v)
       log(string.format("volume %.2f at frame %d", v, Time.frameCount))
+    end)
+    panel:Find("TitleBar/Name").gameObject:GetComponent("InputField").onEndEdit:AddListener(function(text)
+      log(string.format("name entered: %s, frame %d", text, Time.frameCount))
     end)
     local list = panel:Find("List").gameObject:GetComponent("ScrollRect")
     local logged = list.verticalNormalizedPosition

@@ -1,9 +1,11 @@
 #include "boot/startup/register_types.h"
 
+#include "anim/spine/register_types.h"
 #include "boot/startup/game_boot.h"
 #include "boot/startup/pre_loader.h"
 #include "designer/register_types.h"
 #include "engine/core/reflection.h"
+#include "engine/skeleton/skeleton_setup.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "lua/components/register_types.h"
 #include "lua/lua_hooks.h"
@@ -33,6 +35,7 @@ void RegisterBootTypes() {
 
 void RegisterAllTypes() {
   engine::SetUpEngineUI();
+  engine::SetUpSkeletons();
   RegisterServiceTypes();
   InstallPlatformHooks();
   RegisterPlatformTypes();
@@ -47,6 +50,7 @@ void RegisterAllTypes() {
   InstallMediaHooks();
   RegisterMediaTypes();
   RegisterDesignerTypes();
+  RegisterSpineTypes();
   RegisterBootTypes();
 }
 

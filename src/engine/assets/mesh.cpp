@@ -40,15 +40,24 @@ const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
   return triangles_[static_cast<size_t>(subMesh)];
 }
 
-void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+bool Mesh::AcceptsTriangles(std::span<const int> triangles, int subMesh) {
   const int count = vertexCount();
   const bool inRange = std::all_of(triangles.begin(), triangles.end(), [count](int i) { return i >= 0 && i < count; });
   if (subMesh < 0 || triangles.size() % 3 != 0 || !inRange) {
     Debug::LogError("Mesh \"" + name() + "\": triangles refused (indices must be triples of vertices)");
-    return;
+    return false;
   }
   if (subMesh >= subMeshCount()) set_subMeshCount(subMesh + 1);
-  triangles_[static_cast<size_t>(subMesh)] = std::move(triangles);
+  return true;
+}
+
+void Mesh::SetTriangles(std::vector<int> triangles, int subMesh) {
+  if (AcceptsTriangles(triangles, subMesh)) triangles_[static_cast<size_t>(subMesh)] = std::move(triangles);
+}
+
+void Mesh::CopyTriangles(std::span<const int> triangles, int subMesh) {
+  if (AcceptsTriangles(triangles, subMesh))
+    triangles_[static_cast<size_t>(subMesh)].assign(triangles.begin(), triangles.end());
 }
 
 Bounds Mesh::bounds() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class Mesh final : public Object {
   // Replaces a sub-mesh's triangles (making the sub-mesh when needed). Indices outside the
   // vertices make the call do nothing (logged), as does a count that is no multiple of three.
   void SetTriangles(std::vector<int> triangles, int subMesh = 0);
+  // As SetTriangles, copying into the sub-mesh's storage (meshes rebuilt every frame keep its capacity).
+  void CopyTriangles(std::span<const int> triangles, int subMesh);
   // The box around the positions.
   Bounds bounds() const;
 
@@ -41,6 +44,8 @@ class Mesh final : public Object {
   std::vector<Vector4> tangents;
 
  private:
+  // Checks a triangle list for a sub-mesh (logged when refused) and makes the sub-mesh.
+  bool AcceptsTriangles(std::span<const int> triangles, int subMesh);
   std::vector<std::vector<int>> triangles_{1};
 };
 

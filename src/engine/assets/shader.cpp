@@ -20,7 +20,7 @@ class ShaderRegistry {
         {"UI/Default-Advanced", ShaderProgram::UIAdvanced}, {"UI/DefaultETC1-Advanced", ShaderProgram::UIAdvanced},
         {"UI/UI-Text-OutLine", ShaderProgram::TextOutline}, {"UI/UI-Mask", ShaderProgram::Mask},
         {"UI/UI-Mask-2", ShaderProgram::MultiMask},         {"Sprites/Default", ShaderProgram::Sprite},
-        {"Hidden/CameraBlur", ShaderProgram::Blur},
+        {"Skeleton/Tint", ShaderProgram::SkeletonTint},     {"Hidden/CameraBlur", ShaderProgram::Blur},
     };
     for (const auto& [name, program] : builtIns) shaders_.push_back(std::make_unique<Shader>(name, program));
   }

@@ -1,5 +1,6 @@
 // Shaders by name. The engine knows a fixed set of built-in shaders (the UI shaders, their
-// advanced, alpha-texture, outline and mask variants, the sprite shader and the camera blur);
+// advanced, alpha-texture, outline and mask variants, the sprite and skeleton shaders and the
+// camera blur);
 // the software renderer runs the program each one names. Shaders belong to their engine and
 // live as long as it. Main thread only.
 #pragma once
@@ -20,6 +21,7 @@ enum class ShaderProgram {
   Mask,           // alpha x "_Mask" (texture offset and scale move and size it)
   MultiMask,      // alpha x "_Mask_1" x "_Mask_2" ...
   Sprite,         // world sprites: texture x vertex colour
+  SkeletonTint,   // world skeletons: texture x vertex colour, "ALPHA_FLAG" ("_AlphaTex"), "_Grey" 0..1
   Blur,           // camera blur: the average of a blit's taps
 };
 

@@ -182,7 +182,9 @@ GameObject* GameObject::FindWithTag(std::string_view tag) { return Engine::Curre
 GameObject* GameObject::Find(std::string_view name) { return Engine::Current().FindByName(name); }
 
 void GameObject::SetActive(bool active) {
-  if (active_self_ == active || destroyed()) return;
+  // An object whose destruction has begun stays as it is: its components may have had their
+  // OnDestroy already.
+  if (active_self_ == active || destroyed() || destroying_) return;
   active_self_ = active;
   Transform* parent = transform_->parent();
   engine_->PropagateActive(*this, parent ? parent->gameObject()->activeInHierarchy() : true);

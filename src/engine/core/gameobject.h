@@ -85,6 +85,7 @@ class GameObject final : public Object {
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   // Delivers the pending Awake/OnEnable or OnDisable of the whole subtree before returning.
+  // Nothing happens once the object's destruction has begun.
   void SetActive(bool active);
 
   const std::string& tag() const { return tag_; }

@@ -1,7 +1,10 @@
 #include "engine/media/video_clip.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/media/detail/builtin_clips.h"
 
 namespace engine {
 
@@ -26,6 +29,20 @@ bool VideoClip::ReadInfo(const nlohmann::json& document, VideoClipInfo& out, std
     error = std::string("not a video clip: ") + e.what();
     return false;
   }
+}
+
+VideoClip* BuiltinVideoClips::Add(std::string name, VideoClipInfo info) {
+  return detail::BuiltinClips<VideoClip>::Current().Add(std::make_unique<VideoClip>(std::move(name), std::move(info)));
+}
+
+VideoClip* BuiltinVideoClips::Find(std::string_view name) {
+  return detail::BuiltinClips<VideoClip>::Current().Find(
+      name, ".video", "video clip", [](std::string clipName, const nlohmann::json& doc) -> std::unique_ptr<VideoClip> {
+        VideoClipInfo info;
+        std::string error;
+        if (!VideoClip::ReadInfo(doc, info, error)) return nullptr;
+        return std::make_unique<VideoClip>(std::move(clipName), std::move(info));
+      });
 }
 
 }  // namespace engine

@@ -21,8 +21,8 @@ struct VideoClipInfo {
   uint64_t frameCount = 0;
   int width = 16;
   int height = 16;
-  int64_t stallAtFrame = -1;  // -1: never stalls
-  std::string prepareError;
+  int64_t stallAtFrame = -1;   // -1: never stalls
+  std::string prepareError{};  // empty: the clip prepares; "{}" lets designated initializers leave it out
 };
 
 class VideoClip final : public Object {
@@ -47,6 +47,16 @@ class VideoClip final : public Object {
 
  private:
   VideoClipInfo info_;
+};
+
+// The video clips that ship with the application, found by name: added ones, else the packaged
+// resource "<name>.video" (a clip description). They belong to the current engine.
+class BuiltinVideoClips {
+ public:
+  // Adds a clip under `name`; a clip already there of that name is destroyed.
+  static VideoClip* Add(std::string name, VideoClipInfo info);
+  // The clip of that name, or null (a resource that is no clip description is logged).
+  static VideoClip* Find(std::string_view name);
 };
 
 }  // namespace engine

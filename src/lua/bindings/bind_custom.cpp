@@ -7,6 +7,7 @@
 #include "lua/bindings/platform/platform_bindings.h"
 #include "lua/bindings/resources/resources_bindings.h"
 #include "lua/bindings/services/services_bindings.h"
+#include "lua/bindings/spine/spine_bindings.h"
 #include "lua/bindings/ui/ui_bindings.h"
 
 namespace qv {
@@ -21,6 +22,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_LuaManager::reg,
       &Lua_LuaBehaviour::reg,
       &Lua_LuaPluginUtil::reg,
+      &Lua_SpineHelper::reg,
       &Lua_AsyncTaskUtil::reg,
       &Lua_QVPoolItem::reg,
       &Lua_QVRandom::reg,
@@ -71,6 +73,13 @@ const BindList& BindCustom::GetBindList() {
       &Lua_UTimer::reg,
       &Lua_UTimer_UTimerTask::reg,
       &Lua_LotteryDraw::reg,
+      &Lua_SkeletonRenderer::reg,
+      &Lua_SkeletonAnimation::reg,
+      &Lua_AnimationState::reg,
+      &Lua_SkeletonEvent::reg,
+      &Lua_Skeleton::reg,
+      &Lua_SpineUIHelper::reg,
+      &Lua_SpineRenderHelper::reg,
       &Lua_UAnimation_Tween::reg,
       &Lua_UAnimation_Tween_EaseFunc::reg,
       &Lua_UAnimation_TweenMode::reg,
@@ -81,6 +90,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_UAnimation_EaseCurve::reg,
       &Lua_UAnimation_CustomEase::reg,
       &Lua_UIAssemblyCache::reg,
+      &Lua_SwitchToCanvasRenderer::reg,
       &Lua_AudioManager::reg,
       &Lua_AudioPlayer::reg,
       &Lua_GameRes::reg,

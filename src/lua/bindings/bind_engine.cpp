@@ -41,6 +41,8 @@ const BindList& BindEngine::GetBindList() {
         &Lua_AsyncOperation::reg,
         &Lua_Coroutine::reg,
         &Lua_TextAsset::reg,
+        &Lua_Font::reg,
+        &Lua_CharacterInfo::reg,
         &Lua_Resources::reg,
         &Lua_AssetBundle::reg,
         &Lua_EventList::reg,

@@ -11,6 +11,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/facades.h"
+#include "engine/ui/text/component/text.h"
+#include "engine/ui/text/unicode/utf16.h"
 #include "engine/web/web_form.h"
 #include "services/compression/game_compress.h"
 #include "services/crypto/game_security.h"
@@ -195,6 +197,20 @@ std::string CUtils::ByteFormat(int64_t bytes) {
   const float megabytes = static_cast<float>(bytes) * 0x1.0p-20f;
   const auto cents = static_cast<int64_t>(std::llround(static_cast<double>(megabytes) * 100.0));
   return fmt::format("{}.{:02} MB", cents / 100, cents % 100);
+}
+
+float CUtils::CalcTextLength(const std::string& textContent, engine::Text* text) {
+  if (text == nullptr) throw std::invalid_argument("CalcTextLength needs a text component");
+  engine::Font* font = text->font();
+  const std::u16string units = engine::utf16::FromUtf8(textContent);
+  font->RequestCharactersInTexture(units, text->fontSize(), text->fontStyle());
+  float width = 0;
+  engine::CharacterInfo info;
+  for (char16_t unit : units) {
+    font->GetCharacterInfo(unit, info, text->fontSize());
+    width += static_cast<float>(info.advance);
+  }
+  return width;
 }
 
 }  // namespace qv

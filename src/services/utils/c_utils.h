@@ -19,6 +19,10 @@
 #include "engine/core/math.h"
 #include "services/queue/callback.h"
 
+namespace engine {
+class Text;
+}
+
 namespace qv {
 
 class CUtils {
@@ -89,6 +93,11 @@ class CUtils {
   static std::string UrlEncode(std::string_view url, bool toUpper);
   // "%xx" escapes and "+" undone; a malformed escape is kept as it stands.
   static std::string UrlDecode(std::string_view url);
+  // The width `textContent` has in `text`'s font: its characters are prepared at the text's size
+  // and style, then the advance of each UTF-16 code unit at that size (normal style) is added
+  // (a unit of a surrogate pair alone has none). Raises std::invalid_argument without a text.
+  static float CalcTextLength(const std::string& textContent, engine::Text* text);
+
   // "{0} B" below 1024, "{0} KB" (whole kilobytes) below 2^20, else "{0:F2} MB".
   static std::string ByteFormat(int64_t bytes);
 

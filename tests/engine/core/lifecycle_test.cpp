@@ -166,3 +166,23 @@ TEST_F(LifecycleTest, ApplicationEventsReachComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shows its object again when it is destroyed, as a component restoring a saved state might.
+class ShowsOnDestroy : public engine::Behaviour {
+ public:
+  void OnDestroy() override { gameObject()->SetActive(true); }
+};
+
+TEST_F(LifecycleTest, AnObjectBeingDestroyedCannotBeActivatedAgain) {
+  GameObject* go = GameObject::Create("a");
+  go->AddComponent<ShowsOnDestroy>();
+  go->AddComponent<Recorder>();
+  go->SetActive(false);
+  Take();
+  engine().DestroyImmediate(go);
+  EXPECT_EQ(Take(), (V{"a.OnDestroy"})) << "no OnEnable after the component's OnDestroy";
+}
+
+}  // namespace

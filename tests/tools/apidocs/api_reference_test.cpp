@@ -102,16 +102,17 @@ TEST_F(ApiReferenceTest, TheReferenceDescribesEveryKindOfMemberFromTheRegistrati
   EXPECT_THAT(lua, Not(HasSubstr("Demo = Demo or {}\n\nDemo = Demo")));  // a namespace table once per file
 }
 
-// The binding lists of the program against the numbers of types each is to bind.
-TEST_F(ApiReferenceTest, TheThreeBindingListsRegisterOneClassAnEntryAndSayHowFarEachIsFromItsFullSize) {
+// The binding lists of the program against the numbers of types each is to bind. An entry binds
+// one type; it may register handle classes of its own beside it (a player's stored records).
+TEST_F(ApiReferenceTest, TheThreeBindingListsRegisterAClassAnEntryAndSayHowFarEachIsFromItsFullSize) {
   const std::vector<qvapidocs::BindingList> lists = qvapidocs::ProgramLists();
   const qvapidocs::Reference ref = qvapidocs::GenerateReference(lists);
   ASSERT_EQ(ref.error, "");
   const int full[] = {157, 55, 139};
   ASSERT_EQ(ref.classCounts.size(), 3u);
   for (size_t i = 0; i < lists.size(); ++i) {
-    const int count = ref.classCounts[i].second;
-    EXPECT_EQ(static_cast<size_t>(count), lists[i].registrars.size()) << lists[i].name << ": one class an entry";
+    const int count = static_cast<int>(lists[i].registrars.size());
+    EXPECT_GE(ref.classCounts[i].second, count) << lists[i].name << ": a class an entry at least";
     EXPECT_LE(count, full[i]) << lists[i].name;
     std::printf("%s: %d of %d types bound, %d to go\n", lists[i].name.c_str(), count, full[i], full[i] - count);
   }

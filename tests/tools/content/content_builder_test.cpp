@@ -8,6 +8,7 @@
 #include "engine/assets/bundle_manifest.h"
 #include "engine/assets/text_asset.h"
 #include "engine/assets/texture2d.h"
+#include "engine/ui/text/fonts/font.h"
 #include "support/engine_test.h"
 #include "support/png.h"
 #include "tools/content/asset_sources.h"
@@ -140,10 +141,9 @@ TEST_F(ContentBuilderTest, BadPlansAndSourcesFailWithAReason) {
 
 TEST_F(ContentBuilderTest, FilesThatDoNotDecodeAsTheirKindAreRefused) {
   const std::pair<const char*, const char*> files[] = {
-      {"Assets/Game/UI/broken.prefab", "{not json"},
-      {"Assets/Game/UI/list.prefab", "[1, 2]"},
-      {"Assets/Game/UI/broken.asset", "3"},
-      {"Assets/Game/UI/broken.png", "not a png"},
+      {"Assets/Game/UI/broken.prefab", "{not json"}, {"Assets/Game/UI/list.prefab", "[1, 2]"},
+      {"Assets/Game/UI/broken.asset", "3"},          {"Assets/Game/UI/broken.png", "not a png"},
+      {"Assets/Game/UI/broken.ttf", "not a font"},
   };
   for (const auto& [path, bytes] : files) {
     WriteFile(src / path, bytes);
@@ -154,11 +154,29 @@ TEST_F(ContentBuilderTest, FilesThatDoNotDecodeAsTheirKindAreRefused) {
   }
 }
 
+TEST_F(ContentBuilderTest, FontFilesBecomeFontAssetsThatTextsDrawWith) {
+  engine::RegisterFontAssetKind();
+  WriteFile(src / "Assets/Game/UI/Fonts/Sans.ttf", qvtest::ReadFile(QV_DEFAULT_FONT_REGULAR));
+  qvcontent::BuildResult r = qvcontent::BuildContent(plan);
+  ASSERT_TRUE(r.ok) << r.error;
+  engine::AssetBundle* ui = engine::AssetBundle::LoadFromFile((out / "ui").string());
+  ASSERT_NE(ui, nullptr);
+  auto* font = ui->LoadAsset<engine::Font>("Assets/Game/UI/Fonts/Sans.ttf");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->name(), "Sans");
+  EXPECT_EQ(font->fontNames(), std::vector<std::string>{"DejaVu Sans"});
+  engine::CharacterInfo info;
+  EXPECT_TRUE(font->GetCharacterInfo(U'W', info, 28));
+  EXPECT_EQ(info.advance, 28);
+}
+
 TEST(AssetSources, KindsFollowTheExtension) {
   EXPECT_EQ(qvcontent::KindOfFile("a/b.PNG"), "texture");
   EXPECT_EQ(qvcontent::KindOfFile("a/b.jpeg"), "texture");
   EXPECT_EQ(qvcontent::KindOfFile("a/b.prefab"), "template");
   EXPECT_EQ(qvcontent::KindOfFile("a/b.asset"), "data");
+  EXPECT_EQ(qvcontent::KindOfFile("a/b.TTF"), "font");
+  EXPECT_EQ(qvcontent::KindOfFile("a/b.otf"), "font");
   EXPECT_EQ(qvcontent::KindOfFile("a/main.lua.bytes"), "text");
   EXPECT_EQ(qvcontent::KindOfFile("a/README"), "text");
 }

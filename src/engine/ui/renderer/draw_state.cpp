@@ -1,5 +1,6 @@
 #include "engine/ui/renderer/draw_state.h"
 
+#include <algorithm>
 #include <string>
 
 namespace engine::render {
@@ -19,6 +20,7 @@ DrawState DrawState::From(const Material* material, const Texture* texture) {
   s.glow = material->IsKeywordEnabled("UI_GLOW");
   s.alphaFlag = material->IsKeywordEnabled("ALPHA_FLAG");
   s.glowFactor = material->HasProperty("_GlowFactor") ? material->GetFloat("_GlowFactor") : 1.f;
+  s.greyAmount = std::clamp(material->GetFloat("_Grey"), 0.f, 1.f);
   s.alpha = Sampler::Of(material->GetTexture("_AlphaTex"));
   auto mask = [&](const std::string& name) {
     Sampler m = Sampler::Of(material->GetTexture(name));

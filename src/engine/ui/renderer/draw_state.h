@@ -27,6 +27,7 @@ struct DrawState {
   int maskCount = 0;
   bool grey = false, glow = false, alphaFlag = false;
   float glowFactor = 1;
+  float greyAmount = 0;  // "_Grey", clamped to 0..1
   Rgba tint{1, 1, 1, 1};
   StencilState stencil;
   int colorMask = 15;  // ColorWriteMask bits

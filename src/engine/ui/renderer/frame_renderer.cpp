@@ -12,6 +12,7 @@
 #include "engine/ui/canvas/canvas_renderer.h"
 #include "engine/ui/canvas/canvas_update_registry.h"
 #include "engine/ui/renderer/mesh_drawer.h"
+#include "engine/ui/world/mesh_renderer.h"
 #include "engine/ui/world/renderer.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ struct Drawable {
   int order;
   int sequence;  // ties keep the order found
   Canvas* canvas = nullptr;
-  SpriteRenderer* sprite = nullptr;
+  Renderer* renderer = nullptr;  // a sprite or mesh renderer
 };
 
 bool Enabled(const Behaviour* b) { return b != nullptr && b->isActiveAndEnabled(); }
@@ -91,7 +92,8 @@ void DrawList(render::MeshDrawer& drawer, std::vector<Drawable>& list) {
   SortDrawables(list);
   for (const Drawable& d : list) {
     if (d.canvas != nullptr) DrawCanvas(drawer, *d.canvas);
-    if (d.sprite != nullptr) drawer.DrawSprite(*d.sprite);
+    if (auto* sprite = dynamic_cast<SpriteRenderer*>(d.renderer)) drawer.DrawSprite(*sprite);
+    if (auto* mesh = dynamic_cast<MeshRenderer*>(d.renderer)) drawer.DrawMeshRenderer(*mesh);
   }
 }
 
@@ -103,11 +105,8 @@ void RenderCameraInto(Camera& camera, const Target& target, const Matrix4x4& wor
   }
   std::vector<Drawable> list;
   int sequence = 0;
-  for (Renderer* r : Renderer::allRenderers()) {
-    auto* sprite = dynamic_cast<SpriteRenderer*>(r);
-    if (sprite != nullptr && camera.DrawsLayer(sprite->gameObject()->layer))
-      list.push_back({sprite->sortingOrder, sequence++, nullptr, sprite});
-  }
+  for (Renderer* r : Renderer::allRenderers())
+    if (camera.DrawsLayer(r->gameObject()->layer)) list.push_back({r->sortingOrder, sequence++, nullptr, r});
   for (Canvas* c : Canvas::allCanvases()) {
     if (!c->isRootCanvas()) continue;
     const bool mine = c->renderMode() == RenderMode::ScreenSpaceCamera && c->worldCamera() == &camera;

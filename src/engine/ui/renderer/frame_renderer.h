@@ -1,5 +1,5 @@
 // Draws a frame of the current engine: every enabled camera in ascending depth (clearing its
-// viewport, then its sprite renderers and the camera and world canvases it sees, by sorting
+// viewport, then its sprite and mesh renderers and the camera and world canvases it sees, by sorting
 // order; through its image effects when it has any), then the overlay canvases by sorting order
 // on top. A canvas draws its graphics in hierarchy order, each multiplied by the canvas groups
 // above it, stencil masks around their children, clipped by rectangle masks; nested canvases

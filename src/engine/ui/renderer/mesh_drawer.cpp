@@ -63,6 +63,19 @@ void MeshDrawer::DrawSprite(const SpriteRenderer& sprite) {
   Draw(quad_, 0, sprite.transform()->localToWorldMatrix(), DrawState::From(sprite.sharedMaterial(), s->texture()));
 }
 
+void MeshDrawer::DrawMeshRenderer(const MeshRenderer& renderer) {
+  const Mesh* mesh = renderer.mesh();
+  if (mesh == nullptr || mesh->vertexCount() == 0) return;
+  const std::vector<Ref<Material>>& materials = renderer.sharedMaterials();
+  const Matrix4x4 localToWorld = renderer.transform()->localToWorldMatrix();
+  for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+    const Material* material = materials.empty()
+                                   ? renderer.sharedMaterial()
+                                   : materials[std::min(static_cast<size_t>(sub), materials.size() - 1)].get();
+    if (material != nullptr) Draw(*mesh, sub, localToWorld, DrawState::From(material, nullptr));
+  }
+}
+
 void MeshDrawer::Draw(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld, const DrawState& state) {
   const Matrix4x4 toPixels = world_to_pixels_ * localToWorld;
   const Matrix4x4 toClip = world_to_clip_ * localToWorld;

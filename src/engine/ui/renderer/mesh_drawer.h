@@ -1,5 +1,5 @@
-// Turns what the scene holds (canvas renderers' meshes, sprite renderers) into rasterizer
-// draws for one target and one world-to-pixels mapping: vertices through the object's
+// Turns what the scene holds (canvas renderers' meshes, sprite and mesh renderers) into
+// rasterizer draws for one target and one world-to-pixels mapping: vertices through the object's
 // placement, materials into draw states, tints, clipping in the root canvas's space. Meshes with
 // non-finite positions drop the triangles concerned. Internal to the renderer.
 #pragma once
@@ -10,6 +10,7 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_renderer.h"
 #include "engine/ui/renderer/rasterizer.h"
+#include "engine/ui/world/mesh_renderer.h"
 #include "engine/ui/world/renderer.h"
 
 namespace engine::render {
@@ -23,6 +24,8 @@ class MeshDrawer {
   // The renderer's mesh on `t` with its materials (or, with `pop`, its pop materials).
   void DrawCanvasRenderer(const CanvasRenderer& renderer, const Transform& t, float groupAlpha, bool pop);
   void DrawSprite(const SpriteRenderer& sprite);
+  // The mesh of the renderer's mesh filter, each sub-mesh with its shared material.
+  void DrawMeshRenderer(const MeshRenderer& renderer);
 
  private:
   void Draw(const Mesh& mesh, int subMesh, const Matrix4x4& localToWorld, const DrawState& state);

@@ -72,6 +72,18 @@ struct AdvancedProgram {
   }
 };
 
+// World skeletons: the advanced program's alpha texture, and a grey mix of "_Grey" (0 none, 1 all).
+struct SkeletonTintProgram {
+  static Rgba Shade(const Fragment& f, const DrawState& s) {
+    const float u = f.at(kU0), v = f.at(kV0);
+    Rgba c = s.main.Sample(u, v);
+    if (s.alphaFlag && !s.alpha.empty()) c.a = s.alpha.Sample(u, v).r;
+    c = c * f.color() * s.tint;
+    if (s.greyAmount > 0) c = c * (1 - s.greyAmount) + Grey(c) * s.greyAmount;
+    return c;
+  }
+};
+
 // Glyphs (uv0 inside the rectangle uv1..uv2 of the atlas) with an outline of normal.z texels in
 // the colour (uv3.x, uv3.y, tangent.z, tangent.w).
 struct TextOutlineProgram {
@@ -125,6 +137,8 @@ void VisitProgram(ShaderProgram program, F&& f) {
     case ShaderProgram::Mask:
     case ShaderProgram::MultiMask:
       return f(MaskProgram{});
+    case ShaderProgram::SkeletonTint:
+      return f(SkeletonTintProgram{});
     case ShaderProgram::UIDefault:
     case ShaderProgram::Sprite:
     case ShaderProgram::Blur:

@@ -21,6 +21,9 @@
 #include "engine/ui/masks/rect_mask_2d.h"
 #include "engine/ui/renderer/frame_renderer.h"
 #include "engine/ui/setup/field_readers.h"
+#include "engine/ui/text/component/text.h"
+#include "engine/ui/text/fonts/font.h"
+#include "engine/ui/world/mesh_renderer.h"
 #include "engine/ui/world/polygon_collider_2d.h"
 #include "engine/ui/world/renderer.h"
 
@@ -152,6 +155,22 @@ void RegisterEngineUITypes() {
     GraphicFields(raw);
     raw.Custom("texture", [](RawImage& r, const Json& v, RefResolver&) { r.set_texture(FindAsset<Texture2D>(v)); })
         .Property("uvRect", &RawImage::set_uvRect);
+    auto text = TypeRegistry::Register<Text>("Text");
+    GraphicFields(text);
+    // A font no loaded bundle holds is logged; the text then draws in the default font.
+    text.Custom("text", [](Text& t, const Json& v, RefResolver&) { t.set_text(v.get<std::string>()); })
+        .Custom("font", [](Text& t, const Json& v, RefResolver&) { t.set_font(FindAsset<Font>(v)); })
+        .Property("fontSize", &Text::set_fontSize)
+        .Property("fontStyle", &Text::set_fontStyle)
+        .Property("lineSpacing", &Text::set_lineSpacing)
+        .Property("alignment", &Text::set_alignment)
+        .Property("alignByGeometry", &Text::set_alignByGeometry)
+        .Property("horizontalOverflow", &Text::set_horizontalOverflow)
+        .Property("verticalOverflow", &Text::set_verticalOverflow)
+        .Property("resizeTextForBestFit", &Text::set_resizeTextForBestFit)
+        .Property("resizeTextMinSize", &Text::set_resizeTextMinSize)
+        .Property("resizeTextMaxSize", &Text::set_resizeTextMaxSize)
+        .Property("supportRichText", &Text::set_supportRichText);
     auto shadow = TypeRegistry::Register<Shadow>("Shadow");
     ShadowFields(shadow);
     auto outline = TypeRegistry::Register<Outline>("Outline");
@@ -193,6 +212,9 @@ void RegisterEngineUITypes() {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
     Data<&Renderer::sortingOrder>(sprite, "sortingOrder");
+    TypeRegistry::Register<MeshFilter>("MeshFilter");
+    auto meshRenderer = TypeRegistry::Register<MeshRenderer>("MeshRenderer");
+    Data<&Renderer::sortingOrder>(meshRenderer, "sortingOrder");
     TypeRegistry::Register<PolygonCollider2D>("PolygonCollider2D")
         .Field("offset", &PolygonCollider2D::offset)
         .Custom("points",
@@ -209,6 +231,7 @@ void RegisterEngineUITypes() {
 
 void SetUpEngineUI() {
   RegisterEngineUITypes();
+  RegisterFontAssetKind();
   InstallSoftwareRenderer();
 }
 

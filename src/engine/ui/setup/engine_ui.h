@@ -4,7 +4,7 @@
 //
 // Field values in documents: vectors and colours as arrays, enumerations as integers, rects as
 // [x, y, width, height], padding as [left, right, top, bottom], object references as
-// {"ref": "<id>"}, sprites and textures as asset paths of loaded bundles (a path no loaded
+// {"ref": "<id>"}, sprites, textures and fonts as asset paths of loaded bundles (a path no loaded
 // bundle holds leaves the field empty and is logged once), materials as {"shader": "<name>",
 // "keywords": [...], "floats": {...}, "colors": {...}}. Engine events (a button's "onClick", the
 // controls' "onValueChanged", an event trigger's callbacks) are arrays of persistent calls

@@ -60,7 +60,9 @@ Bounds SpriteRenderer::bounds() const {
           Vector3{local.size.x * std::fabs(scale.x), local.size.y * std::fabs(scale.y), 0}};
 }
 
-Material* SpriteRenderer::defaultMaterial() const {
+Material* SpriteRenderer::defaultMaterial() const { return DefaultSpriteMaterial(); }
+
+Material* SpriteRenderer::DefaultSpriteMaterial() {
   Ref<Material>& slot = Renderers().spriteDefault;
   if (!slot) slot = NewAsset<Material>(std::string("Sprites-Default"), "Sprites/Default");
   return slot.get();

@@ -49,6 +49,8 @@ class SpriteRenderer final : public Renderer {
 
   // The sprite's box in world space (empty without a sprite).
   Bounds bounds() const;
+  // "Sprites/Default", shared by the renderers without a material of their own.
+  static Material* DefaultSpriteMaterial();
 
  protected:
   Material* defaultMaterial() const override;

@@ -122,6 +122,13 @@ struct Lua_Coroutine {
 struct Lua_TextAsset {
   static void reg(lua_State* L);
 };
+// Fonts and the glyph metrics they report.
+struct Lua_Font {
+  static void reg(lua_State* L);
+};
+struct Lua_CharacterInfo {
+  static void reg(lua_State* L);
+};
 struct Lua_Resources {
   static void reg(lua_State* L);
 };

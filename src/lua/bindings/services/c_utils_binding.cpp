@@ -62,6 +62,7 @@ void Lua_CUtils::reg(lua_State* L) {
       .Static<&CUtils::SystemGC>("SystemGC")
       .Static<&CUtils::IsCNVersion>("IsCNVersion")
       .Static<&CUtils::GetDeivceID>("GetDeivceID")
+      .Static<&CUtils::CalcTextLength>("CalcTextLength")
       .Static<&CUtils::UrlEncode>("UrlEncode")
       .Static<&CUtils::UrlDecode>("UrlDecode")
       .Static<&CUtils::ByteFormat>("ByteFormat")

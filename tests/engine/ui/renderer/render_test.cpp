@@ -1,11 +1,7 @@
 #include "render_test.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "engine/assets/screen_capture.h"
-#include "support/engine_test.h"
+#include "support/golden.h"
 
 namespace rendertest {
 
@@ -19,37 +15,7 @@ engine::Color32 RenderTest::Pixel(const engine::Texture2D& t, int x, int y) {
 }
 
 void RenderTest::ExpectGolden(const std::string& name, const engine::Texture2D& shot) {
-  namespace fs = std::filesystem;
-  const std::vector<uint8_t> png = shot.EncodeToPNG();
-  const fs::path actualDir = fs::path(QV_GOLDEN_OUT);
-  fs::create_directories(actualDir);
-  std::ofstream(actualDir / (name + ".png"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  const fs::path golden = fs::path(QV_GOLDEN_DIR) / (name + ".png");
-  if (const char* update = std::getenv("QV_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
-    fs::create_directories(golden.parent_path());
-    std::ofstream(golden, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    return;
-  }
-  const std::string bytes = qvtest::ReadFile(golden);
-  ASSERT_FALSE(bytes.empty()) << "no golden image " << golden << " (QV_UPDATE_GOLDEN=1 writes it)";
-  engine::Texture2D expected("golden", 0, 0);
-  std::string error;
-  ASSERT_TRUE(expected.LoadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, error)) << error;
-  ASSERT_EQ(expected.width(), shot.width());
-  ASSERT_EQ(expected.height(), shot.height());
-  // Within a small tolerance: channels may differ by 6, and at most 1% of the pixels by more.
-  int far = 0;
-  const auto& a = expected.pixels();
-  const auto& b = shot.pixels();
-  for (size_t i = 0; i < a.size(); i += 4) {
-    bool off = false;
-    for (size_t c = 0; c < 3; ++c) off |= std::abs(int{a[i + c]} - int{b[i + c]}) > 6;
-    far += off ? 1 : 0;
-  }
-  EXPECT_LE(far, shot.width() * shot.height() / 100)
-      << name << ": " << far << " pixels differ; see " << (actualDir / (name + ".png"));
+  qvtest::ExpectGolden(name, shot, QV_GOLDEN_DIR, QV_GOLDEN_OUT);
 }
 
 engine::Image* RenderTest::MakeImage(const std::string& name, engine::Transform* parent, engine::Vector2 size,

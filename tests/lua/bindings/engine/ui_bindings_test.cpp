@@ -13,16 +13,21 @@
 #include "engine/ui/canvas/canvas_update_registry.h"
 #include "engine/ui/canvas/rect_transform_utility.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/controls/scrollbar.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/controls/toggle_group.h"
+#include "engine/ui/eventsystem/event_system.h"
 #include "engine/ui/eventsystem/execute_events.h"
+#include "engine/ui/eventsystem/standalone_input_module.h"
 #include "engine/ui/graphics/graphic_registry.h"
 #include "engine/ui/graphics/shadow.h"
 #include "engine/ui/images/image.h"
 #include "engine/ui/images/raw_image.h"
+#include "engine/ui/input/input.h"
 #include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/layout/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/layout/layout_element.h"
@@ -35,18 +40,23 @@
 #include "engine/ui/masks/mask_utilities.h"
 #include "engine/ui/masks/rect_mask_2d.h"
 #include "engine/ui/setup/engine_ui.h"
+#include "engine/ui/text/component/text.h"
+#include "engine/ui/text/fonts/font.h"
 #include "engine/ui/world/renderer.h"
 #include "engine_bindings_fixture.h"
+#include "lua/bindings/services/services_bindings.h"
 
 namespace enginebindings {
 namespace {
 
 using ::testing::HasSubstr;
 
+// With CUtils, which measures texts.
 qv::BindList CoreAndUI() {
   qv::BindList all = qv::BindEngine::GetBindList();
   const qv::BindList& ui = qv::BindEngineUI::GetBindList();
   all.insert(all.end(), ui.begin(), ui.end());
+  all.push_back(&qv::Lua_CUtils::reg);
   return all;
 }
 
@@ -90,9 +100,7 @@ class UIBindingsTest : public EngineBindingsTest {
 };
 
 TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
-  // The toolkit's 55 types less the text and the drop-down and input field with their seven
-  // nested types, which join with the engine's text.
-  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 45u);
+  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 55u);
   const std::map<std::string, int> counts = {
       {"UIBehaviour", OwnMembers<engine::UIBehaviour>()},
       {"CanvasUpdate", OwnMembers<engine::CanvasUpdate>()},
@@ -107,6 +115,7 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Image", OwnMembers<engine::Image>()},
       {"Image.Type", OwnMembers<engine::Image::Type>()},
       {"RawImage", OwnMembers<engine::RawImage>()},
+      {"Text", OwnMembers<engine::Text>()},
       {"Shadow", OwnMembers<engine::Shadow>()},
       {"Outline", OwnMembers<engine::Outline>()},
       {"LayoutGroup", OwnMembers<engine::LayoutGroup>()},
@@ -133,12 +142,20 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Slider", OwnMembers<engine::Slider>()},
       {"Scrollbar", OwnMembers<engine::Scrollbar>()},
       {"ScrollRect", OwnMembers<engine::ScrollRect>()},
+      {"Dropdown", OwnMembers<engine::Dropdown>()},
+      {"Dropdown.OptionData", OwnMembers<engine::Dropdown::OptionData>()},
+      {"Dropdown.OptionDataList", OwnMembers<engine::Dropdown::OptionDataList>()},
+      {"InputField", OwnMembers<engine::InputField>()},
+      {"InputField.ContentType", OwnMembers<engine::InputField::ContentType>()},
+      {"InputField.InputType", OwnMembers<engine::InputField::InputType>()},
       // Of the engine core list.
       {"Rect", OwnMembers<engine::Rect>()},
       {"RectOffset", OwnMembers<engine::RectOffset>()},
       {"RectTransform", OwnMembers<engine::RectTransform>()},
       {"Sprite", OwnMembers<engine::Sprite>()},
       {"SpriteRenderer", OwnMembers<engine::SpriteRenderer>()},
+      {"Font", OwnMembers<engine::Font>()},
+      {"CharacterInfo", OwnMembers<engine::CharacterInfo>()},
   };
   const std::map<std::string, int> expected = {
       {"UIBehaviour", 2},
@@ -154,6 +171,7 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Image", 23},
       {"Image.Type", 4},
       {"RawImage", 1},
+      {"Text", 24},
       {"Shadow", 3},
       {"Outline", 0},
       {"LayoutGroup", 13},
@@ -180,11 +198,19 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Slider", 11},
       {"Scrollbar", 8},
       {"ScrollRect", 23},
+      {"Dropdown", 14},
+      {"Dropdown.OptionData", 2},
+      {"Dropdown.OptionDataList", 1},
+      {"InputField", 20},
+      {"InputField.ContentType", 10},
+      {"InputField.InputType", 3},
       {"Rect", 13},
       {"RectOffset", 6},
       {"RectTransform", 14},
       {"Sprite", 7},
       {"SpriteRenderer", 5},
+      {"Font", 9},
+      {"CharacterInfo", 11},
   };
   EXPECT_EQ(counts, expected);
   EXPECT_EQ(Eval("MaskableGraphic.CullStateChangedEvent ~= nil"), "true");
@@ -303,6 +329,104 @@ TEST_F(UIBindingsTest, ScriptsBuildCanvasesOfImagesLayoutsAndMasks) {
   EXPECT_EQ(image->type(), engine::Image::Type::Filled);
   ASSERT_TRUE(Run("Object.DestroyImmediate(childImage.gameObject)"));
   EXPECT_THAT(ErrorOf("local e = culled_event; return childImage.onCullStateChanged"), HasSubstr("destroyed"));
+}
+
+TEST_F(UIBindingsTest, ScriptsSetTextsAndReadFontMetrics) {
+  engine().mutable_app().screenWidth = 200;
+  engine().mutable_app().screenHeight = 100;
+  EXPECT_EQ(ErrorOf(R"(
+    local root = GameObject("Root")
+    root:AddComponent("Canvas")
+    local go = GameObject("Label")
+    go.transform:SetParent(root.transform, false)
+    label = go:AddComponent("Text")
+    label.rectTransform.sizeDelta = Vector2(39, 100)
+    label.text = "aa aa aa"
+    label.fontSize = 14
+    label.alignment = TextAnchor.MiddleCenter
+    label.horizontalOverflow = 0
+    label.fontStyle = 1
+  )"),
+            "");
+  Frames(1);
+  EXPECT_EQ(Eval("label.text"), "aa aa aa");
+  EXPECT_EQ(Eval("label.font.fontNames[1]"), "DejaVu Sans");
+  EXPECT_EQ(Eval("label.font == Font.GetDefault()"), "true");
+  EXPECT_EQ(Eval("label.alignment"), "4");
+  EXPECT_EQ(Eval("label.preferredHeight > 16"), "true");  // bold "aa aa" no longer fits 39
+  EXPECT_EQ(Eval("label.pixelsPerUnit"), "1.0");
+  auto* label = *Globals().Get<engine::Text*>("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->fontStyle(), engine::FontStyle::Bold);
+  EXPECT_GT(label->canvasRenderer()->mesh()->vertexCount(), 0);
+
+  EXPECT_EQ(Eval("select(2, Font.GetDefault():GetCharacterInfo(string.byte('W'), 14)).advance"), "14");
+  EXPECT_EQ(Eval("(Font.GetDefault():GetCharacterInfo(0xD83D, 14))"), "false");
+  EXPECT_EQ(Eval("Font.GetDefault():HasCharacter(65)"), "true");
+  EXPECT_EQ(Eval("Font.GetDefault().lineHeight"), "19");
+  ASSERT_TRUE(Run("Font.GetDefault():RequestCharactersInTexture('abc', 20, 2)"));
+  // The advances at the text's size (of the normal style, whatever the text's style).
+  EXPECT_EQ(Eval("CUtils.CalcTextLength('00:00:00', label)"), "64.0");
+  EXPECT_THAT(ErrorOf("CUtils.CalcTextLength('abc', nil)"), HasSubstr("needs a text component"));
+
+  // Bad values are script errors or clamped; invalid UTF-8 is replaced.
+  EXPECT_THAT(ErrorOf("label.alignment = 9"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("label.fontStyle = 7"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("Font.GetDefault():GetCharacterInfo(-1)"), HasSubstr("no code point"));
+  ASSERT_TRUE(Run("label.fontSize = 0; label.text = 'a\\255b'"));
+  EXPECT_EQ(label->fontSize(), engine::Text::kMinFontSize);
+  EXPECT_EQ(label->text16(), u"a\uFFFDb");
+}
+
+TEST_F(UIBindingsTest, ScriptsDriveInputFieldsAndDropdowns) {
+  engine::GameObject* system = engine().CreateGameObject("EventSystem");
+  system->AddComponent<engine::EventSystem>();
+  system->AddComponent<engine::StandaloneInputModule>();
+  ASSERT_TRUE(Run(R"(
+    local root = GameObject("Root")
+    root:AddComponent("Canvas")
+    local f = GameObject("Pin")
+    f.transform:SetParent(root.transform, false)
+    field = f:AddComponent("InputField")
+    field.contentType = InputField.ContentType.Pin
+    changes = {}
+    field.onValueChanged:AddListener(function(t) changes[#changes + 1] = t end)
+    field.onValidateInput = function(text, index, c)
+      if c == string.byte("7") then return 0 end
+      return c
+    end
+    local d = GameObject("Colours")
+    d.transform:SetParent(root.transform, false)
+    dropdown = d:AddComponent("Dropdown")
+    local blue = Dropdown.OptionData()
+    blue.text = "Blue"
+    dropdown:AddOptions({"Red", "Green", blue})
+    picked = {}
+    dropdown.onValueChanged:AddListener(function(v) picked[#picked + 1] = v end)
+  )"));
+  ASSERT_TRUE(Run("field.text = '1234'; field:SetTextWithoutNotify('99')"));
+  EXPECT_EQ(Eval("#changes .. ':' .. changes[1] .. ':' .. field.text"), "1:1234:99");
+  EXPECT_EQ(Eval("field.inputType .. ':' .. field.characterValidation"), "2:1");  // a PIN: a password of digits
+  // Typed characters pass the script's hook (which refuses sevens).
+  ASSERT_TRUE(Run("field:ActivateInputField()"));
+  EXPECT_EQ(Eval("field.isFocused"), "true");
+  engine::Input::instance().Type("173");
+  Frames(1);
+  EXPECT_EQ(Eval("field.text"), "9913");
+  ASSERT_TRUE(Run("field.onValidateInput = nil"));
+  engine::Input::instance().Type("7");
+  Frames(1);
+  EXPECT_EQ(Eval("field.text"), "99137");
+
+  EXPECT_EQ(Eval("#dropdown.options .. ':' .. dropdown.options[3].text"), "3:Blue");
+  ASSERT_TRUE(Run("dropdown.value = 2; dropdown.value = 9; dropdown:SetValueWithoutNotify(0)"));
+  EXPECT_EQ(Eval("#picked .. ':' .. picked[1] .. ':' .. dropdown.value"), "1:2:0");
+  ASSERT_TRUE(Run("local list = Dropdown.OptionDataList(); list.options = {'A'}; dropdown.options = list.options"));
+  EXPECT_EQ(Eval("#dropdown.options .. dropdown.options[1].text"), "1A");
+
+  EXPECT_THAT(ErrorOf("dropdown:AddOptions({1})"), HasSubstr("option 1 is no text, sprite or Dropdown.OptionData"));
+  EXPECT_THAT(ErrorOf("field.contentType = 10"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("field.asteriskChar = 0"), HasSubstr("UTF-16 code unit"));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "engine/android/android_simulator.h"
@@ -20,10 +19,10 @@
 
 namespace {
 
+using luatest::Surface;
+using luatest::SurfaceOf;
 using qv::AndroidCustomer;
 using qv::GameSDK;
-
-using luatest::Surface;
 
 class PlatformBindingsTest : public luatest::LuaTest {
  protected:
@@ -50,8 +49,8 @@ class PlatformBindingsTest : public luatest::LuaTest {
 };
 
 TEST_F(PlatformBindingsTest, TheBoundInterfacesHaveTheirSizes) {
-  EXPECT_EQ(luatest::SurfaceOf<GameSDK>(L()), (Surface{17, 204, 4, 4}));
-  EXPECT_EQ(luatest::SurfaceOf<qv::FBManager>(L()), (Surface{0, 7, 4, 3}));
+  EXPECT_EQ(SurfaceOf<GameSDK>(L()), (Surface{17, 204, 4, 4}));
+  EXPECT_EQ(SurfaceOf<qv::FBManager>(L()), (Surface{0, 7, 4, 3}));
 }
 
 TEST_F(PlatformBindingsTest, ScriptCallbacksGetTheChannelsAnswersAndTheLoginState) {
