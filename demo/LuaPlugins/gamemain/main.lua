@@ -1,9 +1,9 @@
 -- The boot plugin of the demo: registers itself, counts its launches in the local database, draws
--- a seeded number, puts up the demo canvas from the UI bundle (labelling its list), shows a
--- picture and a text of that bundle on it and listens to its controls (which the demo's input
--- script presses and drags), asks the (simulated) platform SDK about the device, its store and the
--- network, starts a timer on a scene object of its own and ends the start-up when the timer has
--- fired, all through the bound classes.
+-- a seeded number, puts up the demo canvas from the UI bundle (labelling its list), shows a picture
+-- and a text of that bundle on it and listens to its controls (which the demo's input script
+-- presses, drags and types into), asks the (simulated) platform SDK about the device, its store
+-- and the network, starts a timer on a scene object of its own and ends the start-up when the
+-- timer has fired, all through the bound classes.
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -50,13 +50,17 @@ function main()
     end
     local title = canvas.transform:Find("Panel/TitleBar/Title").gameObject:GetComponent("Text")
     log(string.format("title \"%s\" is %d px wide", title.text, CUtils.CalcTextLength("Quorvan demo canvas", title)))
-    -- The input script (demo/demo.input) presses the gem, drags the list and sets the volume.
+    -- The input script (demo/demo.input) presses the gem, drags the list, sets the volume and types
+    -- a name.
     local panel = canvas.transform:Find("Panel")
     panel:Find("Icons/Gem").gameObject:GetComponent("Button").onClick:AddListener(function()
       log("gem clicked at frame " .. Time.frameCount)
     end)
     panel:Find("Volume").gameObject:GetComponent("Slider").onValueChanged:AddListener(function(v)
       log(string.format("volume %.2f at frame %d", v, Time.frameCount))
+    end)
+    panel:Find("TitleBar/Name").gameObject:GetComponent("InputField").onEndEdit:AddListener(function(text)
+      log(string.format("name entered: %s, frame %d", text, Time.frameCount))
     end)
     local list = panel:Find("List").gameObject:GetComponent("ScrollRect")
     local logged = list.verticalNormalizedPosition

@@ -3,8 +3,7 @@
 
 namespace qv {
 
-// The canvas UI toolkit's types, bases first. The drop-down and the input field join as the
-// toolkit gets them.
+// The canvas UI toolkit's types, bases first.
 const BindList& BindEngineUI::GetBindList() {
   static const BindList list = {
       &Lua_UIBehaviour::reg,
@@ -53,6 +52,15 @@ const BindList& BindEngineUI::GetBindList() {
       &Lua_Scrollbar_ScrollEvent::reg,
       &Lua_ScrollRect::reg,
       &Lua_ScrollRect_ScrollRectEvent::reg,
+      &Lua_Dropdown::reg,
+      &Lua_Dropdown_OptionData::reg,
+      &Lua_Dropdown_OptionDataList::reg,
+      &Lua_Dropdown_DropdownEvent::reg,
+      &Lua_InputField::reg,
+      &Lua_InputField_ContentType::reg,
+      &Lua_InputField_InputType::reg,
+      &Lua_InputField_SubmitEvent::reg,
+      &Lua_InputField_OnChangeEvent::reg,
   };
   return list;
 }

@@ -68,10 +68,8 @@ void Scrollbar::SetDirection(Direction d, bool includeRectLayouts) {
   const int oldAxis = axis();
   const bool oldReverse = reverseValue();
   set_direction(d);
-  if (!includeRectLayouts) return;
-  auto* rect = dynamic_cast<RectTransform*>(transform());
-  if (axis() != oldAxis) RectTransformUtility::FlipLayoutAxes(rect, true, true);
-  if (reverseValue() != oldReverse) RectTransformUtility::FlipLayoutOnAxis(rect, axis(), true, true);
+  if (includeRectLayouts)
+    FlipLayoutForDirection(dynamic_cast<RectTransform*>(transform()), oldAxis, oldReverse, axis(), reverseValue());
 }
 
 RectTransform* Scrollbar::containerRect() const {

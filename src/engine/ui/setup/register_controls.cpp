@@ -2,10 +2,13 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/assets/sprite.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/controls/scrollbar.h"
 #include "engine/ui/controls/slider.h"
@@ -16,7 +19,9 @@
 #include "engine/ui/eventsystem/graphic_raycaster.h"
 #include "engine/ui/eventsystem/standalone_input_module.h"
 #include "engine/ui/graphics/graphic.h"
+#include "engine/ui/images/image.h"
 #include "engine/ui/setup/field_readers.h"
+#include "engine/ui/text/component/text.h"
 
 namespace engine {
 
@@ -146,6 +151,42 @@ void RegisterControls() {
       .Property("numberOfSteps", &Scrollbar::set_numberOfSteps)
       .Event("onValueChanged", &Scrollbar::onValueChanged);
   RefSet<&Scrollbar::set_handleRect>(scrollbar, "handleRect");
+
+  auto input = TypeRegistry::Register<InputField>("InputField");
+  SelectableFields(input);
+  input.Property("contentType", &InputField::set_contentType)
+      .Property("lineType", &InputField::set_lineType)
+      .Property("inputType", &InputField::set_inputType)
+      .Property("characterValidation", &InputField::set_characterValidation)
+      .Property("characterLimit", &InputField::set_characterLimit)
+      .Property("readOnly", &InputField::set_readOnly)
+      .Property("text", &InputField::SetTextWithoutNotify)
+      .Event("onValueChanged", &InputField::onValueChanged)
+      .Event("onEndEdit", &InputField::onEndEdit);
+  RefSet<&InputField::set_textComponent>(input, "textComponent");
+  RefSet<&InputField::set_placeholder>(input, "placeholder");
+
+  // "options": [{"text": "...", "image": "<sprite path>"}]
+  auto dropdown = TypeRegistry::Register<Dropdown>("Dropdown");
+  SelectableFields(dropdown);
+  dropdown
+      .Custom("options",
+              [](Dropdown& d, const Json& v, RefResolver&) {
+                if (!v.is_array()) throw std::invalid_argument("expected an array of options");
+                std::vector<Dropdown::OptionData> options;
+                for (const Json& o : v) {
+                  if (!o.is_object()) throw std::invalid_argument("an option must be an object");
+                  options.emplace_back(o.value("text", std::string()), FindAsset<Sprite>(o.value("image", Json())));
+                }
+                d.set_options(std::move(options));
+              })
+      .Property("value", &Dropdown::SetValueWithoutNotify)
+      .Event("onValueChanged", &Dropdown::onValueChanged);
+  RefSet<&Dropdown::set_template>(dropdown, "template");
+  RefSet<&Dropdown::set_captionText>(dropdown, "captionText");
+  RefSet<&Dropdown::set_captionImage>(dropdown, "captionImage");
+  RefSet<&Dropdown::set_itemText>(dropdown, "itemText");
+  RefSet<&Dropdown::set_itemImage>(dropdown, "itemImage");
 
   auto scroll = TypeRegistry::Register<ScrollRect>("ScrollRect");
   scroll.Property("horizontal", &ScrollRect::set_horizontal)

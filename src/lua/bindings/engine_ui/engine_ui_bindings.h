@@ -69,6 +69,15 @@ QV_UI_WRAPPER(Lua_Scrollbar);
 QV_UI_WRAPPER(Lua_Scrollbar_ScrollEvent);
 QV_UI_WRAPPER(Lua_ScrollRect);
 QV_UI_WRAPPER(Lua_ScrollRect_ScrollRectEvent);
+QV_UI_WRAPPER(Lua_Dropdown);
+QV_UI_WRAPPER(Lua_Dropdown_OptionData);
+QV_UI_WRAPPER(Lua_Dropdown_OptionDataList);
+QV_UI_WRAPPER(Lua_Dropdown_DropdownEvent);
+QV_UI_WRAPPER(Lua_InputField);
+QV_UI_WRAPPER(Lua_InputField_ContentType);
+QV_UI_WRAPPER(Lua_InputField_InputType);
+QV_UI_WRAPPER(Lua_InputField_SubmitEvent);
+QV_UI_WRAPPER(Lua_InputField_OnChangeEvent);
 
 #undef QV_UI_WRAPPER
 

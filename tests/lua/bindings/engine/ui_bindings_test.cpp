@@ -13,16 +13,21 @@
 #include "engine/ui/canvas/canvas_update_registry.h"
 #include "engine/ui/canvas/rect_transform_utility.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/controls/dropdown.h"
+#include "engine/ui/controls/input_field.h"
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/controls/scrollbar.h"
 #include "engine/ui/controls/slider.h"
 #include "engine/ui/controls/toggle.h"
 #include "engine/ui/controls/toggle_group.h"
+#include "engine/ui/eventsystem/event_system.h"
 #include "engine/ui/eventsystem/execute_events.h"
+#include "engine/ui/eventsystem/standalone_input_module.h"
 #include "engine/ui/graphics/graphic_registry.h"
 #include "engine/ui/graphics/shadow.h"
 #include "engine/ui/images/image.h"
 #include "engine/ui/images/raw_image.h"
+#include "engine/ui/input/input.h"
 #include "engine/ui/layout/grid_layout_group.h"
 #include "engine/ui/layout/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/layout/layout_element.h"
@@ -95,9 +100,7 @@ class UIBindingsTest : public EngineBindingsTest {
 };
 
 TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
-  // The toolkit's 55 types less the drop-down and input field with their seven nested types,
-  // which join with the engine's input field.
-  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 46u);
+  EXPECT_EQ(qv::BindEngineUI::GetBindList().size(), 55u);
   const std::map<std::string, int> counts = {
       {"UIBehaviour", OwnMembers<engine::UIBehaviour>()},
       {"CanvasUpdate", OwnMembers<engine::CanvasUpdate>()},
@@ -139,6 +142,12 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Slider", OwnMembers<engine::Slider>()},
       {"Scrollbar", OwnMembers<engine::Scrollbar>()},
       {"ScrollRect", OwnMembers<engine::ScrollRect>()},
+      {"Dropdown", OwnMembers<engine::Dropdown>()},
+      {"Dropdown.OptionData", OwnMembers<engine::Dropdown::OptionData>()},
+      {"Dropdown.OptionDataList", OwnMembers<engine::Dropdown::OptionDataList>()},
+      {"InputField", OwnMembers<engine::InputField>()},
+      {"InputField.ContentType", OwnMembers<engine::InputField::ContentType>()},
+      {"InputField.InputType", OwnMembers<engine::InputField::InputType>()},
       // Of the engine core list.
       {"Rect", OwnMembers<engine::Rect>()},
       {"RectOffset", OwnMembers<engine::RectOffset>()},
@@ -189,6 +198,12 @@ TEST_F(UIBindingsTest, TheEngineUIListBindsTheToolkitsTypesWithTheirMembers) {
       {"Slider", 11},
       {"Scrollbar", 8},
       {"ScrollRect", 23},
+      {"Dropdown", 14},
+      {"Dropdown.OptionData", 2},
+      {"Dropdown.OptionDataList", 1},
+      {"InputField", 20},
+      {"InputField.ContentType", 10},
+      {"InputField.InputType", 3},
       {"Rect", 13},
       {"RectOffset", 6},
       {"RectTransform", 14},
@@ -361,6 +376,57 @@ TEST_F(UIBindingsTest, ScriptsSetTextsAndReadFontMetrics) {
   ASSERT_TRUE(Run("label.fontSize = 0; label.text = 'a\\255b'"));
   EXPECT_EQ(label->fontSize(), engine::Text::kMinFontSize);
   EXPECT_EQ(label->text16(), u"a\uFFFDb");
+}
+
+TEST_F(UIBindingsTest, ScriptsDriveInputFieldsAndDropdowns) {
+  engine::GameObject* system = engine().CreateGameObject("EventSystem");
+  system->AddComponent<engine::EventSystem>();
+  system->AddComponent<engine::StandaloneInputModule>();
+  ASSERT_TRUE(Run(R"(
+    local root = GameObject("Root")
+    root:AddComponent("Canvas")
+    local f = GameObject("Pin")
+    f.transform:SetParent(root.transform, false)
+    field = f:AddComponent("InputField")
+    field.contentType = InputField.ContentType.Pin
+    changes = {}
+    field.onValueChanged:AddListener(function(t) changes[#changes + 1] = t end)
+    field.onValidateInput = function(text, index, c)
+      if c == string.byte("7") then return 0 end
+      return c
+    end
+    local d = GameObject("Colours")
+    d.transform:SetParent(root.transform, false)
+    dropdown = d:AddComponent("Dropdown")
+    local blue = Dropdown.OptionData()
+    blue.text = "Blue"
+    dropdown:AddOptions({"Red", "Green", blue})
+    picked = {}
+    dropdown.onValueChanged:AddListener(function(v) picked[#picked + 1] = v end)
+  )"));
+  ASSERT_TRUE(Run("field.text = '1234'; field:SetTextWithoutNotify('99')"));
+  EXPECT_EQ(Eval("#changes .. ':' .. changes[1] .. ':' .. field.text"), "1:1234:99");
+  EXPECT_EQ(Eval("field.inputType .. ':' .. field.characterValidation"), "2:1");  // a PIN: a password of digits
+  // Typed characters pass the script's hook (which refuses sevens).
+  ASSERT_TRUE(Run("field:ActivateInputField()"));
+  EXPECT_EQ(Eval("field.isFocused"), "true");
+  engine::Input::instance().Type("173");
+  Frames(1);
+  EXPECT_EQ(Eval("field.text"), "9913");
+  ASSERT_TRUE(Run("field.onValidateInput = nil"));
+  engine::Input::instance().Type("7");
+  Frames(1);
+  EXPECT_EQ(Eval("field.text"), "99137");
+
+  EXPECT_EQ(Eval("#dropdown.options .. ':' .. dropdown.options[3].text"), "3:Blue");
+  ASSERT_TRUE(Run("dropdown.value = 2; dropdown.value = 9; dropdown:SetValueWithoutNotify(0)"));
+  EXPECT_EQ(Eval("#picked .. ':' .. picked[1] .. ':' .. dropdown.value"), "1:2:0");
+  ASSERT_TRUE(Run("local list = Dropdown.OptionDataList(); list.options = {'A'}; dropdown.options = list.options"));
+  EXPECT_EQ(Eval("#dropdown.options .. dropdown.options[1].text"), "1A");
+
+  EXPECT_THAT(ErrorOf("dropdown:AddOptions({1})"), HasSubstr("option 1 is no text, sprite or Dropdown.OptionData"));
+  EXPECT_THAT(ErrorOf("field.contentType = 10"), HasSubstr("out of range"));
+  EXPECT_THAT(ErrorOf("field.asteriskChar = 0"), HasSubstr("UTF-16 code unit"));
 }
 
 }  // namespace
