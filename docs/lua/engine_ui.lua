@@ -740,3 +740,122 @@ function ScrollRect.ScrollRectEvent:RemoveListener(a1) end
 
 ---@param a1 Vector2
 function ScrollRect.ScrollRectEvent:Invoke(a1) end
+
+---@class Dropdown : Selectable
+---@field template RectTransform|nil read and write
+---@field captionText Text|nil read and write
+---@field captionImage Image|nil read and write
+---@field itemText Text|nil read and write
+---@field itemImage Image|nil read and write
+---@field options any read and write
+---@field onValueChanged Dropdown.DropdownEvent read-only
+---@field value integer read and write
+Dropdown = {}
+
+---@param a1 integer
+function Dropdown:SetValueWithoutNotify(a1) end
+
+function Dropdown:RefreshShownValue() end
+
+---@param a1 any
+function Dropdown:AddOptions(a1) end
+
+function Dropdown:ClearOptions() end
+
+function Dropdown:Show() end
+
+function Dropdown:Hide() end
+
+---@class Dropdown.OptionData
+---@field text string read and write
+---@field image Sprite|nil read and write
+---@overload fun(): Dropdown.OptionData
+Dropdown.OptionData = {}
+
+---@class Dropdown.OptionDataList
+---@field options any read and write
+---@overload fun(): Dropdown.OptionDataList
+Dropdown.OptionDataList = {}
+
+---@class Dropdown.DropdownEvent : EngineEventBase
+Dropdown.DropdownEvent = {}
+
+---@param a1 function
+function Dropdown.DropdownEvent:AddListener(a1) end
+
+---@param a1 function
+function Dropdown.DropdownEvent:RemoveListener(a1) end
+
+---@param a1 integer
+function Dropdown.DropdownEvent:Invoke(a1) end
+
+---@class InputField : Selectable
+---@field text string read and write
+---@field characterLimit integer read and write
+---@field contentType integer read and write
+---@field inputType integer read and write
+---@field lineType integer read and write
+---@field characterValidation integer read and write
+---@field multiLine boolean read-only
+---@field readOnly boolean read and write
+---@field asteriskChar integer read and write
+---@field textComponent Text|nil read and write
+---@field placeholder Graphic|nil read and write
+---@field isFocused boolean read-only
+---@field caretPosition integer read and write
+---@field onValidateInput function write-only
+---@field onValueChanged InputField.OnChangeEvent read-only
+---@field onEndEdit InputField.SubmitEvent read-only
+InputField = {}
+
+---@param a1 string
+function InputField:SetTextWithoutNotify(a1) end
+
+function InputField:ActivateInputField() end
+
+function InputField:DeactivateInputField() end
+
+function InputField:MoveTextEnd() end
+
+---@class InputField.ContentType
+---@field Standard integer 0
+---@field Autocorrected integer 1
+---@field IntegerNumber integer 2
+---@field DecimalNumber integer 3
+---@field Alphanumeric integer 4
+---@field Name integer 5
+---@field EmailAddress integer 6
+---@field Password integer 7
+---@field Pin integer 8
+---@field Custom integer 9
+InputField.ContentType = {}
+
+---@class InputField.InputType
+---@field Standard integer 0
+---@field AutoCorrect integer 1
+---@field Password integer 2
+InputField.InputType = {}
+
+---@class InputField.SubmitEvent : EngineEventBase
+InputField.SubmitEvent = {}
+
+---@param a1 function
+function InputField.SubmitEvent:AddListener(a1) end
+
+---@param a1 function
+function InputField.SubmitEvent:RemoveListener(a1) end
+
+---@param a1 string
+function InputField.SubmitEvent:Invoke(a1) end
+
+---@class InputField.OnChangeEvent : EngineEventBase
+InputField.OnChangeEvent = {}
+
+---@param a1 function
+function InputField.OnChangeEvent:AddListener(a1) end
+
+---@param a1 function
+function InputField.OnChangeEvent:RemoveListener(a1) end
+
+---@param a1 string
+function InputField.OnChangeEvent:Invoke(a1) end
