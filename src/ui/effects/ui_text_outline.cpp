@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/asset_store.h"
+#include "engine/core/engine.h"
 #include "engine/ui/canvas/canvas.h"
 #include "ui/effects/triangle_stream.h"
 
@@ -13,6 +14,12 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
+
+// The vertex list every outline of the engine reuses.
+struct SharedVertexList {
+  explicit SharedVertexList(engine::Engine&) {}
+  std::vector<engine::UIVertex> s_VetexList;
+};
 
 Vector2 Uv(const engine::UIVertex& v) { return {v.uv0.x, v.uv0.y}; }
 Vector2 Flat(Vector3 p) { return {p.x, p.y}; }
@@ -88,7 +95,8 @@ void UITextOutLine::ModifyVertices(std::vector<engine::UIVertex>& stream) const 
 }
 
 void UITextOutLine::ModifyMesh(engine::VertexHelper& vertexHelper) {
-  ReworkTriangleStream(vertexHelper, s_VetexList, [this](std::vector<engine::UIVertex>& s) { ModifyVertices(s); });
+  std::vector<engine::UIVertex>& list = engine::Engine::Current().Module<SharedVertexList>().s_VetexList;
+  ReworkTriangleStream(vertexHelper, list, [this](std::vector<engine::UIVertex>& s) { ModifyVertices(s); });
 }
 
 }  // namespace qv

@@ -5,7 +5,8 @@
 // (uv3.x, uv3.y, tangent.z, tangent.w) the outline colour. Colour and width travel in the
 // vertices, so texts with different outlines can share one material. A triangle with an edge
 // of length 0 keeps its size. The mesh is processed whether or not the component is enabled.
-// Main thread only (the shared vertex list assumes one rebuild at a time).
+// All outlines of an engine share one vertex list. Main thread only (the shared list assumes
+// one rebuild at a time).
 #pragma once
 
 #include <vector>
@@ -34,8 +35,6 @@ class UITextOutLine : public engine::BaseMeshEffect {
 
  private:
   void ProcessTriangle(engine::UIVertex* v) const;
-
-  static inline std::vector<engine::UIVertex> s_VetexList;
 };
 
 }  // namespace qv
