@@ -1,21 +1,28 @@
-// UIEffect and UIEffectGroup. Calling UIEffect() makes a new UI object carrying one; the group is
-// added to objects like any component. The effect's graphic stays on the host side (scripts
-// reach it through the object's components).
+// UIEffect, UIEffectGroup and UIMaskImage. Calling UIEffect() or UIMaskImage() makes a new UI
+// object carrying one; the group is added to objects like any component. The effect's graphic
+// stays on the host side (scripts reach it through the object's components).
+#include "lua/bindings/ui/ui_effects_bindings.h"
+
 #include "engine/core/engine.h"
 #include "engine/luart/lua_class.h"
 #include "engine/ui/rect/rect_transform.h"
-#include "lua/bindings/ui/ui_effects_bindings.h"
 #include "ui/effects/ui_effect.h"
 #include "ui/effects/ui_effect_group.h"
+#include "ui/effects/ui_mask_image.h"
 
 namespace qv {
 
 namespace {
 
-UIEffect* NewEffect() {
-  engine::GameObject* go = engine::Engine::Current().CreateGameObject("UIEffect");
+constexpr char kEffectObject[] = "UIEffect";
+constexpr char kMaskImageObject[] = "UIMaskImage";
+
+// A new object named `kName` with a rectangle and a T.
+template <class T, const char* kName>
+T* NewOnUIObject() {
+  engine::GameObject* go = engine::Engine::Current().CreateGameObject(kName);
   go->AddComponent<engine::RectTransform>();
-  return go->AddComponent<UIEffect>();
+  return go->AddComponent<T>();
 }
 
 }  // namespace
@@ -23,7 +30,7 @@ UIEffect* NewEffect() {
 void Lua_UIEffect::reg(lua_State* L) {
   engine::LuaClass<UIEffect>(L, "UIEffect")
       .Base<engine::UIBehaviour>()
-      .Constructor<&NewEffect>()
+      .Constructor<&NewOnUIObject<UIEffect, kEffectObject>>()
       .Method<&UIEffect::SetDirty>("SetDirty")
       .Method<&UIEffect::FindMaterial>("FindMaterial")
       .Method<&UIEffect::GetModifiedMaterial>("GetModifiedMaterial")
@@ -43,6 +50,15 @@ void Lua_UIEffectGroup::reg(lua_State* L) {
       .Property<&UIEffectGroup::glowFactor, &UIEffectGroup::set_glowFactor>("glowFactor")
       .Field<&UIEffectGroup::syncAllChildGroup>("syncAllChildGroup")
       .Field<&UIEffectGroup::syncAllChildGlowFactor>("syncAllChildGlowFactor");
+}
+
+void Lua_UIMaskImage::reg(lua_State* L) {
+  engine::LuaClass<UIMaskImage>(L, "UIMaskImage")
+      .Base<engine::Image>()
+      .Constructor<&NewOnUIObject<UIMaskImage, kMaskImageObject>>()
+      .Method<&UIMaskImage::GetModifiedMaterial>("GetModifiedMaterial")
+      .Property<&UIMaskImage::offset, &UIMaskImage::set_offset>("offset")
+      .Property<&UIMaskImage::scale, &UIMaskImage::set_scale>("scale");
 }
 
 }  // namespace qv
