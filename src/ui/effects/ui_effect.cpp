@@ -88,17 +88,16 @@ engine::Material* UIEffect::FindMaterial(const std::vector<std::string>& keyword
 }
 
 engine::Material* UIEffect::GetModifiedMaterial(engine::Material* baseMaterial) {
+  UIEffectGroup* group = drivenByGroup() ? effectGroup() : nullptr;
   keywords_.clear();
   if (_enabled) {
-    const bool driven = drivenByGroup();
-    UIEffectGroup* group = driven ? effectGroup() : nullptr;
-    if (driven ? group->enableGlow() : _enableGlow) keywords_.emplace_back("UI_GLOW");
-    if (driven ? group->enableGrey() : _enableGrey) keywords_.emplace_back("UI_GREY");
+    if (group != nullptr ? group->enableGlow() : _enableGlow) keywords_.emplace_back("UI_GLOW");
+    if (group != nullptr ? group->enableGrey() : _enableGrey) keywords_.emplace_back("UI_GREY");
   }
   engine::Material* material = FindMaterial(keywords_, baseMaterial);
   if (material == baseMaterial) return material;
-  const bool groupGlow = drivenByGroup() && effectGroup()->syncAllChildGlowFactor;
-  material->SetFloat(kGlowFactor, groupGlow ? effectGroup()->glowFactor() : _glow);
+  const bool groupGlow = group != nullptr && group->syncAllChildGlowFactor;
+  material->SetFloat(kGlowFactor, groupGlow ? group->glowFactor() : _glow);
   return material;
 }
 

@@ -11,7 +11,6 @@ void UIMultiMaskImage::Awake() {
   const size_t n = static_cast<size_t>(std::max(0, _maskCount));
   _offsetList.assign(n, {0, 0});
   _scaleList.assign(n, {1, 1});
-  _dirtyList.assign(n, false);
 }
 
 void UIMultiMaskImage::Start() { UseMaskShader(*this, _shaderName); }
@@ -22,7 +21,6 @@ bool UIMultiMaskImage::Store(std::vector<engine::Vector2>& list, int index, floa
   const engine::Vector2 value{x == kKeep ? stored.x : x, y == kKeep ? stored.y : y};
   if (value == stored) return false;
   stored = value;
-  _dirtyList[static_cast<size_t>(index)] = true;
   return true;
 }
 
@@ -41,7 +39,6 @@ engine::Material* UIMultiMaskImage::GetModifiedMaterial(engine::Material* baseMa
     const std::string name = "_Mask_" + std::to_string(i + 1);
     own->SetTextureOffset(name, _offsetList[i]);
     own->SetTextureScale(name, _scaleList[i]);
-    _dirtyList[i] = false;
   }
   return own;
 }

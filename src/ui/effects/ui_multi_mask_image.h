@@ -35,7 +35,6 @@ class UIMultiMaskImage : public engine::Image {
 
   std::vector<engine::Vector2> _offsetList;
   std::vector<engine::Vector2> _scaleList;
-  std::vector<bool> _dirtyList;
   engine::Ref<engine::Material> _modifiedMaterial;
 };
 

@@ -5,6 +5,7 @@
 #include "effects_test.h"
 #include "ui/effects/ui_color_blend.h"
 #include "ui/effects/ui_color_gradient.h"
+#include "ui/effects/ui_effect.h"
 #include "ui/effects/ui_text_outline.h"
 
 namespace effectstest {
@@ -126,6 +127,7 @@ TEST_F(VertexColorTest, EmptyAndVeryLongTextsPassThroughEveryMeshEffect) {
     text->gameObject()->AddComponent<UIColorBlend>()->set_color(kRed);
     GradientOn(text, UIColorGradient::GradientMeshType::Text, Direction::Both);
     text->gameObject()->AddComponent<qv::UITextOutLine>();
+    text->gameObject()->AddComponent<qv::UIEffect>()->set_enableGlow(true);
     const engine::Mesh& mesh = MeshOf(*text);
     EXPECT_EQ(mesh.vertexCount(), static_cast<int>(content.size()) * 6);
     for (const engine::Vector3& p : mesh.vertices) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
