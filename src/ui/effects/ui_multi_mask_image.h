@@ -15,10 +15,9 @@ class UIMultiMaskImage : public engine::Image {
   // The component value that leaves a stored component as it is.
   static constexpr float kKeep = 999999;
 
-  // Ignored for an index outside 0 .. maskCount - 1 and for an unchanged value.
+  // Ignored for an index outside 0 .. _maskCount - 1 and for an unchanged value.
   void SetMaskOffset(int index, float offsetX, float offsetY);
   void SetMaskScale(int index, float scaleX, float scaleY);
-  int maskCount() const { return _maskCount; }
 
   engine::Material* GetModifiedMaterial(engine::Material* baseMaterial) override;
   // One entry per mask: offset (0, 0), scale (1, 1).
