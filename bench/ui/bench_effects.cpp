@@ -22,14 +22,12 @@ using qv::QuorvanUI::UIColorGradient;
 
 constexpr int kGlyphs = 1000;
 
-// 1,000 letters in lines of 50.
+// 1,000 code units, each a quad of the mesh: lines of 50 letters and their line breaks.
 std::string Letters() {
   const std::string alphabet = "TheQuickBrownFoxJumpsOverTheLazyDog";
   std::string s;
-  for (int i = 0; i < kGlyphs; ++i) {
-    if (i > 0 && i % 50 == 0) s += '\n';
-    s += alphabet[static_cast<size_t>(i) % alphabet.size()];
-  }
+  while (s.size() < static_cast<size_t>(kGlyphs))
+    s += s.size() % 51 == 50 ? '\n' : alphabet[s.size() % alphabet.size()];
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/luart/lua_class.h"
 #include "engine/ui/rect/rect_transform.h"
+#include "lua/bindings/services/lua_values.h"
 #include "ui/effects/ui_effect.h"
 #include "ui/effects/ui_effect_group.h"
 #include "ui/effects/ui_mask_image.h"
@@ -25,6 +26,12 @@ T* NewOnUIObject() {
   return go->AddComponent<T>();
 }
 
+// Keywords arrive as an array of texts.
+engine::Material* FindMaterial(UIEffect& effect, const lua_values::LuaArray<std::string>& keywords,
+                               engine::Material* baseMaterial) {
+  return effect.FindMaterial(keywords.items, baseMaterial);
+}
+
 }  // namespace
 
 void Lua_UIEffect::reg(lua_State* L) {
@@ -32,7 +39,7 @@ void Lua_UIEffect::reg(lua_State* L) {
       .Base<engine::UIBehaviour>()
       .Constructor<&NewOnUIObject<UIEffect, kEffectObject>>()
       .Method<&UIEffect::SetDirty>("SetDirty")
-      .Method<&UIEffect::FindMaterial>("FindMaterial")
+      .Method<&FindMaterial>("FindMaterial")
       .Method<&UIEffect::GetModifiedMaterial>("GetModifiedMaterial")
       .Method<static_cast<void (UIEffect::*)(engine::VertexHelper&)>(&UIEffect::ModifyMesh)>("ModifyMesh")
       .Property<&UIEffect::enableGrey, &UIEffect::set_enableGrey>("enableGrey")

@@ -65,6 +65,7 @@ TEST_F(UIEffectsBindingsTest, ScriptsGreyAButtonThroughItsGroupAndSlideAMask) {
     group.glowFactor = 2
     driven = effect.drivenByGroup
     effect.glow = 1.5
+    variant = effect:FindMaterial({"UI_GLOW"}, effect:GetModifiedMaterial(nil))
     mask = UIMaskImage()
     mask.offset = Vector2(0.25, 0.5)
   )"));
@@ -73,6 +74,7 @@ TEST_F(UIEffectsBindingsTest, ScriptsGreyAButtonThroughItsGroupAndSlideAMask) {
   EXPECT_FLOAT_EQ(effect->glow(), 1.5f);
   EXPECT_EQ(Eval("mask.offset.x"), "0.25");
   EXPECT_EQ(Eval("effect.effectGroup == group"), "true");
+  EXPECT_EQ(Eval("variant"), "nil") << "no base material, no variant";
 }
 
 }  // namespace
