@@ -55,6 +55,18 @@ TEST_F(VertexColorTest, EachBlendModeCombinesEveryVertexColourWithTheColour) {
     for (const Color32& v : mesh.colors32) EXPECT_EQ(v, c.expected) << static_cast<int>(c.mode);
     engine::DestroyImmediate(image->gameObject());
   }
+  // A whole mesh is blended the same way and refilled as a triangle stream.
+  engine::Image* image = MakeImage("Holder", {10, 10});
+  auto* blend = image->gameObject()->AddComponent<UIColorBlend>();
+  blend->set_blendMode(UIColorBlend::BlendMode::Multiply);
+  blend->set_color({1, 0, 0, 0.5f});
+  engine::Mesh mesh;
+  mesh.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  mesh.colors32.assign(4, Color32{255, 255, 255, 255});
+  mesh.SetTriangles({0, 1, 2, 2, 3, 0});
+  blend->ModifyMesh(mesh);
+  ASSERT_EQ(mesh.vertexCount(), 6);
+  for (const Color32& v : mesh.colors32) EXPECT_EQ(v, (Color32{255, 0, 0, 128}));
 }
 
 TEST_F(VertexColorTest, AWholeGradientSpansTheGraphicFromItsPivot) {
