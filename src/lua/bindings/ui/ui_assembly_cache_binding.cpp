@@ -7,7 +7,7 @@
 namespace qv {
 
 void Lua_UIAssemblyCache::reg(lua_State* L) {
-  using QuorvanUI::UIAssemblyCache;
+  using qv::UIAssemblyCache;
   engine::LuaClass<UIAssemblyCache>(L, "UIAssemblyCache")
       .StaticProperty<&UIAssemblyCache::LoadMode, &UIAssemblyCache::set_LoadMode>("LoadMode")
       .StaticProperty<&UIAssemblyCache::ActualLoadMode>("ActualLoadMode");
