@@ -118,11 +118,11 @@ TEST_F(UIScenePagesTest, PageLifeCycleTable) {
       {"hide with pop leaves the page below hidden", {Show("B"), Hide("B", true)}, {"A"}, {}, true, "A", {"B"}},
       {"hiding an unknown page reports false", {Hide("Z", true)}, {"A"}, {"A"}, false, "A", {}},
   };
+  std::vector<std::string> popped;
   for (const LifeCase& c : cases) {
     SCOPED_TRACE(c.name);
     // A fresh scene per row: the previous row's pages go with it.
     while (!scene_->StackUrls(0).empty()) scene_->HidePage(scene_->GetCurPageUrl(0), true);
-    std::vector<std::string> popped;
     for (const std::string& url : kTablePages) {
       if (qv::UIPage* page = scene_->GetPage(url)) engine().DestroyImmediate(page->gameObject());
     }
@@ -134,6 +134,7 @@ TEST_F(UIScenePagesTest, PageLifeCycleTable) {
         });
       }
     }
+    popped.clear();
     std::optional<bool> result;
     for (const Step& step : c.steps) result = step(*scene_);
     EXPECT_EQ(scene_->StackUrls(0), c.stack);
