@@ -115,3 +115,9 @@ void BM_WarmAgainstInstantiate(benchmark::State& state) {
 BENCHMARK(BM_WarmAgainstInstantiate)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return qvbench::RunWithSummary(argc, argv, [](qvbench::RatioReporter& reporter) {
+    reporter.Summarise("BM_WarmAgainstInstantiate", "warming a unit of 1,000 objects costs %.3fx instantiating it");
+  });
+}
