@@ -20,6 +20,7 @@
 #include "resources/register_types.h"
 #include "services/register_types.h"
 #include "ui/effects/register_types.h"
+#include "ui/framework/register_types.h"
 
 namespace qv {
 
@@ -53,6 +54,7 @@ void RegisterAllTypes() {
   RegisterDesignerTypes();
   RegisterSpineTypes();
   RegisterUIEffectTypes();
+  RegisterUIFrameworkTypes();
   RegisterBootTypes();
 }
 

@@ -10,6 +10,7 @@
 #include "lua/bindings/spine/spine_bindings.h"
 #include "lua/bindings/ui/ui_bindings.h"
 #include "lua/bindings/ui/ui_effects_bindings.h"
+#include "lua/bindings/ui_framework/ui_framework_bindings.h"
 
 namespace qv {
 
@@ -54,6 +55,9 @@ const BindList& BindCustom::GetBindList() {
       &Lua_PrefabLoader::reg,
       &Lua_UGameTime::reg,
       &Lua_RollOverAnimation::reg,
+      &Lua_UIAssembly::reg,
+      &Lua_UIGroup::reg,
+      &Lua_UIGroupLoader::reg,
       &Lua_UExpeditionMapController::reg,
       &Lua_URMapTemplate::reg,
       &Lua_CUtils::reg,
@@ -98,8 +102,13 @@ const BindList& BindCustom::GetBindList() {
       &Lua_UAnimation_EaseType::reg,
       &Lua_UAnimation_EaseCurve::reg,
       &Lua_UAnimation_CustomEase::reg,
+      &Lua_UIActionOp::reg,
+      &Lua_UIPage::reg,
       &Lua_UIAssemblyCache::reg,
+      &Lua_UISceneManager::reg,
+      &Lua_UIScene::reg,
       &Lua_SwitchToCanvasRenderer::reg,
+      &Lua_UIIdentifier::reg,
       &Lua_AudioManager::reg,
       &Lua_AudioPlayer::reg,
       &Lua_GameRes::reg,
