@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/engine_event.h"
+#include "engine/ui/eventsystem/event_data.h"
 #include "engine/ui/eventsystem/event_interfaces.h"
 
 namespace qv {

@@ -36,6 +36,9 @@ class UICommonButton : public engine::Behaviour {
 
   engine::EngineEvent<> onDown;
   engine::EngineEvent<> onUp;
+  // The two events as the type registry reads them.
+  engine::EngineEvent<>& onDownEvent() { return onDown; }
+  engine::EngineEvent<>& onUpEvent() { return onUp; }
   // Code adds listeners (EnableChange::Combine).
   EnableChange eventOnEnableChange;
 
