@@ -937,6 +937,103 @@ function PoolGameObject:FireFreeEvent() end
 
 function PoolGameObject:FireBusyEvent() end
 
+---@class BaseEventData
+---@field used boolean read-only
+BaseEventData = {}
+
+---@class PointerEventData
+---@field position Vector2 read and write
+---@field pressPosition Vector2 read and write
+---@field delta Vector2 read and write
+---@field pointerId integer read and write
+---@field clickCount integer read and write
+---@field dragging boolean read and write
+---@field button integer read-only
+---@overload fun(): PointerEventData
+PointerEventData = {}
+
+---@class UIMultiScroll : Behaviour
+---@field scrollRect ScrollRect|nil read-only
+---@field targetScrollRect ScrollRect|nil read and write
+---@field targetDrag Behaviour|nil read-only
+UIMultiScroll = {}
+
+---@param a1 PointerEventData
+function UIMultiScroll:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UIMultiScroll:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function UIMultiScroll:OnEndDrag(a1) end
+
+---@class UIDragEvent
+---@field isTouchAble boolean read and write
+---@overload fun(): UIDragEvent|nil
+UIDragEvent = {}
+
+---@overload fun(self: UIDragEvent, a1: fun())
+---@param a1 fun(a1: PointerEventData)
+function UIDragEvent:SetDragEvent(a1) end
+
+---@overload fun(self: UIDragEvent, a1: fun())
+---@param a1 fun(a1: PointerEventData)
+function UIDragEvent:SetBeginDragEvent(a1) end
+
+---@overload fun(self: UIDragEvent, a1: fun())
+---@param a1 fun(a1: PointerEventData)
+function UIDragEvent:SetEndDragEvent(a1) end
+
+---@param a1 PointerEventData
+function UIDragEvent:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UIDragEvent:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function UIDragEvent:OnEndDrag(a1) end
+
+---@class UIPressEvent : Behaviour
+---@field longPressTime number read and write
+---@field longPressTriggerTime number read and write
+---@field minPressMoveDistance number read and write
+---@field isMoveHorizontal boolean read and write
+UIPressEvent = {}
+
+---@param a1 fun()
+function UIPressEvent:SetPressDownCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetPressUpCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetLongPressDownCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetLongPressUpCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetClickCallBack(a1) end
+
+---@param a1 fun(a1: integer, a2: boolean)
+function UIPressEvent:SetLongPressTriggerCallBack(a1) end
+
+---@param a1 fun(a1: boolean)
+function UIPressEvent:SetPressMoveCallBack(a1) end
+
+---@param a1 PointerEventData
+function UIPressEvent:OnPointerDown(a1) end
+
+---@param a1 PointerEventData
+function UIPressEvent:OnPointerUp(a1) end
+
+---@param a1 integer
+function UIPressEvent:FireUIEvent(a1) end
+
+---@param a1 integer
+---@param a2 fun()
+function UIPressEvent:AddUIEventListener(a1, a2) end
+
 ---@class MediaPlayer : Behaviour
 ---@field videoName string read-only
 ---@field player any|nil read-only
@@ -1188,6 +1285,20 @@ function GOUtils.TimerRunTask(a1, a2, a3, a4, a5, a6, a7, a8) end
 function GOUtils.TimerStopTask(a1, a2) end
 
 Assets = Assets or {}
+
+Assets.UComponent = Assets.UComponent or {}
+
+Assets.UComponent.Component = Assets.UComponent.Component or {}
+
+Assets.UComponent.Component.UI = Assets.UComponent.Component.UI or {}
+
+Assets.UComponent.Component.UI.Button = Assets.UComponent.Component.UI.Button or {}
+
+---@class Assets.UComponent.Component.UI.Button.ButtonClickListener : UIBehaviour
+---@field onClick fun(a1: GameObject|nil, a2: any) write-only
+---@field data any read and write
+---@overload fun(): Assets.UComponent.Component.UI.Button.ButtonClickListener|nil
+Assets.UComponent.Component.UI.Button.ButtonClickListener = {}
 
 Assets.Network = Assets.Network or {}
 
@@ -1542,6 +1653,63 @@ function String.Concat(a1, a2) end
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
 
+QuorvanUI = QuorvanUI or {}
+
+---@class QuorvanUI.UIDragTouch : Behaviour
+---@field isTouchAble boolean read and write
+QuorvanUI.UIDragTouch = {}
+
+---@param a1 fun(a1: PointerEventData)
+function QuorvanUI.UIDragTouch:SetDragEvent(a1) end
+
+---@param a1 fun(a1: PointerEventData)
+function QuorvanUI.UIDragTouch:SetBeginDragEvent(a1) end
+
+---@param a1 fun(a1: PointerEventData)
+function QuorvanUI.UIDragTouch:SetEndDragEvent(a1) end
+
+---@param a1 PointerEventData
+function QuorvanUI.UIDragTouch:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function QuorvanUI.UIDragTouch:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function QuorvanUI.UIDragTouch:OnEndDrag(a1) end
+
+---@class EventTriggerUtil
+EventTriggerUtil = {}
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return EventTriggerUtil.Entry|nil
+function EventTriggerUtil.EnsureEntry(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return EventTriggerUtil.Entry|nil
+function EventTriggerUtil.GetEntry(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 fun(a1: BaseEventData)
+function EventTriggerUtil.Add(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 fun(a1: BaseEventData)
+function EventTriggerUtil.Remove(a1, a2, a3) end
+
+---@class EventTriggerUtil.Entry
+---@field eventID integer read-only
+EventTriggerUtil.Entry = {}
+
+---@class QuorvanUI.UITextSizeFitter : Behaviour
+---@field text string read and write
+---@field uiText Text|nil read-only
+---@field sizeFitter any|nil read-only
+QuorvanUI.UITextSizeFitter = {}
+
 ---@class MoveExcuter : Behaviour
 ---@field onMoveEnd fun() write-only
 ---@field MoveTime integer read and write
@@ -1618,6 +1786,18 @@ function LotteryDraw:OneTry(a1) end
 function LotteryDraw:TenTry(a1) end
 
 function LotteryDraw:RefreshPnl() end
+
+---@class UIScreenClick : Behaviour
+---@field INSTANCE UIScreenClick|nil static, read-only
+---@field spinePath string read and write
+---@field animationName string read and write
+---@field parent Transform|nil read-only
+---@field spineHelper SpineUIHelper|nil read-only
+UIScreenClick = {}
+
+---@param a1 string
+---@param a2 string
+function UIScreenClick.Init(a1, a2) end
 
 ---@class SkeletonRenderer : Behaviour
 ---@field valid boolean read-only

@@ -1,7 +1,9 @@
 // The pointer and drag relays for scripts: UIDragEvent and UIDragTouch (callbacks per drag
 // phase), EventTriggerUtil (listeners on an object's event trigger; an entry reaches scripts
 // as a handle naming its trigger and place) and ButtonClickListener (click callback with a data
-// value). A relay made by its constructor sits on a new object named after its class.
+// value). A relay made by its constructor sits on a new object named after its class. A script
+// function matches both forms of a drag setter; the data-taking form comes first, so scripts
+// always get the data (a function that takes none ignores it).
 #include <optional>
 #include <string>
 
@@ -74,9 +76,9 @@ void Lua_UIDragEvent::reg(lua_State* L) {
   engine::LuaClass<UIDragEvent>(L, "UIDragEvent")
       .Base<UIDragBehaviour>()
       .Constructor<&NewDragEvent>()
-      .Method<&SetDrag::Plain_, &SetDrag::Data_>("SetDragEvent")
-      .Method<&SetBegin::Plain_, &SetBegin::Data_>("SetBeginDragEvent")
-      .Method<&SetEnd::Plain_, &SetEnd::Data_>("SetEndDragEvent")
+      .Method<&SetDrag::Data_, &SetDrag::Plain_>("SetDragEvent")
+      .Method<&SetBegin::Data_, &SetBegin::Plain_>("SetBeginDragEvent")
+      .Method<&SetEnd::Data_, &SetEnd::Plain_>("SetEndDragEvent")
       .Method<&UIDragEvent::OnBeginDrag>("OnBeginDrag")
       .Method<&UIDragEvent::OnDrag>("OnDrag")
       .Method<&UIDragEvent::OnEndDrag>("OnEndDrag")

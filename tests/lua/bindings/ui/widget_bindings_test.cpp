@@ -1,0 +1,203 @@
+// The relays' and widgets' bound types: their member counts, and scripts that set their
+// callbacks and hear the events through them.
+#include <gmock/gmock.h>
+
+#include <map>
+#include <string>
+
+#include "engine/luart/lua_class.h"
+#include "engine/luart/lua_stack.h"
+#include "engine/ui/controls/button.h"
+#include "engine/ui/eventsystem/event_data.h"
+#include "engine/ui/setup/engine_ui.h"
+#include "lua/bindings/bind_lists.h"
+#include "lua/bindings/ui/ui_bindings.h"
+#include "support/lua_fixture.h"
+#include "ui/widgets/button_click_listener.h"
+#include "ui/widgets/event_trigger_util.h"
+#include "ui/widgets/ui_drag_event.h"
+#include "ui/widgets/ui_drag_touch.h"
+#include "ui/widgets/ui_multi_scroll.h"
+#include "ui/widgets/ui_press_event.h"
+#include "ui/widgets/ui_screen_click.h"
+#include "ui/widgets/ui_text_size_fitter.h"
+
+namespace {
+
+using qv::Assets::UComponent::Component::UI::Button::ButtonClickListener;
+
+struct Shape {
+  int statics = 0, instance = 0, readable = 0, writable = 0;
+  bool constructor = false;
+  friend bool operator==(const Shape&, const Shape&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Shape& s) {
+    return out << s.statics << " static, " << s.instance << " instance, " << s.readable << " readable, " << s.writable
+               << " writable" << (s.constructor ? ", constructor" : "");
+  }
+};
+
+class WidgetCountsTest : public luatest::LuaTest {
+ protected:
+  // Only the widgets' own wrappers: no base is registered, so every name is the class's own.
+  WidgetCountsTest() {
+    engine::SetUpEngineUI();
+    engine::LuaEnvironmentOptions options;
+    options.registrars = {&qv::Lua_BaseEventData::reg,
+                          &qv::Lua_PointerEventData::reg,
+                          &qv::Lua_UIMultiScroll::reg,
+                          &qv::Lua_UIDragEvent::reg,
+                          &qv::Lua_UIPressEvent::reg,
+                          &qv::Lua_Assets_UComponent_Component_UI_Button_ButtonClickListener::reg,
+                          &qv::Lua_QuorvanUI_UIDragTouch::reg,
+                          &qv::Lua_EventTriggerUtil::reg,
+                          &qv::Lua_QuorvanUI_UITextSizeFitter::reg,
+                          &qv::Lua_UIScreenClick::reg};
+    Start(options);
+  }
+  int Count(int tableRef) {
+    if (tableRef == LUA_NOREF) return 0;
+    int n = 0;
+    lua_rawgeti(L(), LUA_REGISTRYINDEX, tableRef);
+    lua_pushnil(L());
+    while (lua_next(L(), -2) != 0) {
+      const bool named = lua_type(L(), -2) == LUA_TSTRING && std::string(lua_tostring(L(), -2)).rfind("__", 0) != 0;
+      if (named && lua_type(L(), -1) == LUA_TFUNCTION) ++n;
+      lua_pop(L(), 1);
+    }
+    lua_pop(L(), 1);
+    return n;
+  }
+  template <class T>
+  Shape ShapeOf(const std::string& scriptName) {
+    const engine::LuaClassInfo* c = engine::lua_detail::FindClass(L(), engine::LuaKeyOf<T>());
+    if (c == nullptr) return {};
+    Shape s;
+    s.statics = Count(c->classTable);
+    s.instance = Count(c->members);
+    s.readable = Count(c->getters) + Count(c->staticGetters);
+    s.writable = Count(c->setters) + Count(c->staticSetters);
+    s.constructor = Eval("select(2, pcall(" + scriptName + "))").find("has no constructor") == std::string::npos;
+    return s;
+  }
+};
+
+TEST_F(WidgetCountsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
+  const std::string listener = "Assets.UComponent.Component.UI.Button.ButtonClickListener";
+  const std::map<std::string, Shape> counts = {
+      {"UIDragEvent", ShapeOf<qv::UIDragEvent>("UIDragEvent")},
+      {"UIPressEvent", ShapeOf<qv::UIPressEvent>("UIPressEvent")},
+      {"UIMultiScroll", ShapeOf<qv::UIMultiScroll>("UIMultiScroll")},
+      {"QuorvanUI.UIDragTouch", ShapeOf<qv::QuorvanUI::UIDragTouch>("QuorvanUI.UIDragTouch")},
+      {"EventTriggerUtil", ShapeOf<qv::EventTriggerUtil>("EventTriggerUtil")},
+      {"QuorvanUI.UITextSizeFitter", ShapeOf<qv::QuorvanUI::UITextSizeFitter>("QuorvanUI.UITextSizeFitter")},
+      {"UIScreenClick", ShapeOf<qv::UIScreenClick>("UIScreenClick")},
+      {listener, ShapeOf<ButtonClickListener>(listener)},
+  };
+  const std::map<std::string, Shape> expected = {
+      {"UIDragEvent", {0, 6, 1, 1, true}},       {"UIPressEvent", {0, 11, 4, 4, false}},
+      {"UIMultiScroll", {0, 3, 3, 1, false}},    {"QuorvanUI.UIDragTouch", {0, 6, 1, 1, false}},
+      {"EventTriggerUtil", {4, 0, 0, 0, false}}, {"QuorvanUI.UITextSizeFitter", {0, 0, 3, 1, false}},
+      {"UIScreenClick", {1, 0, 5, 2, false}},    {listener, {0, 0, 1, 2, true}},
+  };
+  EXPECT_EQ(counts, expected);
+}
+
+class WidgetBindingsTest : public luatest::LuaTest {
+ protected:
+  WidgetBindingsTest() {
+    engine::SetUpEngineUI();
+    engine::LuaEnvironmentOptions options;
+    for (const qv::BindList* list :
+         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
+      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    Start(options);
+    go_ = engine().CreateGameObject("Widget");
+    engine::LuaPush(L(), go_);
+    lua_setglobal(L(), "obj");
+  }
+  template <class T>
+  T* Global(const char* name) {
+    T* c = go_->AddComponent<T>();
+    engine::LuaPush(L(), c);
+    lua_setglobal(L(), name);
+    return c;
+  }
+  engine::PointerEventData Data(engine::Vector2 press, engine::Vector2 position) {
+    engine::PointerEventData data(nullptr);
+    data.pressPosition = press;
+    data.position = position;
+    return data;
+  }
+
+  engine::GameObject* go_ = nullptr;
+};
+
+TEST_F(WidgetBindingsTest, ScriptsHearDragsWithTheirEventData) {
+  auto* drag = Global<qv::UIDragEvent>("drag");
+  ASSERT_TRUE(Run(R"(
+    began, moved = 0, nil
+    drag:SetBeginDragEvent(function() began = began + 1 end)
+    drag:SetDragEvent(function(data) moved = data.position.x - data.pressPosition.x end)
+  )"));
+  engine::PointerEventData data = Data({10, 0}, {22, 0});
+  drag->OnBeginDrag(data);
+  drag->OnDrag(data);
+  EXPECT_EQ(Eval("began"), "1");
+  EXPECT_EQ(Eval("moved"), "12.0");
+  ASSERT_TRUE(Run("drag.isTouchAble = false"));
+  drag->OnBeginDrag(data);
+  EXPECT_EQ(Eval("began"), "1");
+}
+
+TEST_F(WidgetBindingsTest, ScriptsSetPressCallbacksAndSettings) {
+  auto* press = Global<qv::UIPressEvent>("press");
+  ASSERT_TRUE(Run(R"(
+    calls = {}
+    press.minPressMoveDistance = 5
+    press:SetClickCallBack(function() calls[#calls + 1] = "click" end)
+    press:SetPressMoveCallBack(function(right) calls[#calls + 1] = "move " .. tostring(right) end)
+    press:AddUIEventListener(4, function() calls[#calls + 1] = "up event" end)
+  )"));
+  EXPECT_EQ(press->minPressMoveDistance(), 5);
+  engine::PointerEventData tap = Data({0, 0}, {4, 0});
+  press->OnPointerDown(tap);
+  press->OnPointerUp(tap);
+  engine::PointerEventData swipe = Data({0, 0}, {-9, 0});
+  press->OnPointerDown(swipe);
+  press->OnPointerUp(swipe);
+  ASSERT_TRUE(Run("press:FireUIEvent(2)"));
+  EXPECT_EQ(Eval("table.concat(calls, ', ')"), "click, up event, move false, up event");
+}
+
+TEST_F(WidgetBindingsTest, AClickListenerHandsBackTheScriptsData) {
+  auto* button = go_->AddComponent<engine::Button>();
+  Global<ButtonClickListener>("listener");
+  ASSERT_TRUE(Run(R"(
+    listener.data = {k = 5}
+    listener.onClick = function(go, data) seen = go.name .. " " .. data.k end
+  )"));
+  Frames(1);
+  button->onClick().Invoke();
+  EXPECT_EQ(Eval("seen"), "Widget 5");
+  EXPECT_EQ(Eval("listener.data.k"), "5");
+}
+
+TEST_F(WidgetBindingsTest, ScriptsAddAndRemoveTriggerListeners) {
+  ASSERT_TRUE(Run(R"(
+    downs = 0
+    local function onDown() downs = downs + 1 end
+    EventTriggerUtil.Add(obj, 2, onDown)
+    entry = EventTriggerUtil.GetEntry(obj, 2)
+    EventTriggerUtil.Remove(obj, 2, onDown)
+    missing = EventTriggerUtil.GetEntry(obj, 3)
+  )"));
+  EXPECT_EQ(Eval("entry.eventID"), "2");
+  EXPECT_EQ(Eval("tostring(missing)"), "nil");
+  auto* trigger = go_->GetComponent<engine::EventTrigger>();
+  ASSERT_NE(trigger, nullptr);
+  engine::PointerEventData data(nullptr);
+  trigger->OnPointerDown(data);
+  EXPECT_EQ(Eval("downs"), "0");
+}
+
+}  // namespace
