@@ -1,7 +1,5 @@
 #include "ui/widgets/q_button.h"
 
-#include <optional>
-
 namespace qv {
 
 namespace {
@@ -25,12 +23,17 @@ SelectionState Mapped(QButton::State state) {
 
 }  // namespace
 
+engine::EngineEvent<>& QButton::SelectionStateEvent::evt() {
+  if (!_event) _event = std::make_unique<engine::EngineEvent<>>();
+  return *_event;
+}
+
 void QButton::DoStateTransition(SelectionState state, bool instant) {
   engine::Button::DoStateTransition(state, instant);
   engine::Ref<QButton> self(this);
   // By index: a listener may change the list or destroy the button.
   for (size_t i = 0; self && i < _selectionEvents.size(); ++i) {
-    if (Mapped(_selectionEvents[i]._state) == state) _selectionEvents[i]._event.Invoke();
+    if (Mapped(_selectionEvents[i]._state) == state) _selectionEvents[i].evt().Invoke();
   }
 }
 

@@ -3,6 +3,7 @@
 // toolkit's "selected" state has no entry. Main thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/engine_event.h"
@@ -19,10 +20,13 @@ class QButton : public engine::Button {
     SelectionStateEvent() = default;
     explicit SelectionStateEvent(State state) : _state(state) {}
     State state() const { return _state; }
-    engine::EngineEvent<>& evt() { return _event; }
+    // The entry's event, made on first use (entries move while the list grows).
+    engine::EngineEvent<>& evt();
 
     State _state = State::Normal;
-    engine::EngineEvent<> _event;
+
+   private:
+    std::unique_ptr<engine::EngineEvent<>> _event;
   };
 
   std::vector<SelectionStateEvent> _selectionEvents;

@@ -8,7 +8,7 @@ void UIPackageSwitcher::Awake() {
   const std::string& identifier = engine::Application::identifier();
   for (UIPackageSelector& selector : selectorList) {
     if (identifier.find(selector.packageID) != std::string::npos) {
-      selector.selectEvent.Invoke();
+      selector.selectEvent().Invoke();
       return;
     }
   }

@@ -2,6 +2,7 @@
 // object adapts to several builds of the application. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,14 @@ namespace qv {
 struct UIPackageSelector {
   // Matches when the application identifier contains it; the empty text always matches.
   std::string packageID;
-  engine::EngineEvent<> selectEvent;
+  // The selector's event, made on first use (selectors move while the list grows).
+  engine::EngineEvent<>& selectEvent() {
+    if (!_selectEvent) _selectEvent = std::make_unique<engine::EngineEvent<>>();
+    return *_selectEvent;
+  }
+
+ private:
+  std::unique_ptr<engine::EngineEvent<>> _selectEvent;
 };
 
 class UIPackageSwitcher : public engine::Behaviour {

@@ -4,12 +4,17 @@
 #include <gmock/gmock.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
+#include "engine/assets/screen_capture.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
 #include "engine/ui/controls/button.h"
+#include "engine/ui/renderer/frame_renderer.h"
+#include "support/golden.h"
 #include "ui/widgets/effect_group_access.h"
+#include "ui/widgets/q_button.h"
 #include "ui/widgets/register_types.h"
 #include "ui/widgets/tween_scale_button.h"
 #include "ui/widgets/ui_button_grey.h"
@@ -159,6 +164,37 @@ TEST_F(ButtonsTest, DecoratorsWithoutTheirSiblingComponentsDoNothing) {
   EXPECT_FALSE(go->GetComponent<FakeEffectGroup>()->glow);
   engine::DestroyImmediate(go);
   Frames();
+}
+
+// The pressed button (left) is drawn at the scale its tween reached, beside a released one.
+TEST_F(ButtonsTest, APressedButtonIsDrawnScaledDown) {
+  engine::InstallSoftwareRenderer();
+  engine::GameObject* pressed = DecoratedButton();
+  engine::GameObject* released = DecoratedButton();
+  pressed->GetComponent<engine::RectTransform>()->set_anchoredPosition({0, 0});
+  released->GetComponent<engine::RectTransform>()->set_anchoredPosition({0, -60});
+  pressed->GetComponent<engine::Image>()->set_color({0.2f, 0.5f, 0.9f, 1});
+  released->GetComponent<engine::Image>()->set_color({0.9f, 0.5f, 0.2f, 1});
+  Press();
+  qvtest::ExpectGolden("pressed_button", *engine::ReadScreenPixels(), QV_GOLDEN_DIR, QV_GOLDEN_OUT);
+  Release();
+}
+
+TEST_F(ButtonsTest, AStateButtonRaisesEveryEntryOfTheStateItShows) {
+  engine::GameObject* go = Target("QButton", {100, 170}, {60, 30});
+  auto* button = go->AddComponent<qv::QButton>();
+  std::vector<std::string> calls;
+  for (const char* name : {"pressed 1", "pressed 2"}) {
+    button->_selectionEvents.emplace_back(qv::QButton::State::Pressed);
+    button->_selectionEvents.back().evt().AddListener([&calls, name] { calls.push_back(name); });
+  }
+  button->_selectionEvents.emplace_back(qv::QButton::State::Highlighted);
+  button->_selectionEvents.back().evt().AddListener([&calls] { calls.push_back("highlighted"); });
+  Gesture({{100, 170}, {100, 170}});
+  Gesture({{100, 170}, {100, 170}});
+  // Highlighted when the pointer comes over it; after a release the button is selected, a state
+  // without entries.
+  EXPECT_THAT(calls, testing::ElementsAre("highlighted", "pressed 1", "pressed 2", "pressed 1", "pressed 2"));
 }
 
 TEST_F(ButtonsTest, TheCreatedButtonCarriesWhatTheCommonButtonNeeds) {

@@ -1,8 +1,7 @@
-// The relays' and widgets' bound types: their member counts, and scripts that set their
-// callbacks and hear the events through them.
+// The relays' and widgets' bound types: their member counts and constructors, and scripts that
+// set their callbacks and hear the events through them.
 #include <gmock/gmock.h>
 
-#include <map>
 #include <string>
 
 #include "engine/luart/lua_class.h"
@@ -11,8 +10,8 @@
 #include "engine/ui/eventsystem/event_data.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "lua/bindings/bind_lists.h"
-#include "lua/bindings/ui/ui_bindings.h"
 #include "support/lua_fixture.h"
+#include "support/lua_surface.h"
 #include "ui/widgets/button_click_listener.h"
 #include "ui/widgets/event_trigger_util.h"
 #include "ui/widgets/ui_drag_event.h"
@@ -24,83 +23,9 @@
 
 namespace {
 
+using luatest::Surface;
+using luatest::SurfaceOf;
 using qv::Assets::UComponent::Component::UI::Button::ButtonClickListener;
-
-struct Shape {
-  int statics = 0, instance = 0, readable = 0, writable = 0;
-  bool constructor = false;
-  friend bool operator==(const Shape&, const Shape&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Shape& s) {
-    return out << s.statics << " static, " << s.instance << " instance, " << s.readable << " readable, " << s.writable
-               << " writable" << (s.constructor ? ", constructor" : "");
-  }
-};
-
-class WidgetCountsTest : public luatest::LuaTest {
- protected:
-  // Only the widgets' own wrappers: no base is registered, so every name is the class's own.
-  WidgetCountsTest() {
-    engine::SetUpEngineUI();
-    engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_BaseEventData::reg,
-                          &qv::Lua_PointerEventData::reg,
-                          &qv::Lua_UIMultiScroll::reg,
-                          &qv::Lua_UIDragEvent::reg,
-                          &qv::Lua_UIPressEvent::reg,
-                          &qv::Lua_Assets_UComponent_Component_UI_Button_ButtonClickListener::reg,
-                          &qv::Lua_QuorvanUI_UIDragTouch::reg,
-                          &qv::Lua_EventTriggerUtil::reg,
-                          &qv::Lua_QuorvanUI_UITextSizeFitter::reg,
-                          &qv::Lua_UIScreenClick::reg};
-    Start(options);
-  }
-  int Count(int tableRef) {
-    if (tableRef == LUA_NOREF) return 0;
-    int n = 0;
-    lua_rawgeti(L(), LUA_REGISTRYINDEX, tableRef);
-    lua_pushnil(L());
-    while (lua_next(L(), -2) != 0) {
-      const bool named = lua_type(L(), -2) == LUA_TSTRING && std::string(lua_tostring(L(), -2)).rfind("__", 0) != 0;
-      if (named && lua_type(L(), -1) == LUA_TFUNCTION) ++n;
-      lua_pop(L(), 1);
-    }
-    lua_pop(L(), 1);
-    return n;
-  }
-  template <class T>
-  Shape ShapeOf(const std::string& scriptName) {
-    const engine::LuaClassInfo* c = engine::lua_detail::FindClass(L(), engine::LuaKeyOf<T>());
-    if (c == nullptr) return {};
-    Shape s;
-    s.statics = Count(c->classTable);
-    s.instance = Count(c->members);
-    s.readable = Count(c->getters) + Count(c->staticGetters);
-    s.writable = Count(c->setters) + Count(c->staticSetters);
-    s.constructor = Eval("select(2, pcall(" + scriptName + "))").find("has no constructor") == std::string::npos;
-    return s;
-  }
-};
-
-TEST_F(WidgetCountsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
-  const std::string listener = "Assets.UComponent.Component.UI.Button.ButtonClickListener";
-  const std::map<std::string, Shape> counts = {
-      {"UIDragEvent", ShapeOf<qv::UIDragEvent>("UIDragEvent")},
-      {"UIPressEvent", ShapeOf<qv::UIPressEvent>("UIPressEvent")},
-      {"UIMultiScroll", ShapeOf<qv::UIMultiScroll>("UIMultiScroll")},
-      {"QuorvanUI.UIDragTouch", ShapeOf<qv::QuorvanUI::UIDragTouch>("QuorvanUI.UIDragTouch")},
-      {"EventTriggerUtil", ShapeOf<qv::EventTriggerUtil>("EventTriggerUtil")},
-      {"QuorvanUI.UITextSizeFitter", ShapeOf<qv::QuorvanUI::UITextSizeFitter>("QuorvanUI.UITextSizeFitter")},
-      {"UIScreenClick", ShapeOf<qv::UIScreenClick>("UIScreenClick")},
-      {listener, ShapeOf<ButtonClickListener>(listener)},
-  };
-  const std::map<std::string, Shape> expected = {
-      {"UIDragEvent", {0, 6, 1, 1, true}},       {"UIPressEvent", {0, 11, 4, 4, false}},
-      {"UIMultiScroll", {0, 3, 3, 1, false}},    {"QuorvanUI.UIDragTouch", {0, 6, 1, 1, false}},
-      {"EventTriggerUtil", {4, 0, 0, 0, false}}, {"QuorvanUI.UITextSizeFitter", {0, 0, 3, 1, false}},
-      {"UIScreenClick", {1, 0, 5, 2, false}},    {listener, {0, 0, 1, 2, true}},
-  };
-  EXPECT_EQ(counts, expected);
-}
 
 class WidgetBindingsTest : public luatest::LuaTest {
  protected:
@@ -131,6 +56,26 @@ class WidgetBindingsTest : public luatest::LuaTest {
 
   engine::GameObject* go_ = nullptr;
 };
+
+TEST_F(WidgetBindingsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
+  EXPECT_EQ(SurfaceOf<qv::UIDragEvent>(L()), (Surface{0, 6, 1, 1}));
+  EXPECT_EQ(SurfaceOf<qv::UIPressEvent>(L()), (Surface{0, 11, 4, 4}));
+  EXPECT_EQ(SurfaceOf<qv::UIMultiScroll>(L()), (Surface{0, 3, 3, 1}));
+  EXPECT_EQ(SurfaceOf<qv::QuorvanUI::UIDragTouch>(L()), (Surface{0, 6, 1, 1}));
+  EXPECT_EQ(SurfaceOf<qv::EventTriggerUtil>(L()), (Surface{4, 0, 0, 0}));
+  EXPECT_EQ(SurfaceOf<qv::QuorvanUI::UITextSizeFitter>(L()), (Surface{0, 0, 3, 1}));
+  EXPECT_EQ(SurfaceOf<qv::UIScreenClick>(L()), (Surface{1, 0, 5, 2}));
+  EXPECT_EQ(SurfaceOf<ButtonClickListener>(L()), (Surface{0, 0, 1, 2}));
+  const auto constructs = [this](const std::string& name) {
+    return Eval("select(2, pcall(" + name + "))").find("has no constructor") == std::string::npos;
+  };
+  EXPECT_TRUE(constructs("UIDragEvent"));
+  EXPECT_TRUE(constructs("Assets.UComponent.Component.UI.Button.ButtonClickListener"));
+  for (const char* name : {"UIPressEvent", "UIMultiScroll", "QuorvanUI.UIDragTouch", "EventTriggerUtil",
+                           "QuorvanUI.UITextSizeFitter", "UIScreenClick"}) {
+    EXPECT_FALSE(constructs(name)) << name;
+  }
+}
 
 TEST_F(WidgetBindingsTest, ScriptsHearDragsWithTheirEventData) {
   auto* drag = Global<qv::UIDragEvent>("drag");
