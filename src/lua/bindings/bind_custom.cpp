@@ -79,6 +79,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_String::reg,
       &Lua_QuorvanUI_UIDragTouch::reg,
       &Lua_EventTriggerUtil::reg,
+      &Lua_EventTriggerUtil_Entry::reg,
       &Lua_QuorvanUI_UITextSizeFitter::reg,
       &Lua_MoveExcuter::reg,
       &Lua_UTimer::reg,

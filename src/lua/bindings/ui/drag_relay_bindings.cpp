@@ -103,6 +103,9 @@ void Lua_EventTriggerUtil::reg(lua_State* L) {
       .Static<&GetEntry>("GetEntry")
       .Static<&EventTriggerUtil::Add>("Add")
       .Static<&EventTriggerUtil::Remove>("Remove");
+}
+
+void Lua_EventTriggerUtil_Entry::reg(lua_State* L) {
   engine::LuaClass<TriggerEntryHandle>(L, "EventTriggerUtil.Entry").Property<&EntryEventId>("eventID");
 }
 

@@ -38,6 +38,10 @@ struct Lua_QuorvanUI_UIDragTouch {
 struct Lua_EventTriggerUtil {
   static void reg(lua_State* L);
 };
+// The trigger entries EventTriggerUtil hands out: a handle naming the trigger and the place.
+struct Lua_EventTriggerUtil_Entry {
+  static void reg(lua_State* L);
+};
 struct Lua_QuorvanUI_UITextSizeFitter {
   static void reg(lua_State* L);
 };

@@ -8,6 +8,7 @@
 #include "engine/luart/lua_stack.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/eventsystem/event_data.h"
+#include "engine/ui/rect/ui_behaviour.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "lua/bindings/bind_lists.h"
 #include "support/lua_fixture.h"
@@ -65,7 +66,7 @@ TEST_F(WidgetBindingsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
   EXPECT_EQ(SurfaceOf<qv::EventTriggerUtil>(L()), (Surface{4, 0, 0, 0}));
   EXPECT_EQ(SurfaceOf<qv::QuorvanUI::UITextSizeFitter>(L()), (Surface{0, 0, 3, 1}));
   EXPECT_EQ(SurfaceOf<qv::UIScreenClick>(L()), (Surface{1, 0, 5, 2}));
-  EXPECT_EQ(SurfaceOf<ButtonClickListener>(L()), (Surface{0, 0, 1, 2}));
+  EXPECT_EQ((SurfaceOf<ButtonClickListener, engine::UIBehaviour>(L())), (Surface{0, 0, 1, 2}));
   const auto constructs = [this](const std::string& name) {
     return Eval("select(2, pcall(" + name + "))").find("has no constructor") == std::string::npos;
   };
