@@ -1,8 +1,10 @@
 #include "ui/widgets/register_types.h"
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
+#include "engine/core/engine_event.h"
 #include "engine/core/reflection.h"
 #include "ui/widgets/button_click_listener.h"
 #include "ui/widgets/down_up_event_trigger.h"
@@ -58,9 +60,45 @@ void RegisterRelays() {
       .Field("_isMoveHorizontal", &UIPressEvent::_isMoveHorizontal);
 }
 
+// A state button's own entries, [{"_state": <QButton.State>, "_event": [persistent calls]}], and
+// the button settings templates give it.
+void RegisterStateButton() {
+  TypeRegistry::Register<QButton>("QButton")
+      .Custom("_selectionEvents",
+              [](QButton& b, const nlohmann::json& v, engine::RefResolver& refs) {
+                if (!v.is_array()) throw std::invalid_argument("expected an array of selection state events");
+                engine::Ref<QButton> owner(&b);
+                for (size_t i = 0; i < v.size(); ++i) {
+                  const int state = v.at(i).value("_state", 0);
+                  if (state < 0 || state > 3) throw std::invalid_argument("selection state " + std::to_string(state));
+                  b._selectionEvents.emplace_back(static_cast<QButton::State>(state));
+                  if (!v.at(i).contains("_event")) continue;
+                  engine::ReadPersistentCalls(
+                      v.at(i).at("_event"), refs, "\"" + b.gameObject()->name() + "\".QButton._selectionEvents",
+                      [owner, i]() -> engine::EngineEventBase* {
+                        QButton* self = owner.get();
+                        return self != nullptr && i < self->_selectionEvents.size() ? &self->_selectionEvents[i].evt()
+                                                                                    : nullptr;
+                      });
+                }
+              })
+      .Custom("interactable",
+              [](QButton& b, const nlohmann::json& v, engine::RefResolver&) { b.set_interactable(v.get<bool>()); })
+      .Custom("transition",
+              [](QButton& b, const nlohmann::json& v, engine::RefResolver&) {
+                b.set_transition(static_cast<engine::Selectable::Transition>(v.get<int>()));
+              })
+      .Custom("onClick", [](QButton& b, const nlohmann::json& v, engine::RefResolver& refs) {
+        engine::Ref<QButton> owner(&b);
+        engine::ReadPersistentCalls(
+            v, refs, "\"" + b.gameObject()->name() + "\".QButton.onClick",
+            [owner]() -> engine::EngineEventBase* { return owner ? &owner.get()->onClick() : nullptr; });
+      });
+}
+
 void RegisterButtons() {
   using namespace QuorvanUI;
-  TypeRegistry::Register<QButton>("QButton");
+  RegisterStateButton();
   TypeRegistry::Register<UICommonButton>("UICommonButton")
       .Event("onDown", &UICommonButton::onDownEvent)
       .Event("onUp", &UICommonButton::onUpEvent);

@@ -14,7 +14,6 @@
 #include "engine/ui/renderer/frame_renderer.h"
 #include "support/golden.h"
 #include "ui/widgets/effect_group_access.h"
-#include "ui/widgets/q_button.h"
 #include "ui/widgets/register_types.h"
 #include "ui/widgets/tween_scale_button.h"
 #include "ui/widgets/ui_button_grey.h"
@@ -180,21 +179,34 @@ TEST_F(ButtonsTest, APressedButtonIsDrawnScaledDown) {
   Release();
 }
 
-TEST_F(ButtonsTest, AStateButtonRaisesEveryEntryOfTheStateItShows) {
-  engine::GameObject* go = Target("QButton", {100, 170}, {60, 30});
-  auto* button = go->AddComponent<qv::QButton>();
+// Records what designer calls ask it to.
+class CallLog : public engine::Behaviour {
+ public:
+  void Note(const std::string& what) { calls.push_back(what); }
   std::vector<std::string> calls;
-  for (const char* name : {"pressed 1", "pressed 2"}) {
-    button->_selectionEvents.emplace_back(qv::QButton::State::Pressed);
-    button->_selectionEvents.back().evt().AddListener([&calls, name] { calls.push_back(name); });
-  }
-  button->_selectionEvents.emplace_back(qv::QButton::State::Highlighted);
-  button->_selectionEvents.back().evt().AddListener([&calls] { calls.push_back("highlighted"); });
+};
+
+TEST_F(ButtonsTest, AStateButtonRaisesEveryEntryOfTheStateItShows) {
+  engine::TypeRegistry::Register<CallLog>("CallLog").Method("Note", &CallLog::Note);
+  const engine::Template state("State", nlohmann::json::parse(R"({"name": "State", "components": [
+      {"type": "RectTransform", "fields": {"sizeDelta": [60, 30], "anchoredPosition": [0, 70]}},
+      {"type": "Image"},
+      {"type": "QButton", "fields": {"_selectionEvents": [
+        {"_state": 2, "_event": [{"target": {"ref": "self"}, "component": "CallLog", "method": "Note", "argument": "pressed 1"}]},
+        {"_state": 3, "_event": [{"target": {"ref": "self"}, "component": "CallLog", "method": "Note", "argument": "highlighted"}]},
+        {"_state": 2, "_event": [{"target": {"ref": "self"}, "component": "CallLog", "method": "Note", "argument": "pressed 2"}]}],
+        "onClick": [{"target": {"ref": "self"}, "component": "CallLog", "method": "Note", "argument": "click"}]}},
+      {"type": "CallLog"}], "id": "self"})"));
+  engine::GameObject* go = engine().Instantiate(state, canvas_->transform());
+  Frames();
+  auto* log = go->GetComponent<CallLog>();
+  ASSERT_NE(log, nullptr);
   Gesture({{100, 170}, {100, 170}});
   Gesture({{100, 170}, {100, 170}});
   // Highlighted when the pointer comes over it; after a release the button is selected, a state
   // without entries.
-  EXPECT_THAT(calls, testing::ElementsAre("highlighted", "pressed 1", "pressed 2", "pressed 1", "pressed 2"));
+  EXPECT_THAT(log->calls, testing::ElementsAre("highlighted", "pressed 1", "pressed 2", "click", "pressed 1",
+                                               "pressed 2", "click"));
 }
 
 TEST_F(ButtonsTest, TheCreatedButtonCarriesWhatTheCommonButtonNeeds) {
