@@ -21,6 +21,7 @@
 #include "services/register_types.h"
 #include "ui/effects/register_types.h"
 #include "ui/framework/register_types.h"
+#include "ui/widgets/register_types.h"
 
 namespace qv {
 
@@ -55,6 +56,7 @@ void RegisterAllTypes() {
   RegisterSpineTypes();
   RegisterUIEffectTypes();
   RegisterUIFrameworkTypes();
+  RegisterWidgetTypes();
   RegisterBootTypes();
 }
 

@@ -16,7 +16,8 @@ namespace qv {
 
 // The program's own classes, in registration order. A nested type follows the type whose table
 // holds it (AssetBundleGroup.Request after AssetBundleGroup); resource groups reach scripts as
-// objects of CrossAssetBundleGroup, registered after GameRes.
+// objects of CrossAssetBundleGroup, registered after GameRes; the event data that the relays hand
+// to scripts comes before the first relay.
 const BindList& BindCustom::GetBindList() {
   static const BindList list = {
       &Lua_LuaCoroutine::reg,
@@ -51,6 +52,11 @@ const BindList& BindCustom::GetBindList() {
       &Lua_GameObjectPoolActiver::reg,
       &Lua_GameObjectPoolContainer::reg,
       &Lua_PoolGameObject::reg,
+      &Lua_BaseEventData::reg,
+      &Lua_PointerEventData::reg,
+      &Lua_UIMultiScroll::reg,
+      &Lua_UIDragEvent::reg,
+      &Lua_UIPressEvent::reg,
       &Lua_MediaPlayer::reg,
       &Lua_PrefabLoader::reg,
       &Lua_UGameTime::reg,
@@ -62,6 +68,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_URMapTemplate::reg,
       &Lua_CUtils::reg,
       &Lua_GOUtils::reg,
+      &Lua_Assets_UComponent_Component_UI_Button_ButtonClickListener::reg,
       &Lua_Assets_Network_Ping::reg,
       &Lua_Assets_Network_Pong::reg,
       &Lua_Assets_Network_Request::reg,
@@ -75,13 +82,18 @@ const BindList& BindCustom::GetBindList() {
       &Lua_ListDouble::reg,
       &Lua_ListString::reg,
       &Lua_String::reg,
+      &Lua_QuorvanUI_UIDragTouch::reg,
       &Lua_UIEffect::reg,
       &Lua_UIEffectGroup::reg,
+      &Lua_EventTriggerUtil::reg,
+      &Lua_EventTriggerUtil_Entry::reg,
       &Lua_UIMaskImage::reg,
+      &Lua_QuorvanUI_UITextSizeFitter::reg,
       &Lua_MoveExcuter::reg,
       &Lua_UTimer::reg,
       &Lua_UTimer_UTimerTask::reg,
       &Lua_LotteryDraw::reg,
+      &Lua_UIScreenClick::reg,
       &Lua_SkeletonRenderer::reg,
       &Lua_SkeletonAnimation::reg,
       &Lua_AnimationState::reg,

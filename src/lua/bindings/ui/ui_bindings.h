@@ -13,5 +13,40 @@ struct Lua_GOUtils {
 struct Lua_UIAssemblyCache {
   static void reg(lua_State* L);
 };
+// The event data the relays hand to scripts (copies).
+struct Lua_BaseEventData {
+  static void reg(lua_State* L);
+};
+struct Lua_PointerEventData {
+  static void reg(lua_State* L);
+};
+struct Lua_UIMultiScroll {
+  static void reg(lua_State* L);
+};
+struct Lua_UIDragEvent {
+  static void reg(lua_State* L);
+};
+struct Lua_UIPressEvent {
+  static void reg(lua_State* L);
+};
+struct Lua_Assets_UComponent_Component_UI_Button_ButtonClickListener {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIDragTouch {
+  static void reg(lua_State* L);
+};
+struct Lua_EventTriggerUtil {
+  static void reg(lua_State* L);
+};
+// The trigger entries EventTriggerUtil hands out: a handle naming the trigger and the place.
+struct Lua_EventTriggerUtil_Entry {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITextSizeFitter {
+  static void reg(lua_State* L);
+};
+struct Lua_UIScreenClick {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv
