@@ -1,13 +1,13 @@
 #include "ui/widgets/ui_button_grey.h"
 
 #include "engine/core/gameobject.h"
-#include "ui/widgets/effect_group_access.h"
+#include "ui/effects/ui_effect_group.h"
 #include "ui/widgets/ui_common_button.h"
 
 namespace qv::QuorvanUI {
 
-engine::Behaviour* UIButtonGrey::effectGroup() {
-  if (!_effectGroup) _effectGroup = EffectGroupAccess::current().FindOrAdd(*gameObject());
+UIEffectGroup* UIButtonGrey::effectGroup() {
+  if (!_effectGroup) _effectGroup = gameObject()->GetOrAddComponent<UIEffectGroup>();
   return _effectGroup.get();
 }
 
@@ -18,8 +18,8 @@ void UIButtonGrey::Awake() {
   button->eventOnEnableChange =
       UICommonButton::EnableChange::Combine(button->eventOnEnableChange, [self](bool enabled) {
         UIButtonGrey* me = self.get();
-        engine::Behaviour* group = me != nullptr ? me->effectGroup() : nullptr;
-        if (group != nullptr) EffectGroupAccess::current().setGrey(*group, !enabled);
+        UIEffectGroup* group = me != nullptr ? me->effectGroup() : nullptr;
+        if (group != nullptr) group->set_enableGrey(!enabled);
       });
 }
 

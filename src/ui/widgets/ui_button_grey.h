@@ -1,8 +1,9 @@
 // Greys its object's effect group while the common button on the object is disabled. Without a
-// common button (or while no effect group access is installed) it does nothing. Main thread only.
+// common button it does nothing. Main thread only.
 #pragma once
 
 #include "engine/core/component.h"
+#include "ui/effects/ui_effect_group.h"
 
 namespace qv::QuorvanUI {
 
@@ -12,10 +13,10 @@ class UIButtonGrey : public engine::Behaviour {
   void Awake() override;
 
   // The object's effect group, added when it has none.
-  engine::Behaviour* effectGroup();
+  UIEffectGroup* effectGroup();
 
  private:
-  engine::Ref<engine::Behaviour> _effectGroup;
+  engine::Ref<UIEffectGroup> _effectGroup;
 };
 
 }  // namespace qv::QuorvanUI

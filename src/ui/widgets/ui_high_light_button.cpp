@@ -1,7 +1,7 @@
 #include "ui/widgets/ui_high_light_button.h"
 
 #include "engine/core/gameobject.h"
-#include "ui/widgets/effect_group_access.h"
+#include "ui/effects/ui_effect_group.h"
 
 namespace qv::QuorvanUI {
 
@@ -10,17 +10,15 @@ engine::Button* UIHighLightButton::button() {
   return _button.get();
 }
 
-engine::Behaviour* UIHighLightButton::effect() {
-  const EffectGroupAccess& access = EffectGroupAccess::current();
-  if (!_effect && target) _effect = access.Find(*target);
-  return _effect ? _effect.get() : access.Find(*gameObject());
+UIEffectGroup* UIHighLightButton::effect() {
+  if (!_effect && target) _effect = target->GetComponent<UIEffectGroup>();
+  return _effect ? _effect.get() : gameObject()->GetComponent<UIEffectGroup>();
 }
 
 void UIHighLightButton::Awake() {
   if (!target) target = gameObject();
   if (engine::Button* b = button()) b->set_transition(engine::Selectable::Transition::None);
-  const EffectGroupAccess& access = EffectGroupAccess::current();
-  if (effect() == nullptr && access.installed()) _effect = access.add(*target);
+  if (effect() == nullptr) _effect = target->AddComponent<UIEffectGroup>();
   _eventTrigger = gameObject()->GetOrAddComponent<UIPressEvent>();
   engine::Ref<UIHighLightButton> self(this);
   _eventTrigger->AddUIEventListener(UIEventType::OnPressDown, [self] {
@@ -34,11 +32,11 @@ void UIHighLightButton::Awake() {
 void UIHighLightButton::SetGlow(bool on) {
   engine::Button* b = button();
   if (b == nullptr || !b->interactable()) return;
-  if (engine::Behaviour* group = effect()) EffectGroupAccess::current().setGlow(*group, on);
+  if (UIEffectGroup* group = effect()) group->set_enableGlow(on);
 }
 
 void UIHighLightButton::Reset() {
-  if (engine::Behaviour* group = effect()) EffectGroupAccess::current().setGrey(*group, false);
+  if (UIEffectGroup* group = effect()) group->set_enableGrey(false);
   if (engine::Button* b = button()) b->set_transition(engine::Selectable::Transition::None);
 }
 

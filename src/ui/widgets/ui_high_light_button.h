@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/controls/button.h"
+#include "ui/effects/ui_effect_group.h"
 #include "ui/widgets/ui_press_event.h"
 
 namespace qv::QuorvanUI {
@@ -17,7 +18,7 @@ class UIHighLightButton : public engine::Behaviour {
   void Reset();
 
   // The target's effect group (stored), else the own object's (not stored).
-  engine::Behaviour* effect();
+  UIEffectGroup* effect();
 
   engine::Ref<engine::GameObject> target;
 
@@ -26,7 +27,7 @@ class UIHighLightButton : public engine::Behaviour {
   engine::Button* button();
 
   engine::Ref<engine::Button> _button;
-  engine::Ref<engine::Behaviour> _effect;
+  engine::Ref<UIEffectGroup> _effect;
   engine::Ref<UIPressEvent> _eventTrigger;
 };
 

@@ -13,7 +13,7 @@
 #include "engine/ui/controls/button.h"
 #include "engine/ui/renderer/frame_renderer.h"
 #include "support/golden.h"
-#include "ui/widgets/effect_group_access.h"
+#include "ui/effects/ui_effect_group.h"
 #include "ui/widgets/register_types.h"
 #include "ui/widgets/tween_scale_button.h"
 #include "ui/widgets/ui_button_grey.h"
@@ -26,28 +26,12 @@
 
 namespace {
 
-using qv::EffectGroupAccess;
+using qv::UIEffectGroup;
 using qv::QuorvanUI::UICommonButton;
-
-// Stands in for the mesh effects' group: it only records its two switches.
-class FakeEffectGroup : public engine::Behaviour {
- public:
-  bool grey = false;
-  bool glow = false;
-};
 
 class ButtonsTest : public widgetstest::WidgetsTest {
  protected:
-  ButtonsTest() {
-    qv::RegisterWidgetTypes();
-    EffectGroupAccess& access = EffectGroupAccess::current();
-    saved_ = access;
-    access.find = [](engine::GameObject& go) -> engine::Behaviour* { return go.GetComponent<FakeEffectGroup>(); };
-    access.add = [](engine::GameObject& go) -> engine::Behaviour* { return go.AddComponent<FakeEffectGroup>(); };
-    access.setGrey = [](engine::Behaviour& g, bool on) { static_cast<FakeEffectGroup&>(g).grey = on; };
-    access.setGlow = [](engine::Behaviour& g, bool on) { static_cast<FakeEffectGroup&>(g).glow = on; };
-  }
-  ~ButtonsTest() override { EffectGroupAccess::current() = saved_; }
+  ButtonsTest() { qv::RegisterWidgetTypes(); }
 
   engine::GameObject* FromTemplate(const nlohmann::json& components) {
     const engine::Template button("Button", {{"name", "Button"}, {"scale", {1, 1, 2}}, {"components", components}});
@@ -76,13 +60,11 @@ class ButtonsTest : public widgetstest::WidgetsTest {
     engine::Input::instance().PointerUp({100, 100});
     Frames(12);
   }
-
-  EffectGroupAccess saved_;
 };
 
 TEST_F(ButtonsTest, APressScalesDownAndGlowsAndTheReleaseUndoesBoth) {
   engine::GameObject* go = DecoratedButton();
-  auto* group = go->GetComponent<FakeEffectGroup>();
+  auto* group = go->GetComponent<UIEffectGroup>();
   ASSERT_NE(group, nullptr);
   std::vector<qv::UIPressEvent*> sources;
   go->GetComponents(sources);
@@ -90,11 +72,11 @@ TEST_F(ButtonsTest, APressScalesDownAndGlowsAndTheReleaseUndoesBoth) {
   EXPECT_EQ(go->GetComponent<engine::Button>()->transition(), engine::Selectable::Transition::None);
   Press();
   EXPECT_VEC3_NEAR(go->transform()->localScale, 0.5f, 0.5f, 2);
-  EXPECT_TRUE(group->glow);
+  EXPECT_TRUE(group->enableGlow());
   Release();
   EXPECT_VEC3_NEAR(go->transform()->localScale, 1, 1, 2);
-  EXPECT_FALSE(group->glow);
-  EXPECT_FALSE(group->grey);
+  EXPECT_FALSE(group->enableGlow());
+  EXPECT_FALSE(group->enableGrey());
 }
 
 TEST_F(ButtonsTest, ADisabledButtonIsGreyAndNeitherScalesNorGlows) {
@@ -106,15 +88,15 @@ TEST_F(ButtonsTest, ADisabledButtonIsGreyAndNeitherScalesNorGlows) {
   common->set_buttonEnabled(false);
   common->set_buttonEnabled(false);
   EXPECT_EQ(changes, 2);
-  auto* group = go->GetComponent<FakeEffectGroup>();
-  EXPECT_TRUE(group->grey);
+  auto* group = go->GetComponent<UIEffectGroup>();
+  EXPECT_TRUE(group->enableGrey());
   EXPECT_FALSE(go->GetComponent<qv::QuorvanUI::UIPointerTouch>()->isTouchAble);
   Press();
   EXPECT_VEC3_NEAR(go->transform()->localScale, 1, 1, 2);
-  EXPECT_FALSE(group->glow);
+  EXPECT_FALSE(group->enableGlow());
   Release();
   common->set_buttonEnabled(true);
-  EXPECT_FALSE(group->grey);
+  EXPECT_FALSE(group->enableGrey());
 }
 
 TEST_F(ButtonsTest, TheTintModifierReplacesOnlyTheDisabledColour) {
@@ -160,7 +142,7 @@ TEST_F(ButtonsTest, DecoratorsWithoutTheirSiblingComponentsDoNothing) {
   Release();
   go->GetComponent<qv::QuorvanUI::UIHighLightButton>()->Reset();
   go->GetComponent<qv::QuorvanUI::UISpineHighLight>()->Reset();
-  EXPECT_FALSE(go->GetComponent<FakeEffectGroup>()->glow);
+  EXPECT_FALSE(go->GetComponent<UIEffectGroup>()->enableGlow());
   engine::DestroyImmediate(go);
   Frames();
 }
