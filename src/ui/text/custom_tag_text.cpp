@@ -9,6 +9,25 @@
 
 namespace qv::QuorvanUI {
 
+namespace {
+
+// Where an element over character `index` goes (its pivot at its lower left): the lower left of
+// the character's box, which for a placeholder is the box it reserves. The cursor alone is the
+// top of the line, which would put every element above its line.
+engine::Vector2 LowerLeftOf(const engine::TextGenerator& generator, int index) {
+  const size_t i = static_cast<size_t>(index);
+  const engine::Vector2 cursor = generator.characters()[i].cursorPos;
+  if (index < generator.characterCountVisible()) return {cursor.x, generator.verts()[4 * i + 3].position.y};
+  float height = 0;
+  for (const engine::UILineInfo& line : generator.lines()) {
+    if (line.startCharIdx > index) break;
+    height = static_cast<float>(line.height);
+  }
+  return {cursor.x, cursor.y - height};
+}
+
+}  // namespace
+
 void CustomTagText::SetText(std::u16string_view value) {
   if (value == _text) return;
   _text = std::u16string(value);
@@ -82,8 +101,8 @@ void CustomTagText::LayoutTagElements() {
   const std::vector<TagInfo::Ptr> tags = _tags;
   for (const TagInfo::Ptr& tag : tags) {
     if (tag->formatedPositionIndex >= generator.characterCount()) break;
-    const engine::Vector2 cursor = generator.characters()[static_cast<size_t>(tag->formatedPositionIndex)].cursorPos;
-    const engine::Vector2 position{cursor.x / pixelsPerUnit, cursor.y / pixelsPerUnit};
+    const engine::Vector2 corner = LowerLeftOf(generator, tag->formatedPositionIndex);
+    const engine::Vector2 position{corner.x / pixelsPerUnit, corner.y / pixelsPerUnit};
     if (const auto it = _tagLayouter.find(tag->tagName); it != _tagLayouter.end()) it->second(*tag, position);
   }
   _layoutDirty = false;
