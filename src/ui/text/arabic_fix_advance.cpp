@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect/rect_transform.h"
@@ -49,8 +50,12 @@ size_t ArabicFixAdvance::KeyHash::operator()(const Key& k) const {
 }
 
 LRUCache<ArabicFixAdvance::Key, std::u16string, ArabicFixAdvance::KeyHash>& ArabicFixAdvance::fixDictionary() {
-  static LRUCache<Key, std::u16string, KeyHash> cache(kCacheCapacity);
-  return cache;
+  // One cache per engine, like every service's state.
+  struct Cache {
+    explicit Cache(engine::Engine&) {}
+    LRUCache<Key, std::u16string, KeyHash> results{kCacheCapacity};
+  };
+  return engine::Engine::Current().Module<Cache>().results;
 }
 
 int32_t ArabicFixAdvance::cacheSize() { return fixDictionary().size(); }

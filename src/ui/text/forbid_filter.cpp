@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/core/engine.h"
 #include "engine/ui/text/unicode/unicode_category.h"
 #include "engine/ui/text/unicode/utf16.h"
 #include "services/logging/qv_debug.h"
+#include "ui/text/lua_table_texts.h"
 
 namespace qv {
 
@@ -25,20 +27,17 @@ const engine::LuaTable& Required(const engine::LuaTable& table, const char* what
   return table;
 }
 
-// The texts of a table's values that are strings or integers (their text form).
-std::vector<std::pair<lua_Integer, std::string>> IndexedTexts(const engine::LuaTable& table) {
-  auto out = table.Pairs<lua_Integer, std::string>();
-  for (auto& [k, v] : table.Pairs<lua_Integer, lua_Integer>()) out.emplace_back(k, std::to_string(v));
-  return out;
-}
-
 }  // namespace
 
 ForbidFilter::ForbidFilter() : forbidTree(1) {}
 
 ForbidFilter* ForbidFilter::INSTANCE() {
-  static ForbidFilter instance;
-  return &instance;
+  // One shared filter per engine, made on first use.
+  struct Shared {
+    explicit Shared(engine::Engine&) {}
+    ForbidFilter filter;
+  };
+  return &engine::Engine::Current().Module<Shared>().filter;
 }
 
 void ForbidFilter::Init(const engine::LuaTable& forbidWordTable, const engine::LuaTable& emptyWordTable) {
@@ -48,14 +47,12 @@ void ForbidFilter::Init(const engine::LuaTable& forbidWordTable, const engine::L
 
 void ForbidFilter::InitEmptyWord(const engine::LuaTable& emptyWordTable) {
   const auto items = IndexedTexts(Required(emptyWordTable, "emptyWordTable"));
-  // Items 1 to the table's length: the length is the border of the sequence of integer keys.
-  std::unordered_map<lua_Integer, const std::string*> byIndex;
-  for (const auto& [k, v] : items) byIndex[k] = &v;
   emptyWordMap.clear();
+  // Items 1 to the table's length: the length is the border of the sequence of integer keys.
   for (lua_Integer i = 1;; ++i) {
-    const auto it = byIndex.find(i);
-    if (it == byIndex.end()) break;
-    const std::u16string c = engine::utf16::FromUtf8(*it->second);
+    const auto it = items.find(i);
+    if (it == items.end()) break;
+    const std::u16string c = engine::utf16::FromUtf8(it->second);
     if (c.size() == 1) AddEmptyWord(c[0]);
   }
 }
@@ -70,6 +67,7 @@ void ForbidFilter::Init(const engine::LuaTable& forbidWordTable) {
   const auto items = IndexedTexts(Required(forbidWordTable, "forbidWordTable"));
   Reset();
   for (const auto& [k, v] : items) AddWord(engine::utf16::FromUtf8(v));
+  for (const auto& [k, v] : forbidWordTable.Pairs<std::string, std::string>()) AddWord(engine::utf16::FromUtf8(v));
 }
 
 void ForbidFilter::Reset() {

@@ -17,9 +17,13 @@ namespace qv::QuorvanUI {
 namespace {
 
 engine::Sprite* LoadBuiltinSprite(const std::string& path) {
-  // One sprite per resource: the names are those of the packaged resources, so the map stays
-  // as small as the package. Sprites of an engine that is gone read as missing and load again.
-  static std::unordered_map<std::string, engine::Ref<engine::Sprite>> loaded;
+  // One sprite per resource and engine: the names are those of the packaged resources, so the
+  // map stays as small as the package.
+  struct Loaded {
+    explicit Loaded(engine::Engine&) {}
+    std::unordered_map<std::string, engine::Ref<engine::Sprite>> sprites;
+  };
+  auto& loaded = engine::Engine::Current().Module<Loaded>().sprites;
   if (const auto it = loaded.find(path); it != loaded.end() && it->second) return it->second.get();
   const std::optional<std::string> bytes = engine::Resources::LoadText(path);
   if (!bytes) return nullptr;
