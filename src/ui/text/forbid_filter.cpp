@@ -31,13 +31,12 @@ const engine::LuaTable& Required(const engine::LuaTable& table, const char* what
 
 ForbidFilter::ForbidFilter() : forbidTree(1) {}
 
-ForbidFilter* ForbidFilter::INSTANCE() {
-  // One shared filter per engine, made on first use.
+std::shared_ptr<ForbidFilter> ForbidFilter::INSTANCE() {
   struct Shared {
     explicit Shared(engine::Engine&) {}
-    ForbidFilter filter;
+    std::shared_ptr<ForbidFilter> filter = std::make_shared<ForbidFilter>();
   };
-  return &engine::Engine::Current().Module<Shared>().filter;
+  return engine::Engine::Current().Module<Shared>().filter;
 }
 
 void ForbidFilter::Init(const engine::LuaTable& forbidWordTable, const engine::LuaTable& emptyWordTable) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,8 +28,8 @@ class ForbidFilter {
 
   ForbidFilter();
 
-  // The shared filter, made on first use.
-  static ForbidFilter* INSTANCE();
+  // The shared filter of the current engine, made on first use.
+  static std::shared_ptr<ForbidFilter> INSTANCE();
 
   // InitEmptyWord(emptyWordTable), then Init(forbidWordTable).
   void Init(const engine::LuaTable& forbidWordTable, const engine::LuaTable& emptyWordTable);

@@ -1,7 +1,8 @@
 // A localised image: an image that shows the variant of its picture for the current language,
 // registering with the image localiser while enabled. At start it takes the localiser's default
-// language (the one templates are drawn in), so it is localised at start exactly when the
-// current language differs from the default one. Main thread only.
+// language (the one templates are drawn in), so it is localised once at start exactly when the
+// current language differs from the default one; enabled again later, it catches up with the
+// current language. Main thread only.
 #pragma once
 
 #include <string>
@@ -32,6 +33,7 @@ class UILocalizeImage : public engine::Image {
   std::string _imageExt = ".png";
   std::string _imageFolder;
   int _languageType = 0;
+  bool started_ = false;
 };
 
 }  // namespace qv

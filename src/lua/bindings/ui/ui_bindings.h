@@ -13,5 +13,23 @@ struct Lua_GOUtils {
 struct Lua_UIAssemblyCache {
   static void reg(lua_State* L);
 };
+struct Lua_ForbidFilter {
+  static void reg(lua_State* L);
+};
+struct Lua_UILocalizeImage {
+  static void reg(lua_State* L);
+};
+struct Lua_ImageLocalizer {
+  static void reg(lua_State* L);
+};
+struct Lua_UILocalizeText {
+  static void reg(lua_State* L);
+};
+struct Lua_TextLocalizer {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITimeCounter {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv
