@@ -14,7 +14,7 @@
 #include "engine/ui/text/component/text.h"
 #include "engine/ui/text/unicode/utf16.h"
 #include "ui/text/arabic_fix_advance.h"
-#include "ui/text/custom_text_formatter.h"
+#include "ui/text/markup/custom_text_formatter.h"
 #include "ui/widgets/ui_time_counter.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "engine/ui/text/unicode/utf16.h"
-#include "ui/text/custom_text_formatter.h"
-#include "ui/text/tag_generator.h"
+#include "ui/text/markup/custom_text_formatter.h"
+#include "ui/text/markup/tag_generator.h"
 
 namespace {
 

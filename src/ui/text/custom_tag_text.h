@@ -18,7 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/graphics/base_mesh_effect.h"
 #include "engine/ui/text/component/text.h"
-#include "ui/text/custom_text_formatter.h"
+#include "ui/text/markup/custom_text_formatter.h"
 
 namespace qv::QuorvanUI {
 

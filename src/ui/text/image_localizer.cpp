@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/engine.h"
-#include "engine/core/gameobject.h"
+#include "ui/text/localizer_state.h"
 #include "ui/text/lua_table_texts.h"
 #include "ui/text/ui_localize_image.h"
 #include "ui/widgets/go_utils.h"
@@ -12,41 +11,21 @@ namespace qv {
 
 namespace {
 
-struct ImageLocalizerState {
-  explicit ImageLocalizerState(engine::Engine&) {}
-  engine::Ref<ImageLocalizer> instance;
-  ImageLocalizer::LocalizeImage onLocalizeImage;
-  Action onRefreshAllImage;
-};
-
-ImageLocalizerState& State() { return engine::Engine::Current().Module<ImageLocalizerState>(); }
+using State = LocalizerState<ImageLocalizer, ImageLocalizer::LocalizeImage>;
 
 }  // namespace
 
-ImageLocalizer* ImageLocalizer::live() { return State().instance.get(); }
+ImageLocalizer* ImageLocalizer::live() { return State::Live(); }
 
-ImageLocalizer* ImageLocalizer::INSTANCE() {
-  if (ImageLocalizer* l = live()) return l;
-  engine::GameObject* go = engine::Engine::Current().CreateGameObject("ImageLocalizer");
-  return go->AddComponent<ImageLocalizer>();
-}
+ImageLocalizer* ImageLocalizer::INSTANCE() { return State::Instance("ImageLocalizer"); }
 
-ImageLocalizer::LocalizeImage& ImageLocalizer::OnLocalizeImage() { return State().onLocalizeImage; }
-Action& ImageLocalizer::OnRefreshAllImage() { return State().onRefreshAllImage; }
+ImageLocalizer::LocalizeImage& ImageLocalizer::OnLocalizeImage() { return State::Current().onLocalize; }
+Action& ImageLocalizer::OnRefreshAllImage() { return State::Current().onRefreshAll; }
 
-void ImageLocalizer::Awake() {
-  ImageLocalizerState& state = State();
-  if (!state.instance) state.instance = this;
-  engine::Engine::Current().DontDestroyOnLoad(gameObject());
-}
+void ImageLocalizer::Awake() { State::Adopt(this); }
 
 void ImageLocalizer::OnDestroy() {
-  ImageLocalizerState& state = State();
-  if (state.instance.get() != this) return;
-  state.onLocalizeImage = nullptr;
-  state.onRefreshAllImage = nullptr;
-  state.instance = nullptr;
-  _allLocalizerImage.Clear();
+  if (State::Release(this)) _allLocalizerImage.Clear();
 }
 
 void ImageLocalizer::Initialize(int languageType) { INSTANCE()->_languageType = languageType; }

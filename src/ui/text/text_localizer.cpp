@@ -1,48 +1,27 @@
 #include "ui/text/text_localizer.h"
 
-#include "engine/core/engine.h"
-#include "engine/core/gameobject.h"
+#include "ui/text/localizer_state.h"
 #include "ui/text/ui_localize_text.h"
 
 namespace qv {
 
 namespace {
 
-struct TextLocalizerState {
-  explicit TextLocalizerState(engine::Engine&) {}
-  engine::Ref<TextLocalizer> instance;
-  TextLocalizer::LocalizeText onLocalizeText;
-  Action onRefreshAllText;
-};
-
-TextLocalizerState& State() { return engine::Engine::Current().Module<TextLocalizerState>(); }
+using State = LocalizerState<TextLocalizer, TextLocalizer::LocalizeText>;
 
 }  // namespace
 
-TextLocalizer* TextLocalizer::live() { return State().instance.get(); }
+TextLocalizer* TextLocalizer::live() { return State::Live(); }
 
-TextLocalizer* TextLocalizer::INSTANCE() {
-  if (TextLocalizer* l = live()) return l;
-  engine::GameObject* go = engine::Engine::Current().CreateGameObject("TextLocalizer");
-  return go->AddComponent<TextLocalizer>();
-}
+TextLocalizer* TextLocalizer::INSTANCE() { return State::Instance("TextLocalizer"); }
 
-TextLocalizer::LocalizeText& TextLocalizer::OnLocalizeText() { return State().onLocalizeText; }
-Action& TextLocalizer::OnRefreshAllText() { return State().onRefreshAllText; }
+TextLocalizer::LocalizeText& TextLocalizer::OnLocalizeText() { return State::Current().onLocalize; }
+Action& TextLocalizer::OnRefreshAllText() { return State::Current().onRefreshAll; }
 
-void TextLocalizer::Awake() {
-  TextLocalizerState& state = State();
-  if (!state.instance) state.instance = this;
-  engine::Engine::Current().DontDestroyOnLoad(gameObject());
-}
+void TextLocalizer::Awake() { State::Adopt(this); }
 
 void TextLocalizer::OnDestroy() {
-  TextLocalizerState& state = State();
-  if (state.instance.get() != this) return;
-  state.onLocalizeText = nullptr;
-  state.onRefreshAllText = nullptr;
-  state.instance = nullptr;
-  _allLocalizerText.Clear();
+  if (State::Release(this)) _allLocalizerText.Clear();
 }
 
 void TextLocalizer::Initialize(int languageType) { INSTANCE()->_languageType = languageType; }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/facades.h"
@@ -11,13 +12,6 @@
 namespace qv::QuorvanUI {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.f, 1.f) * 255.f)); }
 
@@ -51,9 +45,10 @@ engine::Color UITimeCounter::timeColor() const {
   if (s.size() != 6 && s.size() != 8) return engine::Color::white();
   float channels[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < s.size(); i += 2) {
-    const int hi = HexValue(s[i]), lo = HexValue(s[i + 1]);
-    if (hi < 0 || lo < 0) return engine::Color::white();
-    channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.f;
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(s.data() + i, s.data() + i + 2, value, 16);
+    if (ec != std::errc() || end != s.data() + i + 2) return engine::Color::white();
+    channels[i / 2] = static_cast<float>(value) / 255.f;
   }
   return {channels[0], channels[1], channels[2], channels[3]};
 }

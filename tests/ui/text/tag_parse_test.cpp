@@ -1,11 +1,11 @@
 // The tag parser and the formatter: tag tables, promotion of unhandled tags, and the bad inputs a
 // player's text may hold (each parse ends, keeps what it found and stays bounded).
-#include "ui/text/tag_generator.h"
+#include "ui/text/markup/tag_generator.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/text/unicode/utf16.h"
-#include "ui/text/custom_text_formatter.h"
+#include "ui/text/markup/custom_text_formatter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/text/tag_info.h"
+#include "ui/text/markup/tag_info.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ui/text/custom_text_formatter.h"
+#include "ui/text/markup/custom_text_formatter.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/text/tag_generator.h"
+#include "ui/text/markup/tag_generator.h"
 
 namespace qv::QuorvanUI {
 

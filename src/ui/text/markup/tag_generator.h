@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/text/tag_info.h"
+#include "ui/text/markup/tag_info.h"
 
 namespace qv::QuorvanUI {
 

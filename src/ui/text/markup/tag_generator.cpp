@@ -1,5 +1,6 @@
-#include "ui/text/tag_generator.h"
+#include "ui/text/markup/tag_generator.h"
 
+#include <charconv>
 #include <stdexcept>
 
 #include "engine/ui/text/unicode/unicode_category.h"
@@ -19,11 +20,10 @@ bool IsLineTerminator(char16_t c) {
   return c == u'\n' || c == u'\r' || c == u'\u0085' || c == u'\u2028' || c == u'\u2029';
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// Two hexadecimal digits (no sign, no more) as a byte.
+bool IsHexByte(const char* digits, unsigned& byte) {
+  const auto [end, ec] = std::from_chars(digits, digits + 2, byte, 16);
+  return ec == std::errc() && end == digits + 2;
 }
 
 // The markup scanner. The searches are those of the patterns
@@ -74,45 +74,44 @@ class Parser {
     return i;
   }
 
-  std::optional<Opening> FindOpen(size_t from) const {
-    for (size_t i = text_.find(u'<', from); i != std::u16string_view::npos; i = text_.find(u'<', i + 1)) {
-      if (!IsWordAt(i + 1)) continue;
-      Opening o;
-      o.index = i;
-      const size_t nameEnd = WordEnd(i + 1);
-      o.name = text_.substr(i + 1, nameEnd - i - 1);
-      o.end = nameEnd;
-      if (nameEnd < text_.size() && text_[nameEnd] == u'=') {
-        size_t v = nameEnd + 1;
-        while (v < text_.size() && text_[v] != u'/' && text_[v] != u'>' && text_[v] != u' ') ++v;
-        if (v > nameEnd + 1) {
-          o.value = text_.substr(nameEnd + 1, v - nameEnd - 1);
-          o.end = v;
-        }
+  // The opening tag whose "<" is at `i` (a word character follows it). A top-level value runs to
+  // "/", ">" or a space (at least one character); a nested one, up to the next space, which the
+  // match takes in (none when a line ends first).
+  Opening OpeningAt(size_t i, bool nested) const {
+    Opening o;
+    o.index = i;
+    const size_t nameEnd = WordEnd(i + 1);
+    o.name = text_.substr(i + 1, nameEnd - i - 1);
+    o.end = nameEnd;
+    if (nameEnd >= text_.size() || text_[nameEnd] != u'=') return o;
+    const size_t v = nameEnd + 1;
+    if (nested) {
+      const size_t space = nextSpaceOrLineEnd_[v];
+      if (space < text_.size() && text_[space] == u' ') {
+        o.value = text_.substr(v, space - v);
+        o.end = space + 1;
       }
       return o;
     }
+    size_t e = v;
+    while (e < text_.size() && text_[e] != u'/' && text_[e] != u'>' && text_[e] != u' ') ++e;
+    if (e > v) {
+      o.value = text_.substr(v, e - v);
+      o.end = e;
+    }
+    return o;
+  }
+
+  std::optional<Opening> FindOpen(size_t from) const {
+    for (size_t i = text_.find(u'<', from); i != std::u16string_view::npos; i = text_.find(u'<', i + 1))
+      if (IsWordAt(i + 1)) return OpeningAt(i, false);
     return std::nullopt;
   }
 
   // Inside content: the next nested opening tag, or the next closing tag ("</" name ">").
   size_t FindEnd(size_t from, TagInfo*& current) {
     for (size_t i = text_.find(u'<', from); i != std::u16string_view::npos; i = text_.find(u'<', i + 1)) {
-      if (IsWordAt(i + 1)) {
-        Opening o;
-        o.index = i;
-        const size_t nameEnd = WordEnd(i + 1);
-        o.name = text_.substr(i + 1, nameEnd - i - 1);
-        o.end = nameEnd;
-        if (nameEnd < text_.size() && text_[nameEnd] == u'=') {
-          const size_t space = nextSpaceOrLineEnd_[nameEnd + 1];
-          if (space < text_.size() && text_[space] == u' ') {
-            o.value = text_.substr(nameEnd + 1, space - nameEnd - 1);
-            o.end = space + 1;
-          }
-        }
-        return BeginTag(o, current, current);
-      }
+      if (IsWordAt(i + 1)) return BeginTag(OpeningAt(i, true), current, current);
       if (i + 1 < text_.size() && text_[i + 1] == u'/' && IsWordAt(i + 2)) {
         const size_t nameEnd = WordEnd(i + 2);
         if (nameEnd >= text_.size() || text_[nameEnd] != u'>') continue;
@@ -231,8 +230,8 @@ std::u16string TagGenerator::UnescapeUrl(std::u16string_view value) {
     const char c = bytes[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < bytes.size() && HexDigit(bytes[i + 1]) >= 0 && HexDigit(bytes[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(bytes[i + 1]) * 16 + HexDigit(bytes[i + 2]));
+    } else if (unsigned byte = 0; c == '%' && i + 2 < bytes.size() && IsHexByte(bytes.data() + i + 1, byte)) {
+      out += static_cast<char>(byte);
       i += 2;
     } else {
       out += c;
