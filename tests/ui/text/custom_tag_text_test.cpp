@@ -14,6 +14,7 @@
 #include "engine/ui/pointer_test.h"
 #include "engine/ui/text/unicode/utf16.h"
 #include "support/golden.h"
+#include "ui/text/tag_data_support.h"
 #include "ui/text/tag_image_support.h"
 #include "ui/text/tag_link_support.h"
 #include "ui/text/tag_time_count_support.h"
@@ -181,6 +182,16 @@ TEST_F(CustomTagTextTest, ACountdownTicksOverItsPlaceholder) {
   EXPECT_EQ(shown->text(), "00:01:28");
   Frames(30, 1.0);
   EXPECT_EQ(shown->text(), "00:00:58");
+}
+
+TEST_F(CustomTagTextTest, DataSupportRegistersNothingAndItsTagsStayText) {
+  CustomTagText* rich = MakeLine();
+  auto* data = text_->gameObject()->AddComponent<qv::QuorvanUI::TagDataSupport>();
+  data->urlLoader = [](const std::string& kind, const std::string& key) { return kind + ":" + key; };
+  rich->SetText(u"<Data=x/> and <Link=u/>");
+  Frames(1);
+  EXPECT_EQ(text_->text(), "<Data=x/> and u");
+  EXPECT_EQ(data->urlLoader("item", "7"), "item:7");
 }
 
 TEST_F(CustomTagTextTest, GoldenChatLine) {
