@@ -261,6 +261,42 @@ function QVRandom:MultiNextInt(a1) end
 ---@return integer[]|nil
 function QVRandom:MultiNextUniqueInt(a1, a2, a3, a4) end
 
+---@class ForbidFilter
+---@field INSTANCE ForbidFilter static, read-only
+---@overload fun(): ForbidFilter
+ForbidFilter = {}
+
+---@overload fun(self: ForbidFilter, a1: table)
+---@param a1 table
+---@param a2 table
+function ForbidFilter:Init(a1, a2) end
+
+---@param a1 table
+function ForbidFilter:InitEmptyWord(a1) end
+
+function ForbidFilter:Reset() end
+
+---@param a1 string
+---@return boolean
+function ForbidFilter:IsEmptyWord(a1) end
+
+---@param a1 string|nil
+---@param a2 integer
+---@return boolean
+function ForbidFilter:CheckForbidWord(a1, a2) end
+
+---@param a1 string|nil
+---@param a2 integer
+---@param a3 string
+---@return string
+function ForbidFilter:GetForbidWord(a1, a2, a3) end
+
+---@param a1 string|nil
+---@param a2 string
+---@param a3 boolean
+---@return string
+function ForbidFilter:ReplaceForbidWord(a1, a2, a3) end
+
 ---@class GameCompress
 GameCompress = {}
 
@@ -937,6 +973,86 @@ function PoolGameObject:FireFreeEvent() end
 
 function PoolGameObject:FireBusyEvent() end
 
+---@class UILocalizeImage : Image
+---@field imagePath string read and write
+---@field imageExt string read and write
+---@field imageFolder string read and write
+---@field languageType integer read and write
+---@overload fun(): UILocalizeImage|nil
+UILocalizeImage = {}
+
+---@class ImageLocalizer : Behaviour
+---@field INSTANCE ImageLocalizer|nil static, read-only
+---@field languageType integer read-only
+---@field defaultLanguageType integer read and write
+---@field OnLocalizeImage fun(a1: string, a2: string, a3: string): table static, write-only
+---@field OnRefreshAllImage fun() static, write-only
+ImageLocalizer = {}
+
+---@param a1 integer
+function ImageLocalizer.Initialize(a1) end
+
+---@return integer
+function ImageLocalizer.GetLanguageType() end
+
+---@return integer
+function ImageLocalizer.GetDefaultLanguageType() end
+
+---@param a1 UILocalizeImage|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+function ImageLocalizer.ExecLocalizeImage(a1, a2, a3, a4) end
+
+---@param a1 integer
+function ImageLocalizer.RefreshAllImage(a1) end
+
+---@param a1 UILocalizeImage|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+function ImageLocalizer.RegisterImage(a1, a2, a3, a4) end
+
+---@param a1 UILocalizeImage|nil
+function ImageLocalizer.UnRegisterImage(a1) end
+
+---@class UILocalizeText : Behaviour
+---@field textKey string read and write
+---@field languageType integer read and write
+---@field uiText Text|nil read-only
+UILocalizeText = {}
+
+---@class TextLocalizer : Behaviour
+---@field INSTANCE TextLocalizer|nil static, read-only
+---@field languageType integer read-only
+---@field OnLocalizeText fun(a1: string): string static, write-only
+---@field OnRefreshAllText fun() static, write-only
+TextLocalizer = {}
+
+---@param a1 integer
+function TextLocalizer.Initialize(a1) end
+
+---@return integer
+function TextLocalizer.GetLanguageType() end
+
+---@param a1 UILocalizeText|nil
+---@param a2 string
+function TextLocalizer.ExecLocalizeText(a1, a2) end
+
+---@param a1 integer
+function TextLocalizer.RefreshAllText(a1) end
+
+---@param a1 UILocalizeText|nil
+---@param a2 string
+function TextLocalizer.RegisterText(a1, a2) end
+
+---@param a1 UILocalizeText|nil
+function TextLocalizer.UnRegisterText(a1) end
+
+---@param a1 UILocalizeText|nil
+---@param a2 string
+function TextLocalizer:InternalRegisterText(a1, a2) end
+
 ---@class MediaPlayer : Behaviour
 ---@field videoName string read-only
 ---@field player any|nil read-only
@@ -1541,6 +1657,27 @@ function String.Concat(a1, a2) end
 ---@param a2 string
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
+
+QuorvanUI = QuorvanUI or {}
+
+---@class QuorvanUI.UITimeCounter : Behaviour
+---@field totalTime number read and write
+---@field currentTime number read-only
+---@field targetTime number read-only
+---@field timeColor Color read-only
+---@field autoBegin boolean read and write
+---@field enableTimeColor boolean read and write
+---@field baseString string read and write
+---@field onCompleted EngineEvent read and write
+QuorvanUI.UITimeCounter = {}
+
+---@param a1 Color
+function QuorvanUI.UITimeCounter:SetTimeColor(a1) end
+
+function QuorvanUI.UITimeCounter:Begin() end
+
+---@return number
+function QuorvanUI.UITimeCounter:GetRemainSeconds() end
 
 ---@class MoveExcuter : Behaviour
 ---@field onMoveEnd fun() write-only
