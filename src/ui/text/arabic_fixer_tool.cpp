@@ -200,7 +200,7 @@ std::u16string ArabicFixerTool::FixLineAdvance(std::u16string_view text) {
   std::vector<TashkeelLocation> tashkeel;
   const std::u16string letters = showTashkeel ? RemoveTashkeel(text, tashkeel) : std::u16string(text);
 
-  // Part 1: contextual forms, read on the converted source, written to the output copy.
+  // Contextual forms first: read on the converted source, written to the output copy.
   const ArabicTable& table = ArabicTable::ArabicMapper();
   std::u16string source(letters.size(), u'\0');
   for (size_t i = 0; i < letters.size(); ++i) source[i] = static_cast<char16_t>(table.Convert(letters[i]));
@@ -232,7 +232,7 @@ std::u16string ArabicFixerTool::FixLineAdvance(std::u16string_view text) {
   }
   if (showTashkeel) output = ReturnTashkeel(output, tashkeel);
 
-  // Part 2: visual order, read from the last character to the first.
+  // Then the visual order, read from the last character to the first.
   const size_t n = output.size();
   // Nearest "<" and ">" at or before each index (npos for none), so that tag scans never rescan.
   std::vector<size_t> lastOpen(n), lastClose(n);
