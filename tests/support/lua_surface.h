@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/component.h"
 #include "engine/luart/lua_class.h"
@@ -52,14 +53,19 @@ inline int OwnFunctions(lua_State* L, int ref, int baseRef) {
   return count;
 }
 
-// The interface T registers over its bound base `Base`.
+// The interface T registers over its bound base `Base` (void: a class without a bound base).
 template <class T, class Base = engine::Behaviour>
 Surface SurfaceOf(lua_State* L) {
   const engine::LuaClassInfo* cls = engine::lua_detail::FindClass(L, engine::LuaKeyOf<T>());
-  const engine::LuaClassInfo* base = engine::lua_detail::FindClass(L, engine::LuaKeyOf<Base>());
   EXPECT_NE(cls, nullptr);
-  EXPECT_NE(base, nullptr);
-  if (cls == nullptr || base == nullptr) return {};
+  if (cls == nullptr) return {};
+  const engine::LuaClassInfo none;  // every table LUA_NOREF
+  const engine::LuaClassInfo* base = &none;
+  if constexpr (!std::is_void_v<Base>) {
+    base = engine::lua_detail::FindClass(L, engine::LuaKeyOf<Base>());
+    EXPECT_NE(base, nullptr);
+    if (base == nullptr) return {};
+  }
   return {OwnFunctions(L, cls->classTable, base->classTable), OwnFunctions(L, cls->members, base->members),
           OwnFunctions(L, cls->getters, base->getters) + OwnFunctions(L, cls->staticGetters, base->staticGetters),
           OwnFunctions(L, cls->setters, base->setters) + OwnFunctions(L, cls->staticSetters, base->staticSetters)};

@@ -48,5 +48,23 @@ struct Lua_QuorvanUI_UITextSizeFitter {
 struct Lua_UIScreenClick {
   static void reg(lua_State* L);
 };
+struct Lua_ForbidFilter {
+  static void reg(lua_State* L);
+};
+struct Lua_UILocalizeImage {
+  static void reg(lua_State* L);
+};
+struct Lua_ImageLocalizer {
+  static void reg(lua_State* L);
+};
+struct Lua_UILocalizeText {
+  static void reg(lua_State* L);
+};
+struct Lua_TextLocalizer {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITimeCounter {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv
