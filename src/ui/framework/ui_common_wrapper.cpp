@@ -1,0 +1,148 @@
+#include "ui/framework/ui_common_wrapper.h"
+
+#include "engine/core/gameobject.h"
+#include "engine/ui/graphics/graphic.h"
+#include "engine/ui/world/renderer.h"
+#include "media/audio_manager.h"
+#include "media/audio_player.h"
+#include "resources/pools/game_object_pool.h"
+#include "services/utils/c_utils.h"
+
+namespace qv {
+
+namespace {
+
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+void SetWorldRotation(Transform& t, Quaternion world) {
+  t.localRotation = t.parent() != nullptr ? t.parent()->rotation().inverse() * world : world;
+}
+
+// Gives `color` of the object's UI graphic, changed by `change`, back to it; else the same for
+// its sprite renderer.
+template <class F>
+void ChangeColor(engine::GameObject& go, F&& change) {
+  if (auto* graphic = go.GetComponent<engine::Graphic>()) {
+    engine::Color c = graphic->color();
+    change(c);
+    graphic->set_color(c);
+  } else if (auto* sprite = go.GetComponent<engine::SpriteRenderer>()) {
+    change(sprite->color);
+  }
+}
+
+}  // namespace
+
+void UICommonWrapper::SetActive(bool isActive) {
+  engine::GameObject* go = gameObject();
+  const bool wasShown = go->activeInHierarchy() && go->activeSelf();
+  if (!isActive && wasShown && _uiEvents.Contains(UIEventType::OnInActive))
+    _uiEvents.InvokeEvent(UIEventType::OnInActive);
+  go->SetActive(isActive);
+  if (isActive && !wasShown && _uiEvents.Contains(UIEventType::OnActive)) _uiEvents.InvokeEvent(UIEventType::OnActive);
+}
+
+void UICommonWrapper::SetActiveInverse(engine::GameObject* obj) {
+  engine::GameObject* go = obj != nullptr ? obj : gameObject();
+  go->SetActive(!(go->activeSelf() && go->activeInHierarchy()));
+}
+
+void UICommonWrapper::SetChildActive(bool isActive) {
+  // A child's activation may move the others; walk a copy.
+  const std::vector<Transform*> children = transform()->children();
+  for (Transform* child : children) child->gameObject()->SetActive(isActive);
+}
+
+void UICommonWrapper::SetLocalPositionX(float x) { transform()->localPosition.x = x; }
+void UICommonWrapper::SetLocalPositionY(float y) { transform()->localPosition.y = y; }
+
+void UICommonWrapper::SetPositionX(float x) {
+  Vector3 p = transform()->position();
+  p.x = x;
+  transform()->set_position(p);
+}
+void UICommonWrapper::SetPositionY(float y) {
+  Vector3 p = transform()->position();
+  p.y = y;
+  transform()->set_position(p);
+}
+void UICommonWrapper::SetPositionZ(float z) {
+  Vector3 p = transform()->position();
+  p.z = z;
+  transform()->set_position(p);
+}
+
+void UICommonWrapper::SetLocalScaleX(float x) { transform()->localScale.x = x; }
+void UICommonWrapper::SetLocalScaleY(float y) { transform()->localScale.y = y; }
+
+void UICommonWrapper::SetRotationX(float x) {
+  Quaternion q = transform()->rotation();
+  q.x = x;
+  SetWorldRotation(*transform(), q);
+}
+void UICommonWrapper::SetRotationY(float y) {
+  Quaternion q = transform()->rotation();
+  q.y = y;
+  SetWorldRotation(*transform(), q);
+}
+void UICommonWrapper::SetRotationZ(float z) {
+  Quaternion q = transform()->rotation();
+  q.z = z;
+  SetWorldRotation(*transform(), q);
+}
+
+void UICommonWrapper::SetLocalRotationX(float x) { transform()->localRotation.x = x; }
+void UICommonWrapper::SetLocalRotationY(float y) { transform()->localRotation.y = y; }
+void UICommonWrapper::SetLocalRotationZ(float z) { transform()->localRotation.z = z; }
+
+void UICommonWrapper::SetEulerAnglesX(float x) {
+  Vector3 e = transform()->rotation().eulerAngles();
+  SetWorldRotation(*transform(), Quaternion::Euler(x, e.y, e.z));
+}
+void UICommonWrapper::SetEulerAnglesY(float y) {
+  Vector3 e = transform()->rotation().eulerAngles();
+  SetWorldRotation(*transform(), Quaternion::Euler(e.x, y, e.z));
+}
+void UICommonWrapper::SetEulerAnglesZ(float z) {
+  Vector3 e = transform()->rotation().eulerAngles();
+  SetWorldRotation(*transform(), Quaternion::Euler(e.x, e.y, z));
+}
+
+void UICommonWrapper::SetLocalEulerAnglesX(float x) {
+  Vector3 e = transform()->localEulerAngles();
+  e.x = x;
+  transform()->set_localEulerAngles(e);
+}
+void UICommonWrapper::SetLocalEulerAnglesY(float y) {
+  Vector3 e = transform()->localEulerAngles();
+  e.y = y;
+  transform()->set_localEulerAngles(e);
+}
+void UICommonWrapper::SetLocalEulerAnglesZ(float z) {
+  Vector3 e = transform()->localEulerAngles();
+  e.z = z;
+  transform()->set_localEulerAngles(e);
+}
+
+void UICommonWrapper::SetAlpha(float alpha) {
+  ChangeColor(*gameObject(), [alpha](engine::Color& c) { c.a = alpha; });
+}
+
+void UICommonWrapper::SetColor(const std::string& strColor) {
+  const engine::Color color = CUtils::GetColor(strColor);
+  ChangeColor(*gameObject(), [color](engine::Color& c) { c = color; });
+}
+
+void UICommonWrapper::ReleaseGamePoolObject(engine::GameObject* obj) {
+  GameObjectPool::ReleaseObject(obj != nullptr ? obj : gameObject());
+}
+
+void UICommonWrapper::ReleasePoolObject(engine::GameObject* obj) { GameObjectPool::ReleaseObject(obj); }
+
+void UICommonWrapper::PlaySound(const std::string& soundName) { AudioPlayer::PlaySound(soundName); }
+
+void UICommonWrapper::PauseMusic(bool isPause) { AudioManager::INSTANCE()->PauseMusic(isPause); }
+
+}  // namespace qv
