@@ -132,8 +132,17 @@ struct SharedHandle<std::shared_ptr<E>> {
 template <class Holder, class C>
 C& SelfAs(lua_State* L) {
   if constexpr (SharedHandle<Holder>::kIs && !std::is_same_v<C, Holder>) {
-    static_assert(std::is_base_of_v<C, typename SharedHandle<Holder>::Element>,
+    using Element = typename SharedHandle<Holder>::Element;
+    static_assert(std::is_base_of_v<C, Element>,
                   "a member of a shared handle's class must belong to the class the handle names");
+    // A handle of a derived shared-handle class: its element, converted.
+    if (LuaHostBox* box = BoxAt(L, 1);
+        box != nullptr && box->cls->key != LuaKeyOf<Holder>() && box->cls->elementOf != nullptr) {
+      bool matched = false;
+      if (void* element = UpcastElement(box, LuaKeyOf<Holder>(), matched)) return *static_cast<Element*>(element);
+      if (matched) ThrowEmptyHandle(L, LuaKeyOf<Holder>());
+      ThrowBadSelf(L, LuaKeyOf<Holder>());
+    }
     Holder& handle = Self<Holder>(L);
     if (!handle) ThrowEmptyHandle(L, LuaKeyOf<Holder>());
     return *handle;
