@@ -106,7 +106,7 @@ engine::Routine GameBoot::Boot() {
   GamePerf::End();
 
   GamePerf::Begin("BOOT_LuaSetup");
-  QuorvanUI::UIAssemblyCache::set_LoadMode(QuorvanUI::UIAssemblyLoadMode::Custom);
+  UIAssemblyCache::set_LoadMode(UIAssemblyLoadMode::Custom);
   engine::Routine setup = LuaManager::Setup();
   co_await setup;
   GamePerf::End();

@@ -9,6 +9,7 @@
 #include "lua/bindings/services/services_bindings.h"
 #include "lua/bindings/spine/spine_bindings.h"
 #include "lua/bindings/ui/ui_bindings.h"
+#include "lua/bindings/ui_framework/ui_framework_bindings.h"
 
 namespace qv {
 
@@ -55,6 +56,9 @@ const BindList& BindCustom::GetBindList() {
       &Lua_PrefabLoader::reg,
       &Lua_UGameTime::reg,
       &Lua_RollOverAnimation::reg,
+      &Lua_UIAssembly::reg,
+      &Lua_UIGroup::reg,
+      &Lua_UIGroupLoader::reg,
       &Lua_UExpeditionMapController::reg,
       &Lua_URMapTemplate::reg,
       &Lua_CUtils::reg,
@@ -99,10 +103,15 @@ const BindList& BindCustom::GetBindList() {
       &Lua_SceneJumpManager::reg,
       &Lua_SceneJumpOp::reg,
       &Lua_SceneConfig::reg,
+      &Lua_UIActionOp::reg,
+      &Lua_UIPage::reg,
       &Lua_ActionSelector::reg,
       &Lua_ActionSelectOp::reg,
       &Lua_UIAssemblyCache::reg,
+      &Lua_UISceneManager::reg,
+      &Lua_UIScene::reg,
       &Lua_SwitchToCanvasRenderer::reg,
+      &Lua_UIIdentifier::reg,
       &Lua_AudioManager::reg,
       &Lua_AudioPlayer::reg,
       &Lua_GameRes::reg,

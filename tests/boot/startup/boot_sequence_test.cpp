@@ -120,7 +120,7 @@ TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembli
   sdk.SetStaticResult(qv::AttributionSdk::ANDROID_CLASS_NAME, "init",
                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", engine::JavaValue());
   sdk.SetStaticResult(qv::AttributionSdk::ANDROID_CLASS_NAME, "start", "()V", engine::JavaValue());
-  EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Direct);
+  EXPECT_EQ(qv::UIAssemblyCache::LoadMode(), qv::UIAssemblyLoadMode::Direct);
 
   ASSERT_TRUE(FramesUntil([&] { return Launched(); }));
   std::vector<std::string> methods;
@@ -129,7 +129,7 @@ TEST_F(BootSequenceTest, TheStartUpStartsAttributionAndTheBootSwitchesUiAssembli
   ASSERT_EQ(methods, (std::vector<std::string>{sdkClass + ".init", sdkClass + ".start"})) << "started once";
   EXPECT_EQ(sdk.calls()[0].args,
             (std::vector<engine::JavaValue>{"dev-key-of-the-build", engine::Application::identifier(), "GameSDK"}));
-  EXPECT_EQ(qv::QuorvanUI::UIAssemblyCache::LoadMode(), qv::QuorvanUI::UIAssemblyLoadMode::Custom);
+  EXPECT_EQ(qv::UIAssemblyCache::LoadMode(), qv::UIAssemblyLoadMode::Custom);
 }
 
 TEST_F(BootSequenceTest, TheStartUpComponentClearsTheScreenWhenItIsCreated) {

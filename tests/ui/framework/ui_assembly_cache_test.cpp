@@ -4,8 +4,8 @@
 
 namespace {
 
-using qv::QuorvanUI::UIAssemblyCache;
-using qv::QuorvanUI::UIAssemblyLoadMode;
+using qv::UIAssemblyCache;
+using qv::UIAssemblyLoadMode;
 
 using UIAssemblyCacheTest = qvtest::EngineTest;
 

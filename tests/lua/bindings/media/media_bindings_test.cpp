@@ -24,8 +24,8 @@ namespace {
 
 using luatest::Surface;
 using luatest::SurfaceOf;
-using qv::QuorvanUI::UIAssemblyCache;
-using qv::QuorvanUI::UIAssemblyLoadMode;
+using qv::UIAssemblyCache;
+using qv::UIAssemblyLoadMode;
 using testing::HasSubstr;
 
 class MediaBindingsTest : public luatest::LuaTest {

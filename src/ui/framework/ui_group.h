@@ -1,0 +1,58 @@
+// The root of a sub-panel that a group loader loaded into a page: a unit that registers itself
+// as an escape group of its page while it is shown, and that drives its own and its loader's
+// action selectors by way name. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "ui/framework/ui_assembly.h"
+#include "ui/framework/ui_page.h"
+
+namespace qv {
+
+class UIGroupLoader;
+
+// How groups and loaders reach the action selector on their objects without knowing its type:
+// the selectors install the two hooks per engine. Without them no object has a selector.
+struct ActionSelection {
+  // The selector component on the object, or null.
+  static Callback<engine::Component*(engine::GameObject*)>& find();
+  // Selects the way named `name` on a selector that `find` gave.
+  static Callback<void(engine::Component*, const std::string&)>& select();
+  static engine::Component* Find(engine::GameObject* owner);
+  static void Select(engine::Component* selector, const std::string& name);
+};
+
+class UIGroup : public UIAssembly {
+ public:
+  bool _isSupportEscape = false;
+  bool isGroupAttached = false;
+  bool isEscapeRegisted = false;
+
+  bool isSupportEscape() const { return _isSupportEscape; }
+  void set_isSupportEscape(bool on) { _isSupportEscape = on; }
+  UIPage* uiPage() const { return _uiPage.get(); }
+  void set_uiPage(UIPage* page) { _uiPage = page; }
+  // The action selector on the group's object, and the loader on the group's parent.
+  engine::Component* groupAction() const { return _groupAction.get(); }
+  UIGroupLoader* groupLoader() const;
+
+  // Selects the way on the group's own selector, when there is one.
+  void SelectAction(const std::string& name);
+  // Selects the way on the loader's selector, when there is a loader.
+  void SelectLoaderAction(const std::string& name);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Register();
+  void Unregister();
+
+  engine::Ref<UIPage> _uiPage;
+  engine::Ref<engine::Component> _groupAction;
+  engine::Ref<UIGroupLoader> _groupLoader;
+};
+
+}  // namespace qv
