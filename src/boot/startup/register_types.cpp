@@ -19,6 +19,7 @@
 #include "resources/refs/register_types.h"
 #include "resources/register_types.h"
 #include "services/register_types.h"
+#include "ui/framework/register_behaviour_types.h"
 #include "ui/framework/register_types.h"
 
 namespace qv {
@@ -53,6 +54,7 @@ void RegisterAllTypes() {
   RegisterDesignerTypes();
   RegisterSpineTypes();
   RegisterUIFrameworkTypes();
+  RegisterUIBehaviourTypes();
   RegisterBootTypes();
 }
 

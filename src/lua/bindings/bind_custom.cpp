@@ -56,6 +56,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_PrefabLoader::reg,
       &Lua_UGameTime::reg,
       &Lua_RollOverAnimation::reg,
+      &Lua_SceneConnection::reg,
       &Lua_UIAssembly::reg,
       &Lua_UIGroup::reg,
       &Lua_UIGroupLoader::reg,

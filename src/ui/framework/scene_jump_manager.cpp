@@ -8,7 +8,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "services/logging/qv_debug.h"
-// #include "ui/framework/scene_connection.h"
+#include "ui/framework/scene_connection.h"
+#include "ui/framework/scene_jump_probe.h"
 
 namespace qv {
 
@@ -20,8 +21,16 @@ using engine::LoadSceneMode;
 using OpPtr = std::shared_ptr<SceneJumpOp>;
 using ConfigPtr = std::shared_ptr<SceneConfig>;
 
+struct JumpState;
+JumpState& State();
+
 struct JumpState {
-  explicit JumpState(Engine&) {}
+  // The UI scenes ask through the probe; until this state exists the probe's defaults (not
+  // loading, no current scene) are its answers too.
+  explicit JumpState(Engine&) {
+    SceneJumpProbe::isSceneLoading() = [] { return State().loading; };
+    SceneJumpProbe::currentScene() = [] { return SceneJumpManager::current().value_or(std::string()); };
+  }
   engine::Ref<SceneJumpManager> instance;
   std::map<std::string, ConfigPtr, std::less<>> configs;
   SceneJumpManager::SceneNames stack;
@@ -224,11 +233,11 @@ engine::Routine SceneJumpManager::JumpRoutine(SceneNames keepingScene, std::stri
   QVDebug::Log("[SceneJumpManager]Jumped " + toScene);
   if (toConfig) toConfig->InvokeJumped(op);
 
-  /*SceneConnection& connections = *SceneConnection::INSTANCE();
+  SceneConnection& connections = *SceneConnection::INSTANCE();
   if (toSceneExist) connections.SetSceneConnectionsActive(toScene, true);
   for (const engine::Scene& scene : engine.loadedScenes())
     if (scene.name() != toScene && Names(keepingScene, scene.name()))
-      connections.SetSceneConnectionsActive(scene.name(), false);*/
+      connections.SetSceneConnectionsActive(scene.name(), false);
 
   Progress(toConfig, op, 1.0f);
   done(true);

@@ -7,6 +7,7 @@
 #include "media/audio_player.h"
 #include "resources/pools/game_object_pool.h"
 #include "services/utils/c_utils.h"
+#include "ui/framework/ui_page.h"
 
 namespace qv {
 
@@ -144,5 +145,7 @@ void UICommonWrapper::ReleasePoolObject(engine::GameObject* obj) { GameObjectPoo
 void UICommonWrapper::PlaySound(const std::string& soundName) { AudioPlayer::PlaySound(soundName); }
 
 void UICommonWrapper::PauseMusic(bool isPause) { AudioManager::INSTANCE()->PauseMusic(isPause); }
+
+void UICommonWrapper::SetEscapeEnable(bool isEnable) { UIPage::set_EnableEscape(isEnable); }
 
 }  // namespace qv

@@ -59,6 +59,8 @@ class UICommonWrapper : public engine::Behaviour {
   void FireUIEvent(UIEventType type) { _uiEvents.InvokeEvent(type); }
   void PlaySound(const std::string& soundName);
   void PauseMusic(bool isPause = true);
+  // Switches the escape key of every page on or off.
+  void SetEscapeEnable(bool isEnable);
 
   UIEvents& uiEvents() { return _uiEvents; }
 

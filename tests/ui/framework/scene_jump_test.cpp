@@ -8,6 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "support/engine_test.h"
+#include "ui/framework/scene_connection.h"
+#include "ui_fixture.h"
 
 namespace {
 
@@ -178,6 +180,69 @@ TEST_F(SceneJumpTest, AConfigurationIsRegisteredOncePerScene) {
   EXPECT_EQ(SceneJumpManager::current(), std::nullopt);
   SceneJumpManager::ResetStack();
   EXPECT_EQ(Stack(), std::vector<std::string>{"Start"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneJumpTest, AKeptSceneIsSwitchedOffAndOnAgainWhenTheJumpReturns) {
+  engine::GameObject* hud = engine().CreateGameObject("Hud");  // in "Start"
+  hud->SetActive(false);
+  hud->AddComponent<qv::SceneConnectionObject>()->sceneName = "Start";
+  hud->SetActive(true);  // registers itself as it is made
+  auto connections = qv::SceneConnection::INSTANCE();
+  std::vector<std::string> heard;
+  connections->onSceneConnectActive = [&](const std::string& scene, qv::UIScene* ui, bool active) {
+    heard.push_back(scene + (ui != nullptr ? " with UI " : " ") + (active ? "on" : "off"));
+  };
+  SceneJumpManager::JumpTo({"Start"}, "B", false, Done());
+  Frames(4);
+  EXPECT_FALSE(hud->activeSelf());
+  // Back to a kept scene that is still loaded: nothing loads, its objects come on again.
+  SceneJumpManager::JumpTo({"Start"}, "Start", false, Done());
+  EXPECT_TRUE(hud->activeSelf());  // arrives in the same frame
+  EXPECT_EQ(results, (std::vector<bool>{true, true}));
+  EXPECT_EQ(Active(), "Start");
+  Frames(1);
+  EXPECT_FALSE(SceneJumpManager::IsSceneExist("B"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Start off", "Start on"}));
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"Start", "B", "Start"}));
+  engine::GameObject* other = engine().CreateGameObject("Other");
+  connections->RegisterConnection("Start", other);
+  engine().DestroyImmediate(hud);  // unregisters itself when destroyed
+  connections->SetSceneConnectionsActive("Start", false);
+  EXPECT_FALSE(other->activeSelf());
+}
+
+class SceneConnectionTest : public uitest::UIFixture {};
+
+TEST_F(SceneConnectionTest, TheUISceneAndItsCurrentPageFollowTheSwitch) {
+  Frames(1);  // the scene shows its default page "A"
+  qv::UIPage* page = scene_->GetCurPage(0);
+  ASSERT_NE(page, nullptr);
+  std::vector<std::string> heard;
+  page->EnsureUIEvent(qv::UIAssembly::UIEventType::OnShowEnd).AddListener([&] { heard.push_back("show end"); });
+  page->EnsureUIEvent(qv::UIAssembly::UIEventType::OnHideEnd).AddListener([&] { heard.push_back("hide end"); });
+  engine::GameObject* marker = engine().CreateGameObject("Marker");
+  qv::SceneConnection connections;
+  connections.RegisterConnection("Town", marker, scene_);
+  connections.RegisterConnection("Town", marker);
+  connections.onSceneConnectActive = [&](const std::string&, qv::UIScene* ui, bool active) {
+    heard.push_back(std::string(ui == scene_ ? "scene " : "none ") + (active ? "on" : "off"));
+  };
+  connections.SetSceneConnectionsActive("Town", false);
+  EXPECT_FALSE(marker->activeSelf());
+  EXPECT_FALSE(sceneObject_->activeSelf());
+  EXPECT_TRUE(page->isActive());  // told, not hidden
+  connections.SetSceneConnectionsActive("Town", true);
+  connections.SetSceneConnectionsActive("Elsewhere", false);
+  EXPECT_EQ(heard, (std::vector<std::string>{"scene off", "hide end", "scene on", "show end"}));
+  connections.UnRegisterConnection("Town", marker);  // every occurrence, and the UI scene
+  heard.clear();
+  connections.SetSceneConnectionsActive("Town", false);
+  EXPECT_TRUE(marker->activeSelf());
+  EXPECT_EQ(heard, std::vector<std::string>{"none off"});
 }
 
 }  // namespace

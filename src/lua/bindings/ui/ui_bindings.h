@@ -19,6 +19,9 @@ struct Lua_UICommonWrapper {
 struct Lua_UIEvent {
   static void reg(lua_State* L);
 };
+struct Lua_SceneConnection {
+  static void reg(lua_State* L);
+};
 struct Lua_SceneJumpManager {
   static void reg(lua_State* L);
 };

@@ -47,7 +47,8 @@ void Lua_UICommonWrapper::reg(lua_State* L) {
       .Method<&W::ReleasePoolObject>("ReleasePoolObject")
       .Method<&W::FireUIEvent>("FireUIEvent")
       .Method<&W::PlaySound>("PlaySound")
-      .Method<&PauseOn, &W::PauseMusic>("PauseMusic");
+      .Method<&PauseOn, &W::PauseMusic>("PauseMusic")
+      .Method<&W::SetEscapeEnable>("SetEscapeEnable");
 }
 
 }  // namespace qv
