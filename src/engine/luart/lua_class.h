@@ -69,7 +69,7 @@ class LuaClass {
 
   // Links T to its direct base B. When B is registered, scripts reach B's members through T.
   // A shared handle (std::shared_ptr<E>) takes the shared handle of a base of E: the base's
-  // members then run on the element (functions taking the base handle itself do not take T).
+  // members then run on the element (those written over the base handle get one sharing T's).
   template <class B>
   LuaClass& Base() {
     if (LuaApiClass* api = Api()) api->baseKey = LuaKeyOf<B>();
@@ -80,6 +80,7 @@ class LuaClass {
       static_assert(std::is_base_of_v<BE, E>);
       if (base == nullptr) return *this;
       cls_->elementOf = [](void* self) -> void* { return static_cast<T*>(self)->get(); };
+      cls_->ownerOf = [](void* self) -> std::shared_ptr<void> { return *static_cast<T*>(self); };
       cls_->toBase = [](void* element) -> void* { return static_cast<BE*>(static_cast<E*>(element)); };
     } else {
       static_assert(std::is_base_of_v<B, T>);

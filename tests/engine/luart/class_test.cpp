@@ -405,11 +405,12 @@ TEST_F(ClassTest, SharedHandlesOfDerivedClassesReachTheBaseMembers) {
   ASSERT_TRUE(Run("s = Demo.Savings() s:Deposit(50) s.owner = 'ann' s.balance = s.balance + 50 s:Interest()"));
   EXPECT_EQ(Eval("s:Balance()"), "110");
   EXPECT_EQ(Eval("s.owner .. ' ' .. s:Statement('=')"), "ann =110");
-  // The base handle itself is no object of its own: members written over it do not take one.
-  EXPECT_THAT(ErrorOf("s:IsShared()"), HasSubstr("Demo.Account expected"));
+  // Members written over the base handle get one that shares the derived handle's object.
+  EXPECT_EQ(Eval("s:IsShared()"), "true");
+  EXPECT_THAT(ErrorOf("local interest = s.Interest interest(Demo.Account())"), HasSubstr("Demo.Savings expected"));
   ASSERT_TRUE(Run("none = Demo.Savings.None()"));
   EXPECT_THAT(ErrorOf("none:Deposit(1)"), HasSubstr("attempt to use an empty Demo.Account"));
-  EXPECT_THAT(ErrorOf("return Demo.Account():Interest()"), HasSubstr("Interest"));
+  EXPECT_EQ(Eval("none:IsShared()"), "false");
 }
 
 // In test builds every bound call runs under the stack check, so each form here would stop the

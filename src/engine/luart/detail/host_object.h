@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -33,6 +34,8 @@ struct LuaClassInfo {
   // Shared handles (std::shared_ptr<E>) whose base is a shared handle too: the handle's element
   // (E*), and `toBase` converts elements, not handles.
   void* (*elementOf)(void* self) = nullptr;
+  // For those classes too: the handle's ownership, to make base handles that share it.
+  std::shared_ptr<void> (*ownerOf)(void* self) = nullptr;
   // Pushes an engine object known to be of this class (only for classes held by Ref).
   void (*pushObject)(lua_State* L, const LuaClassInfo& cls, Object* object) = nullptr;
   // Registry references of the class's tables.

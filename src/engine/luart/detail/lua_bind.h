@@ -151,6 +151,30 @@ C& SelfAs(lua_State* L) {
   }
 }
 
+// Where a member finds its object: SelfAs, except that a member written over a shared handle
+// itself, called on a handle of a derived shared-handle class, gets a base handle that shares
+// the derived one's ownership (held here for the call).
+template <class Holder, class C>
+struct SelfSlot {
+  C& Get(lua_State* L) { return SelfAs<Holder, C>(L); }
+};
+template <class E>
+struct SelfSlot<std::shared_ptr<E>, std::shared_ptr<E>> {
+  using Handle = std::shared_ptr<E>;
+  Handle converted;
+  Handle& Get(lua_State* L) {
+    if (LuaHostBox* box = BoxAt(L, 1);
+        box != nullptr && box->cls->key != LuaKeyOf<Handle>() && box->cls->elementOf != nullptr) {
+      bool matched = false;
+      void* element = UpcastElement(box, LuaKeyOf<Handle>(), matched);
+      if (!matched) ThrowBadSelf(L, LuaKeyOf<Handle>());
+      if (element != nullptr) converted = Handle(box->cls->ownerOf(box->resolve(box)), static_cast<E*>(element));
+      return converted;  // empty for an empty handle, as the member's own class would give it
+    }
+    return Self<Handle>(L);
+  }
+};
+
 // --- signatures ---------------------------------------------------------------------------------
 
 template <class F>
@@ -265,7 +289,8 @@ requires(!std::is_void_v<typename Traits::Class>) struct Callable<F, kInstance, 
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = SelfAs<Holder, C>(L);
+    SelfSlot<Holder, C> slot;
+    C& self = slot.Get(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first, [&self](auto&&... a) -> decltype(auto) { return (self.*F)(std::forward<decltype(a)>(a)...); },
         std::index_sequence_for<A...>{});
@@ -279,7 +304,8 @@ struct Callable<F, true, Holder, Traits, std::tuple<S, A...>> {
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = SelfAs<Holder, C>(L);
+    SelfSlot<Holder, C> slot;
+    C& self = slot.Get(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first,
         [&self](auto&&... a) -> decltype(auto) {
