@@ -88,6 +88,8 @@ void SceneJumpManager::OnDestroy() {
   if (state.instance.get() != this && state.instance) return;
   state.configs.clear();
   state.instance = {};
+  // The jumps ran on this host and end with it: none is loading any more.
+  state.loading = false;
 }
 
 void SceneJumpManager::RegisterConfig(const std::string& name, std::shared_ptr<SceneConfig> config) {

@@ -17,12 +17,30 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
+enum Axis { X = 0, Y = 1, Z = 2 };
+
+// The vector (or quaternion) with one of its x, y and z replaced.
+template <class V>
+V With(V v, Axis axis, float value) {
+  (axis == X ? v.x : axis == Y ? v.y : v.z) = value;
+  return v;
+}
+
 void SetWorldRotation(Transform& t, Quaternion world) {
   t.localRotation = t.parent() != nullptr ? t.parent()->rotation().inverse() * world : world;
 }
+void SetPosition(Transform& t, Axis axis, float value) { t.set_position(With(t.position(), axis, value)); }
+void SetRotation(Transform& t, Axis axis, float value) { SetWorldRotation(t, With(t.rotation(), axis, value)); }
+void SetEulerAngles(Transform& t, Axis axis, float value) {
+  const Vector3 e = With(t.rotation().eulerAngles(), axis, value);
+  SetWorldRotation(t, Quaternion::Euler(e.x, e.y, e.z));
+}
+void SetLocalEulerAngles(Transform& t, Axis axis, float value) {
+  t.set_localEulerAngles(With(t.localEulerAngles(), axis, value));
+}
 
-// Gives `color` of the object's UI graphic, changed by `change`, back to it; else the same for
-// its sprite renderer.
+// Gives the colour of the object's UI graphic, changed by `change`, back to it; else the same
+// for its sprite renderer.
 template <class F>
 void ChangeColor(engine::GameObject& go, F&& change) {
   if (auto* graphic = go.GetComponent<engine::Graphic>()) {
@@ -58,74 +76,23 @@ void UICommonWrapper::SetChildActive(bool isActive) {
 
 void UICommonWrapper::SetLocalPositionX(float x) { transform()->localPosition.x = x; }
 void UICommonWrapper::SetLocalPositionY(float y) { transform()->localPosition.y = y; }
-
-void UICommonWrapper::SetPositionX(float x) {
-  Vector3 p = transform()->position();
-  p.x = x;
-  transform()->set_position(p);
-}
-void UICommonWrapper::SetPositionY(float y) {
-  Vector3 p = transform()->position();
-  p.y = y;
-  transform()->set_position(p);
-}
-void UICommonWrapper::SetPositionZ(float z) {
-  Vector3 p = transform()->position();
-  p.z = z;
-  transform()->set_position(p);
-}
-
+void UICommonWrapper::SetPositionX(float x) { SetPosition(*transform(), X, x); }
+void UICommonWrapper::SetPositionY(float y) { SetPosition(*transform(), Y, y); }
+void UICommonWrapper::SetPositionZ(float z) { SetPosition(*transform(), Z, z); }
 void UICommonWrapper::SetLocalScaleX(float x) { transform()->localScale.x = x; }
 void UICommonWrapper::SetLocalScaleY(float y) { transform()->localScale.y = y; }
-
-void UICommonWrapper::SetRotationX(float x) {
-  Quaternion q = transform()->rotation();
-  q.x = x;
-  SetWorldRotation(*transform(), q);
-}
-void UICommonWrapper::SetRotationY(float y) {
-  Quaternion q = transform()->rotation();
-  q.y = y;
-  SetWorldRotation(*transform(), q);
-}
-void UICommonWrapper::SetRotationZ(float z) {
-  Quaternion q = transform()->rotation();
-  q.z = z;
-  SetWorldRotation(*transform(), q);
-}
-
+void UICommonWrapper::SetRotationX(float x) { SetRotation(*transform(), X, x); }
+void UICommonWrapper::SetRotationY(float y) { SetRotation(*transform(), Y, y); }
+void UICommonWrapper::SetRotationZ(float z) { SetRotation(*transform(), Z, z); }
 void UICommonWrapper::SetLocalRotationX(float x) { transform()->localRotation.x = x; }
 void UICommonWrapper::SetLocalRotationY(float y) { transform()->localRotation.y = y; }
 void UICommonWrapper::SetLocalRotationZ(float z) { transform()->localRotation.z = z; }
-
-void UICommonWrapper::SetEulerAnglesX(float x) {
-  Vector3 e = transform()->rotation().eulerAngles();
-  SetWorldRotation(*transform(), Quaternion::Euler(x, e.y, e.z));
-}
-void UICommonWrapper::SetEulerAnglesY(float y) {
-  Vector3 e = transform()->rotation().eulerAngles();
-  SetWorldRotation(*transform(), Quaternion::Euler(e.x, y, e.z));
-}
-void UICommonWrapper::SetEulerAnglesZ(float z) {
-  Vector3 e = transform()->rotation().eulerAngles();
-  SetWorldRotation(*transform(), Quaternion::Euler(e.x, e.y, z));
-}
-
-void UICommonWrapper::SetLocalEulerAnglesX(float x) {
-  Vector3 e = transform()->localEulerAngles();
-  e.x = x;
-  transform()->set_localEulerAngles(e);
-}
-void UICommonWrapper::SetLocalEulerAnglesY(float y) {
-  Vector3 e = transform()->localEulerAngles();
-  e.y = y;
-  transform()->set_localEulerAngles(e);
-}
-void UICommonWrapper::SetLocalEulerAnglesZ(float z) {
-  Vector3 e = transform()->localEulerAngles();
-  e.z = z;
-  transform()->set_localEulerAngles(e);
-}
+void UICommonWrapper::SetEulerAnglesX(float x) { SetEulerAngles(*transform(), X, x); }
+void UICommonWrapper::SetEulerAnglesY(float y) { SetEulerAngles(*transform(), Y, y); }
+void UICommonWrapper::SetEulerAnglesZ(float z) { SetEulerAngles(*transform(), Z, z); }
+void UICommonWrapper::SetLocalEulerAnglesX(float x) { SetLocalEulerAngles(*transform(), X, x); }
+void UICommonWrapper::SetLocalEulerAnglesY(float y) { SetLocalEulerAngles(*transform(), Y, y); }
+void UICommonWrapper::SetLocalEulerAnglesZ(float z) { SetLocalEulerAngles(*transform(), Z, z); }
 
 void UICommonWrapper::SetAlpha(float alpha) {
   ChangeColor(*gameObject(), [alpha](engine::Color& c) { c.a = alpha; });

@@ -141,6 +141,22 @@ TEST_F(SceneJumpTest, JumpsWithoutConfigurationsAndToUnknownScenes) {
   EXPECT_EQ(Stack(), (std::vector<std::string>{"Start", "A", "B"}));
 }
 
+TEST_F(SceneJumpTest, ATargetTheEngineRefusesEndsTheJumpWithFalseAndClearsTheLoadingFlag) {
+  qvtest::WriteFile(temp_ / "C.json", "not a scene");
+  SceneJumpManager::JumpTo({"Start"}, "C", false, Done());
+  Frames(4);
+  EXPECT_EQ(results, std::vector<bool>{false});
+  EXPECT_FALSE(SceneJumpManager::IsSceneLoading());
+  EXPECT_EQ(Active(), "Start");
+  EXPECT_EQ(Stack(), std::vector<std::string>{"Start"});
+  // A jump whose host goes while it loads leaves no loading flag behind.
+  engine().set_sceneLoadFrames(5);
+  SceneJumpManager::JumpTo("A");
+  EXPECT_TRUE(SceneJumpManager::IsSceneLoading());
+  engine().DestroyImmediate(SceneJumpManager::INSTANCE()->gameObject());
+  EXPECT_FALSE(SceneJumpManager::IsSceneLoading());
+}
+
 TEST_F(SceneJumpTest, ACancelledBackKeepsItsSceneAndAShortStackRefusesTheBack) {
   SceneJumpManager::JumpTo("A");
   Frames(4);

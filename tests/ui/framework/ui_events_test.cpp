@@ -7,10 +7,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/graphic.h"
+#include "engine/ui/rect/rect_transform.h"
 #include "support/engine_test.h"
 #include "ui/framework/common_show_hide.h"
 #include "ui/framework/ui_event.h"
+#include "ui/framework/ui_event_handler.h"
+#include "ui_fixture.h"
 
 namespace {
 
@@ -126,6 +130,30 @@ TEST_F(UIEventsTest, ShowHideTogglesItsObjectAndThenTellsItsListeners) {
   toggle->AutoChangeState();
   toggle->AutoChangeState();
   EXPECT_EQ(heard, (std::vector<std::string>{"hidden, off", "shown, on"}));
+}
+
+class UIEventHandlerTest : public uitest::UIFixture {};
+
+TEST_F(UIEventHandlerTest, TouchesOfTheCurrentSceneTheEscapeSwitchAndThePlacement) {
+  engine::GameObject* go = engine().CreateGameObject("Handled");
+  auto* rect = go->AddComponent<engine::RectTransform>();
+  auto* handler = go->AddComponent<qv::UIEventHandler>();
+  handler->SetTouchable(false);
+  auto* group = sceneObject_->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  EXPECT_FALSE(group->blocksRaycasts());
+  handler->SetTouchable(true);
+  EXPECT_TRUE(group->blocksRaycasts());
+  handler->SetEscapeEnable(false);
+  EXPECT_FALSE(qv::UIPage::EnableEscape());
+  go->AddComponent<qv::UICommonWrapper>()->SetEscapeEnable(true);
+  EXPECT_TRUE(qv::UIPage::EnableEscape());
+  rect->set_anchoredPosition({3, 4});
+  handler->SetPositionX(10);
+  handler->SetPositionY(20);
+  handler->SetScale(2);
+  EXPECT_EQ(rect->anchoredPosition(), (engine::Vector2{10, 20}));
+  EXPECT_EQ(rect->localScale, (engine::Vector3{2, 2, 1}));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,83 +15,16 @@
 #include "engine/ui/setup/engine_ui.h"
 #include "lua/bindings/bind_lists.h"
 #include "support/lua_fixture.h"
+#include "support/lua_surface.h"
 #include "ui/framework/action_selector.h"
 #include "ui/framework/scene_config.h"
 #include "ui/framework/scene_connection.h"
 #include "ui/framework/scene_jump_manager.h"
+#include "ui/framework/ui_action_op.h"
 #include "ui/framework/ui_common_wrapper.h"
 #include "ui/framework/ui_event.h"
 
 namespace {
-
-// The script interface of one class, as its tables hold it.
-struct Shape {
-  int statics = 0, instance = 0, readable = 0, writable = 0;
-  bool constructor = false;
-  friend bool operator==(const Shape&, const Shape&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Shape& s) {
-    return out << s.statics << " static, " << s.instance << " instance, " << s.readable << " readable, " << s.writable
-               << " writable" << (s.constructor ? ", constructor" : "");
-  }
-};
-
-class UIFlowCountsTest : public luatest::LuaTest {
- protected:
-  // Only these wrappers: no base is registered, so every name is the class's own.
-  UIFlowCountsTest() {
-    engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_UICommonWrapper::reg,  &qv::Lua_UIEvent::reg,       &qv::Lua_SceneConnection::reg,
-                          &qv::Lua_SceneJumpManager::reg, &qv::Lua_SceneJumpOp::reg,   &qv::Lua_SceneConfig::reg,
-                          &qv::Lua_ActionSelector::reg,   &qv::Lua_ActionSelectOp::reg};
-    Start(options);
-  }
-  int Count(int tableRef, int type) {
-    if (tableRef == LUA_NOREF) return 0;
-    int n = 0;
-    lua_rawgeti(L(), LUA_REGISTRYINDEX, tableRef);
-    lua_pushnil(L());
-    while (lua_next(L(), -2) != 0) {
-      const bool named = lua_type(L(), -2) == LUA_TSTRING && std::string(lua_tostring(L(), -2)).rfind("__", 0) != 0;
-      if (named && lua_type(L(), -1) == type) ++n;
-      lua_pop(L(), 1);
-    }
-    lua_pop(L(), 1);
-    return n;
-  }
-  template <class T>
-  Shape ShapeOf(const std::string& scriptName) {
-    const engine::LuaClassInfo* c = engine::lua_detail::FindClass(L(), engine::LuaKeyOf<T>());
-    if (c == nullptr) return {};
-    Shape s;
-    s.statics = Count(c->classTable, LUA_TFUNCTION);
-    s.instance = Count(c->members, LUA_TFUNCTION);
-    s.readable = Count(c->getters, LUA_TFUNCTION) + Count(c->staticGetters, LUA_TFUNCTION);
-    s.writable = Count(c->setters, LUA_TFUNCTION) + Count(c->staticSetters, LUA_TFUNCTION);
-    s.constructor = Eval("select(2, pcall(" + scriptName + "))").find("has no constructor") == std::string::npos;
-    return s;
-  }
-};
-
-TEST_F(UIFlowCountsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
-  using namespace qv;
-  const std::map<std::string, Shape> counts = {
-      {"UICommonWrapper", ShapeOf<UICommonWrapper>("UICommonWrapper")},
-      {"UIEvent", ShapeOf<UIEvent>("UIEvent")},
-      {"SceneConnection", ShapeOf<std::shared_ptr<SceneConnection>>("SceneConnection")},
-      {"SceneJumpManager", ShapeOf<SceneJumpManager>("SceneJumpManager")},
-      {"SceneJumpOp", ShapeOf<std::shared_ptr<SceneJumpOp>>("SceneJumpOp")},
-      {"SceneConfig", ShapeOf<std::shared_ptr<SceneConfig>>("SceneConfig")},
-      {"ActionSelector", ShapeOf<ActionSelector>("ActionSelector")},
-      {"ActionSelectOp", ShapeOf<std::shared_ptr<ActionSelectOp>>("ActionSelectOp")},
-  };
-  const std::map<std::string, Shape> expected = {
-      {"UICommonWrapper", {0, 30, 0, 0, false}}, {"UIEvent", {0, 3, 0, 1, false}},
-      {"SceneConnection", {0, 4, 1, 1, true}},   {"SceneJumpManager", {8, 0, 3, 1, false}},
-      {"SceneJumpOp", {0, 3, 5, 1, true}},       {"SceneConfig", {0, 6, 0, 6, true}},
-      {"ActionSelector", {0, 3, 3, 3, false}},   {"ActionSelectOp", {0, 0, 1, 1, true}},
-  };
-  EXPECT_EQ(counts, expected);
-}
 
 class UIFlowBindingsTest : public luatest::LuaTest {
  protected:
@@ -117,7 +49,30 @@ class UIFlowBindingsTest : public luatest::LuaTest {
     engine::LuaPush(L(), value);
     lua_setglobal(L(), name);
   }
+  bool HasConstructor(const std::string& scriptName) {
+    return Eval("select(2, pcall(" + scriptName + "))").find("has no constructor") == std::string::npos;
+  }
 };
+
+TEST_F(UIFlowBindingsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
+  using luatest::Surface;
+  using luatest::SurfaceOf;
+  using luatest::SurfaceOfBaseless;
+  using namespace qv;
+  lua_State* L = this->L();
+  EXPECT_EQ(SurfaceOf<UICommonWrapper>(L), (Surface{0, 30, 0, 0}));
+  EXPECT_EQ(SurfaceOf<UIEvent>(L), (Surface{0, 3, 0, 1}));
+  EXPECT_EQ(SurfaceOfBaseless<std::shared_ptr<SceneConnection>>(L), (Surface{0, 4, 1, 1}));
+  EXPECT_EQ(SurfaceOf<SceneJumpManager>(L), (Surface{8, 0, 3, 1}));
+  EXPECT_EQ(SurfaceOfBaseless<std::shared_ptr<SceneJumpOp>>(L), (Surface{0, 3, 5, 1}));
+  EXPECT_EQ(SurfaceOfBaseless<std::shared_ptr<SceneConfig>>(L), (Surface{0, 6, 0, 6}));
+  EXPECT_EQ(SurfaceOf<ActionSelector>(L), (Surface{0, 3, 3, 3}));
+  EXPECT_EQ((SurfaceOf<std::shared_ptr<ActionSelectOp>, std::shared_ptr<UIActionOp>>(L)), (Surface{0, 0, 1, 1}));
+  for (const char* withConstructor : {"SceneConnection", "SceneJumpOp", "SceneConfig", "ActionSelectOp"})
+    EXPECT_TRUE(HasConstructor(withConstructor)) << withConstructor;
+  for (const char* without : {"UICommonWrapper", "UIEvent", "SceneJumpManager", "ActionSelector"})
+    EXPECT_FALSE(HasConstructor(without)) << without;
+}
 
 TEST_F(UIFlowBindingsTest, AScriptHoldsAJumpAndFollowsItsProgress) {
   ASSERT_TRUE(Run(R"(
