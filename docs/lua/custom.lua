@@ -1025,6 +1025,113 @@ function RollOverAnimation:RollToFront() end
 ---@overload fun(self: RollOverAnimation, a1: fun())
 function RollOverAnimation:RollToBack() end
 
+---@class UIAssembly : Behaviour
+---@field onShowBegin EngineEvent read-only
+---@field onShowEnd EngineEvent read-only
+---@field onHideBegin EngineEvent read-only
+---@field onHideEnd EngineEvent read-only
+---@field onShowBack EngineEvent read-only
+---@field onDisable EngineEvent read-only
+---@field isActive boolean read-only
+---@field attachedScene UIScene|nil read-only
+---@field attachedUIAssembly UIAssembly|nil read-only
+---@field pageLevel integer read and write
+---@field onPreShow fun(a1: UIActionOp) write-only
+---@field onCustomEvent fun(a1: string): boolean write-only
+UIAssembly = {}
+
+---@overload fun(self: UIAssembly, a1: number)
+---@overload fun(self: UIAssembly, a1: boolean)
+---@overload fun(self: UIAssembly, a1: number, a2: boolean)
+---@overload fun(self: UIAssembly, a1: boolean, a2: fun())
+---@overload fun(self: UIAssembly, a1: number, a2: boolean, a3: fun())
+---@overload fun(self: UIAssembly, a1: number, a2: boolean, a3: fun(), a4: fun())
+---@overload fun(self: UIAssembly, a1: number, a2: boolean, a3: fun(), a4: fun(), a5: boolean)
+function UIAssembly:Show() end
+
+function UIAssembly:Hide() end
+
+---@param a1 number
+function UIAssembly:HideDelay(a1) end
+
+---@overload fun(self: UIAssembly, a1: boolean)
+function UIAssembly:InvertVisible() end
+
+---@param a1 number
+---@param a2 number
+function UIAssembly:InvertVisibleDelay(a1, a2) end
+
+---@param a1 integer
+function UIAssembly:FireUIEvent(a1) end
+
+---@param a1 integer
+---@return EngineEvent
+function UIAssembly:EnsureUIEvent(a1) end
+
+---@param a1 string
+function UIAssembly:FireCustomEvent(a1) end
+
+---@overload fun(self: UIAssembly, a1: string)
+function UIAssembly:ResetCustomEvent() end
+
+---@overload fun(self: UIAssembly, a1: boolean)
+function UIAssembly:LoadAllUIGroup() end
+
+---@overload fun(self: UIAssembly, a1: string, a2: string)
+---@overload fun(self: UIAssembly, a1: string, a2: string, a3: fun(a1: UIGroup|nil))
+---@param a1 string
+function UIAssembly:LoadUIGroup(a1) end
+
+---@param a1 string
+function UIAssembly:PlaySound(a1) end
+
+---@class UIGroup : UIAssembly
+---@field isSupportEscape boolean read and write
+---@field isGroupAttached boolean read and write
+---@field isEscapeRegisted boolean read and write
+---@field uiPage UIPage|nil read and write
+---@field groupAction Component|nil read-only
+---@field groupLoader UIGroupLoader|nil read-only
+---@overload fun(): UIGroup|nil
+UIGroup = {}
+
+---@param a1 string
+function UIGroup:SelectAction(a1) end
+
+---@param a1 string
+function UIGroup:SelectLoaderAction(a1) end
+
+---@class UIGroupLoader : Behaviour
+---@field OnUIGroupAttached fun(a1: string, a2: UIGroup|nil) static, write-only
+---@field isAutoLoad boolean read and write
+---@field isAsyncLoad boolean read and write
+---@field groupName string read and write
+---@field groupPrefabName string read and write
+---@field uiGroup UIGroup|nil read and write
+---@field uiPage UIPage|nil read-only
+---@field loaderAction Component|nil read-only
+---@field pageName string read-only
+---@field loaderName string read-only
+---@field groupWholePath string read-only
+UIGroupLoader = {}
+
+---@overload fun(self: UIGroupLoader, a1: fun(a1: UIGroup|nil))
+function UIGroupLoader:LoadUIGroup() end
+
+function UIGroupLoader:LoadUIGroupSync() end
+
+---@overload fun(self: UIGroupLoader, a1: fun(a1: UIGroup|nil))
+function UIGroupLoader:LoadUIGroupAsync() end
+
+---@param a1 boolean
+function UIGroupLoader:SetGroupActive(a1) end
+
+---@param a1 string
+function UIGroupLoader:SelectAction(a1) end
+
+---@param a1 string
+function UIGroupLoader:SelectGroupAction(a1) end
+
 ---@class UExpeditionMapController : Behaviour
 ---@field ScrollRect ScrollRect|nil read and write
 ---@field LayersCapacity integer read and write
@@ -2558,10 +2665,201 @@ UAnimation.CustomEase = {}
 ---@return fun(a1: number): number
 function UAnimation.CustomEase.GetEaseFunc(a1) end
 
----@class UIAssemblyCache
+---@class UIActionOp
+---@field keepWaiting boolean read-only
+---@field isCanceled boolean read-only
+---@overload fun(): UIActionOp
+UIActionOp = {}
+
+function UIActionOp:Wait() end
+
+function UIActionOp:Pulse() end
+
+function UIActionOp:Cancel() end
+
+---@class UIPage : UIAssembly
+---@field OnPageEscape fun(a1: string) static, write-only
+---@field OnGroupEscape fun(a1: UIGroup|nil) static, write-only
+---@field EnableEscape boolean static, read and write
+---@field backType integer read and write
+---@field isRecyclePool boolean read and write
+---@field unloadType integer read-only
+---@field uiScene UIScene|nil read-only
+---@overload fun(): UIPage|nil
+UIPage = {}
+
+---@overload fun(self: UIPage, a1: boolean)
+function UIPage:HideUIpage() end
+
+---@param a1 UIGroup|nil
+function UIPage:AddEscapeGroup(a1) end
+
+---@param a1 UIGroup|nil
+function UIPage:RemoveEscapeGroup(a1) end
+
+---@param a1 boolean
+function UIPage:SetEscapeEnable(a1) end
+
+---@class UIAssemblyCache : Behaviour
+---@field INSTANCE UIAssemblyCache|nil static, read-only
+---@field CustomLoader fun(a1: string): UIAssembly|nil static, write-only
+---@field AsyncLoader fun(a1: string, a2: any, a3: Transform|nil) static, write-only
 ---@field LoadMode integer static, read and write
 ---@field ActualLoadMode integer static, read-only
+---@field CurrentCanvas Canvas|nil static, read-only
 UIAssemblyCache = {}
+
+---@param a1 string
+---@return UIAssembly|nil
+function UIAssemblyCache.Get(a1) end
+
+---@param a1 string
+---@return UIAssembly|nil
+function UIAssemblyCache.Load(a1) end
+
+---@overload fun(a1: string, a2: Transform|nil): any
+---@param a1 string
+---@return any
+function UIAssemblyCache.LoadAsync(a1) end
+
+---@class UISceneManager
+---@field Current UIScene|nil static, read-only
+---@field Scenes UIScene[] static, read-only
+---@overload fun(): UISceneManager
+UISceneManager = {}
+
+---@param a1 UIScene|nil
+function UISceneManager.RegisterScene(a1) end
+
+---@param a1 UIScene|nil
+function UISceneManager.UnregisterScene(a1) end
+
+---@param a1 string
+function UISceneManager.SetActiveScene(a1) end
+
+---@overload fun(a1: boolean)
+function UISceneManager.SetLastSceneActive() end
+
+---@param a1 string
+---@return UIScene|nil
+function UISceneManager.GetScene(a1) end
+
+---@overload fun(a1: UIAssembly|nil, a2: boolean)
+---@param a1 UIAssembly|nil
+function UISceneManager.RemoveSceneAssembly(a1) end
+
+---@overload fun(a1: string, a2: boolean): boolean
+---@param a1 string
+---@return boolean
+function UISceneManager.HidePage(a1) end
+
+---@param a1 string
+---@return boolean
+function UISceneManager.HideUIAssembly(a1) end
+
+---@class UIScene : Behaviour
+---@field onStart fun() write-only
+---@field onDestroy fun() write-only
+---@field sceneMusic string read and write
+---@field uiCache boolean|nil read-only
+---@field uiCacheCapacity integer read and write
+---@field topPageUrl string read-only
+---@field totalPageLevel integer read and write
+---@field defaultUIPage string read and write
+---@field defaultUIPageLevel integer read and write
+---@field OnUIAttached fun(a1: string, a2: UIAssembly|nil) static, write-only
+---@field UICacheCapacity integer static, read and write
+UIScene = {}
+
+---@overload fun(self: UIScene, a1: string, a2: integer)
+---@overload fun(self: UIScene, a1: string, a2: integer, a3: boolean)
+---@overload fun(self: UIScene, a1: string, a2: integer, a3: boolean, a4: number)
+---@overload fun(self: UIScene, a1: string, a2: integer, a3: boolean, a4: number, a5: fun())
+---@overload fun(self: UIScene, a1: string, a2: integer, a3: boolean, a4: number, a5: fun(), a6: integer)
+---@overload fun(self: UIScene, a1: string, a2: integer, a3: boolean, a4: number, a5: fun(), a6: integer, a7: boolean)
+---@param a1 string
+function UIScene:ShowPage(a1) end
+
+---@overload fun(self: UIScene, a1: string, a2: integer, a3: boolean, a4: number, a5: fun(), a6: integer): any
+---@param a1 string
+---@param a2 integer
+---@return any
+function UIScene:ShowPageAsync(a1, a2) end
+
+---@overload fun(self: UIScene, a1: string, a2: boolean): boolean
+---@param a1 string
+---@return boolean
+function UIScene:HidePage(a1) end
+
+---@overload fun(self: UIScene, a1: integer): boolean
+---@return boolean
+function UIScene:BackPage() end
+
+---@overload fun(self: UIScene, a1: integer, a2: string): boolean
+---@param a1 string
+---@return boolean
+function UIScene:BackPageUntil(a1) end
+
+---@param a1 string
+---@return UIPage|nil
+function UIScene:GetPage(a1) end
+
+---@param a1 string
+---@return UIPage|nil
+function UIScene:LoadPage(a1) end
+
+---@overload fun(self: UIScene, a1: integer): string
+---@return string
+function UIScene:GetCurPageUrl() end
+
+---@overload fun(self: UIScene, a1: integer): UIPage|nil
+---@return UIPage|nil
+function UIScene:GetCurPage() end
+
+---@return string
+function UIScene:GetTopPageUrl() end
+
+---@return integer
+function UIScene:GetTopPageLevel() end
+
+---@param a1 string
+---@return boolean
+function UIScene:IsTopUrl(a1) end
+
+---@param a1 string
+---@return integer
+function UIScene:GetPageRunningLevel(a1) end
+
+---@param a1 UIAssembly|nil
+function UIScene:AddUI(a1) end
+
+---@param a1 string
+---@return UIAssembly|nil
+function UIScene:FindUIByName(a1) end
+
+---@param a1 string
+---@return boolean
+function UIScene:ContainsUI(a1) end
+
+---@overload fun(self: UIScene, a1: string, a2: integer)
+---@param a1 string
+function UIScene:ShowUIAssembly(a1) end
+
+---@param a1 string
+---@return boolean
+function UIScene:HideUIAssembly(a1) end
+
+function UIScene:HideAllUIAssembly() end
+
+---@overload fun(self: UIScene, a1: string, a2: boolean)
+---@param a1 string
+function UIScene:RemoveUIAssembly(a1) end
+
+---@param a1 UIAssembly|nil
+function UIScene:RefreshUICache(a1) end
+
+---@overload fun(self: UIScene, a1: fun())
+function UIScene:TriggerCustomStart() end
 
 ---@class SwitchToCanvasRenderer : Behaviour
 SwitchToCanvasRenderer = {}
@@ -2576,6 +2874,27 @@ function SwitchToCanvasRenderer:UnregisterMaterialModifier(a1) end
 
 ---@param a1 GameObject|nil
 function SwitchToCanvasRenderer.Make(a1) end
+
+---@class UIIdentifier : Behaviour
+---@field ID string read-only
+---@field paramsCount integer read-only
+---@field onLoaded fun(a1: UIIdentifier|nil) static, write-only
+UIIdentifier = {}
+
+---@param a1 string
+---@return string|nil
+function UIIdentifier:Get(a1) end
+
+---@param a1 string
+---@return boolean
+function UIIdentifier:Contains(a1) end
+
+---@param a1 UIIdentifier
+function UIIdentifier:CopyFrom(a1) end
+
+function UIIdentifier:OnAfterDeserialize() end
+
+function UIIdentifier:OnBeforeSerialize() end
 
 ---@class AudioManager : Behaviour
 ---@field INSTANCE AudioManager|nil static, read-only

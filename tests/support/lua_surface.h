@@ -65,4 +65,15 @@ Surface SurfaceOf(lua_State* L) {
           OwnFunctions(L, cls->setters, base->setters) + OwnFunctions(L, cls->staticSetters, base->staticSetters)};
 }
 
+// The interface of a class bound without a base.
+template <class T>
+Surface SurfaceOfBaseless(lua_State* L) {
+  const engine::LuaClassInfo* cls = engine::lua_detail::FindClass(L, engine::LuaKeyOf<T>());
+  EXPECT_NE(cls, nullptr);
+  if (cls == nullptr) return {};
+  return {OwnFunctions(L, cls->classTable, LUA_NOREF), OwnFunctions(L, cls->members, LUA_NOREF),
+          OwnFunctions(L, cls->getters, LUA_NOREF) + OwnFunctions(L, cls->staticGetters, LUA_NOREF),
+          OwnFunctions(L, cls->setters, LUA_NOREF) + OwnFunctions(L, cls->staticSetters, LUA_NOREF)};
+}
+
 }  // namespace luatest

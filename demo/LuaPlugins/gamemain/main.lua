@@ -3,7 +3,9 @@
 -- and a text of that bundle on it and listens to its controls (which the demo's input script
 -- presses, drags and types into), asks the (simulated) platform SDK about the device, its store
 -- and the network, starts a timer on a scene object of its own and ends the start-up when the
--- timer has fired, all through the bound classes.
+-- timer has fired, all through the bound classes. It also installs the UI loaders: the page scene
+-- on the canvas shows its first page from the bundle, whose button opens a second page, and
+-- Escape goes back (the input script presses the button, then Escape).
 local entry = plugin.register("gamemain")
 
 local function log(text)
@@ -23,9 +25,31 @@ function main()
   local random = QVRandom.Create(launches)
   log("seeded draw: " .. random:NextInt(1, 100))
 
+  -- UI units are made from the bundle's templates; the page scene under the canvas asks for them.
+  UIAssemblyCache.CustomLoader = function(path)
+    local unit = GameResLoader.INSTANCE:LoadRes(path, Template)
+    return unit and Object.Instantiate(unit):GetComponent("UIAssembly")
+  end
+  UIScene.OnUIAttached = function(name, unit)
+    log("page attached: " .. name)
+    if name == "TitlePage" then
+      unit.transform:Find("Open").gameObject:GetComponent("Button").onClick:AddListener(function()
+        log("open pressed at frame " .. Time.frameCount)
+        UISceneManager.Current:ShowPage("SecondPage", 0)
+      end)
+    end
+  end
+  UIPage.OnPageEscape = function(name)
+    local back = UISceneManager.Current:BackPage()
+    log(string.format("escape on %s at frame %d: back %s, now %s", name, Time.frameCount, tostring(back),
+      UISceneManager.Current.topPageUrl))
+  end
+
   local template = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/DemoCanvas.prefab", Template)
   if template then
     local canvas = Object.Instantiate(template)
+    local pages = canvas.transform:Find("Pages").gameObject:GetComponent("UIScene")
+    pages.onStart = function() log("page scene started on " .. pages.topPageUrl) end
     local progress = canvas.transform:Find("Panel/Progress").gameObject:GetComponent("Image")
     progress.fillAmount = 0.7
     log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))

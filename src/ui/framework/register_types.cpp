@@ -5,6 +5,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/reflection.h"
+#include "resources/refs/asset_guid_cache.h"
 #include "ui/framework/dynamic_ui_page_collection.h"
 #include "ui/framework/ui_assembly.h"
 #include "ui/framework/ui_assembly_cache.h"
@@ -41,8 +42,10 @@ TypeBuilder<T> AssemblyFields(TypeBuilder<T> b) {
   return b;
 }
 
-// Page lists by the names of their built-in resources: ["pages/main", ...].
+// Page lists by the names of their built-in resources: ["pages/main", ...]. The lists name their
+// pages by GUID, so the built-in GUID cache is loaded (and registered) with them.
 void ReadPageLists(UIScene& scene, const Json& v, engine::RefResolver&) {
+  engine::Resources::Load<AssetGuidCache>(AssetGuidCache::kResourceName);
   scene._dynamicLoadPages.clear();
   for (const Json& name : v)
     scene._dynamicLoadPages.emplace_back(engine::Resources::Load<DynamicUIPageCollection>(name.get<std::string>()));

@@ -79,9 +79,10 @@ void UIPage::RemoveEscapeGroup(UIGroup* group) {
 void UIPage::Update() {
   EscapeState& escape = Escape();
   if (!escape.enableEscape || !escape.onPageEscape) return;
+  // The key first: looking for the current scene may walk every object when there is none.
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   UIScene* scene = UISceneManager::Current();
   if (scene == nullptr || scene->topPageUrl() != gameObject()->name()) return;
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   // Groups destroyed without unregistering leave null entries; they count for nothing.
   std::erase_if(_escGroupList, [](const engine::Ref<UIGroup>& g) { return !g; });
   if (!_escGroupList.empty() && escape.onGroupEscape) {

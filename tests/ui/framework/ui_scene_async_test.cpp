@@ -115,6 +115,16 @@ TEST_F(UISceneAsyncTest, ACancelledShowRunsTheCallersCancelAndTheNextShowProceed
   EXPECT_EQ(scene_->StackUrls(0), (std::vector<std::string>{"A", "C"}));
 }
 
+TEST_F(UISceneAsyncTest, ALoadThatEndsAfterItsSceneIsGoneCompletesWithNone) {
+  auto request = scene_->ShowPageAsync("B", UIPageShowType::Single);
+  engine().DestroyImmediate(sceneObject_);
+  CompleteNextLoad();
+  Frames(3);
+  ASSERT_TRUE(request->completed());
+  EXPECT_EQ(PageOf(request), nullptr);
+  EXPECT_TRUE(log_.Contains("Load Page failed:B"));
+}
+
 TEST_F(UISceneAsyncTest, AnAsynchronousLoadWithoutALoaderOrPathCompletesWithNone) {
   qv::UIAssemblyCache::set_AsyncLoader(nullptr);
   for (const std::string path : {"ui/pages/E.prefab", ""}) {

@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "engine/luart/lua_class.h"
 #include "engine/luart/lua_stack.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "lua/bindings/bind_lists.h"
-#include "lua/bindings/ui/ui_bindings.h"
 #include "support/lua_fixture.h"
+#include "support/lua_surface.h"
 #include "ui/framework/register_types.h"
 #include "ui/framework/ui_assembly_cache.h"
 #include "ui/framework/ui_group.h"
@@ -24,86 +23,9 @@
 
 namespace {
 
-// The script interface of one class, as its tables hold it.
-struct Shape {
-  int statics = 0, instance = 0, readable = 0, writable = 0;
-  bool constructor = false;
-  friend bool operator==(const Shape&, const Shape&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Shape& s) {
-    return out << s.statics << " static, " << s.instance << " instance, " << s.readable << " readable, " << s.writable
-               << " writable" << (s.constructor ? ", constructor" : "");
-  }
-};
-
-class UIFrameworkCountsTest : public luatest::LuaTest {
- protected:
-  // Only the framework's own wrappers: no base is registered, so every name is the class's own.
-  UIFrameworkCountsTest() {
-    engine::LuaEnvironmentOptions options;
-    options.registrars = {&qv::Lua_UIAssembly::reg,     &qv::Lua_UIGroup::reg, &qv::Lua_UIGroupLoader::reg,
-                          &qv::Lua_UIActionOp::reg,     &qv::Lua_UIPage::reg,  &qv::Lua_UIAssemblyCache::reg,
-                          &qv::Lua_UISceneManager::reg, &qv::Lua_UIScene::reg, &qv::Lua_UIIdentifier::reg};
-    Start(options);
-  }
-  int Count(int tableRef, int type) {
-    if (tableRef == LUA_NOREF) return 0;
-    int n = 0;
-    lua_rawgeti(L(), LUA_REGISTRYINDEX, tableRef);
-    lua_pushnil(L());
-    while (lua_next(L(), -2) != 0) {
-      const bool named = lua_type(L(), -2) == LUA_TSTRING && std::string(lua_tostring(L(), -2)).rfind("__", 0) != 0;
-      if (named && lua_type(L(), -1) == type) ++n;
-      lua_pop(L(), 1);
-    }
-    lua_pop(L(), 1);
-    return n;
-  }
-  template <class T>
-  Shape ShapeOf(const std::string& scriptName) {
-    const engine::LuaClassInfo* c = engine::lua_detail::FindClass(L(), engine::LuaKeyOf<T>());
-    if (c == nullptr) return {};
-    Shape s;
-    s.statics = Count(c->classTable, LUA_TFUNCTION);
-    s.instance = Count(c->members, LUA_TFUNCTION);
-    s.readable = Count(c->getters, LUA_TFUNCTION) + Count(c->staticGetters, LUA_TFUNCTION);
-    s.writable = Count(c->setters, LUA_TFUNCTION) + Count(c->staticSetters, LUA_TFUNCTION);
-    s.constructor = Eval("select(2, pcall(" + scriptName + "))").find("has no constructor") == std::string::npos;
-    return s;
-  }
-  // A unit type's members without those it inherits from UIAssembly.
-  template <class T>
-  Shape OwnShapeOf(const std::string& scriptName) {
-    Shape s = ShapeOf<T>(scriptName);
-    const Shape base = ShapeOf<qv::UIAssembly>("UIAssembly");
-    s.statics -= base.statics;
-    s.instance -= base.instance;
-    s.readable -= base.readable;
-    s.writable -= base.writable;
-    return s;
-  }
-};
-
-TEST_F(UIFrameworkCountsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
-  const std::map<std::string, Shape> counts = {
-      {"UIAssembly", ShapeOf<qv::UIAssembly>("UIAssembly")},
-      {"UIGroup", OwnShapeOf<qv::UIGroup>("UIGroup")},
-      {"UIGroupLoader", ShapeOf<qv::UIGroupLoader>("UIGroupLoader")},
-      {"UIActionOp", ShapeOf<std::shared_ptr<qv::UIActionOp>>("UIActionOp")},
-      {"UIPage", OwnShapeOf<qv::UIPage>("UIPage")},
-      {"UIAssemblyCache", ShapeOf<qv::UIAssemblyCache>("UIAssemblyCache")},
-      {"UISceneManager", ShapeOf<qv::UISceneManager>("UISceneManager")},
-      {"UIScene", ShapeOf<qv::UIScene>("UIScene")},
-      {"UIIdentifier", ShapeOf<qv::UIIdentifier>("UIIdentifier")},
-  };
-  const std::map<std::string, Shape> expected = {
-      {"UIAssembly", {0, 12, 10, 3, false}},   {"UIGroup", {0, 2, 6, 4, true}},
-      {"UIGroupLoader", {0, 6, 10, 6, false}}, {"UIActionOp", {0, 3, 2, 0, true}},
-      {"UIPage", {0, 4, 5, 5, true}},          {"UIAssemblyCache", {3, 0, 4, 3, false}},
-      {"UISceneManager", {8, 0, 2, 0, true}},  {"UIScene", {0, 22, 8, 9, false}},
-      {"UIIdentifier", {0, 5, 2, 1, false}},
-  };
-  EXPECT_EQ(counts, expected);
-}
+using luatest::Surface;
+using luatest::SurfaceOf;
+using luatest::SurfaceOfBaseless;
 
 class UIFrameworkBindingsTest : public luatest::LuaTest {
  protected:
@@ -120,7 +42,26 @@ class UIFrameworkBindingsTest : public luatest::LuaTest {
     go->AddComponent<qv::UIScene>();
     go->SetActive(true);
   }
+  bool HasConstructor(const std::string& scriptName) {
+    return Eval("select(2, pcall(" + scriptName + "))").find("has no constructor") == std::string::npos;
+  }
 };
+
+TEST_F(UIFrameworkBindingsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
+  EXPECT_EQ(SurfaceOf<qv::UIAssembly>(L()), (Surface{0, 12, 10, 3}));
+  EXPECT_EQ((SurfaceOf<qv::UIGroup, qv::UIAssembly>(L())), (Surface{0, 2, 6, 4}));
+  EXPECT_EQ(SurfaceOf<qv::UIGroupLoader>(L()), (Surface{0, 6, 10, 6}));
+  EXPECT_EQ(SurfaceOfBaseless<std::shared_ptr<qv::UIActionOp>>(L()), (Surface{0, 3, 2, 0}));
+  EXPECT_EQ((SurfaceOf<qv::UIPage, qv::UIAssembly>(L())), (Surface{0, 4, 5, 5}));
+  EXPECT_EQ(SurfaceOf<qv::UIAssemblyCache>(L()), (Surface{3, 0, 4, 3}));
+  EXPECT_EQ(SurfaceOfBaseless<qv::UISceneManager>(L()), (Surface{8, 0, 2, 0}));
+  EXPECT_EQ(SurfaceOf<qv::UIScene>(L()), (Surface{0, 22, 8, 9}));
+  EXPECT_EQ(SurfaceOf<qv::UIIdentifier>(L()), (Surface{0, 5, 2, 1}));
+  for (const char* name : {"UIGroup", "UIActionOp", "UIPage", "UISceneManager"})
+    EXPECT_TRUE(HasConstructor(name)) << name;
+  for (const char* name : {"UIAssembly", "UIGroupLoader", "UIAssemblyCache", "UIScene", "UIIdentifier"})
+    EXPECT_FALSE(HasConstructor(name)) << name;
+}
 
 TEST_F(UIFrameworkBindingsTest, ScriptsInstallALoaderShowPagesHoldAShowAndGoBack) {
   ASSERT_TRUE(Run(R"(
