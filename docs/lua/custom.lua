@@ -937,6 +937,112 @@ function PoolGameObject:FireFreeEvent() end
 
 function PoolGameObject:FireBusyEvent() end
 
+---@class UICommonWrapper : Behaviour
+UICommonWrapper = {}
+
+---@param a1 boolean
+function UICommonWrapper:SetActive(a1) end
+
+---@param a1 GameObject|nil
+function UICommonWrapper:SetActiveInverse(a1) end
+
+---@param a1 boolean
+function UICommonWrapper:SetChildActive(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalPositionX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalPositionY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetPositionX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetPositionY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetPositionZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalScaleX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalScaleY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetRotationX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetRotationY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetRotationZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalRotationX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalRotationY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalRotationZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetEulerAnglesX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetEulerAnglesY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetEulerAnglesZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalEulerAnglesX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalEulerAnglesY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalEulerAnglesZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetAlpha(a1) end
+
+---@param a1 string
+function UICommonWrapper:SetColor(a1) end
+
+---@overload fun(self: UICommonWrapper, a1: GameObject|nil)
+function UICommonWrapper:ReleaseGamePoolObject() end
+
+---@param a1 GameObject|nil
+function UICommonWrapper:ReleasePoolObject(a1) end
+
+---@param a1 integer
+function UICommonWrapper:FireUIEvent(a1) end
+
+---@param a1 string
+function UICommonWrapper:PlaySound(a1) end
+
+---@overload fun(self: UICommonWrapper, a1: boolean)
+function UICommonWrapper:PauseMusic() end
+
+---@param a1 boolean
+function UICommonWrapper:SetEscapeEnable(a1) end
+
+---@class UIEvent : Behaviour
+---@field _customEvent fun(a1: string): boolean write-only
+UIEvent = {}
+
+---@param a1 fun(a1: string): boolean
+function UIEvent:SetCustomEvent(a1) end
+
+---@param a1 string
+function UIEvent:FireCustomEvent(a1) end
+
+---@overload fun(self: UIEvent, a1: string)
+function UIEvent:ResetCustomEvent() end
+
 ---@class MediaPlayer : Behaviour
 ---@field videoName string read-only
 ---@field player any|nil read-only
@@ -1024,6 +1130,27 @@ function RollOverAnimation:RollToFront() end
 
 ---@overload fun(self: RollOverAnimation, a1: fun())
 function RollOverAnimation:RollToBack() end
+
+---@class SceneConnection
+---@field INSTANCE SceneConnection static, read-only
+---@field onSceneConnectActive fun(a1: string, a2: UIScene|nil, a3: boolean) write-only
+---@overload fun(): SceneConnection
+SceneConnection = {}
+
+---@param a1 string
+---@param a2 GameObject|nil
+---@param a3 UIScene|nil
+function SceneConnection:RegisterConnection(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 GameObject|nil
+function SceneConnection:UnRegisterConnection(a1, a2) end
+
+---@param a1 string
+---@param a2 boolean
+function SceneConnection:SetSceneConnectionsActive(a1, a2) end
+
+function SceneConnection:Clear() end
 
 ---@class UIAssembly : Behaviour
 ---@field onShowBegin EngineEvent read-only
@@ -2665,6 +2792,87 @@ UAnimation.CustomEase = {}
 ---@return fun(a1: number): number
 function UAnimation.CustomEase.GetEaseFunc(a1) end
 
+---@class SceneJumpManager : Behaviour
+---@field INSTANCE SceneJumpManager|nil static, read-only
+---@field current string|nil static, read-only
+---@field IsSceneLoading boolean static, read and write
+SceneJumpManager = {}
+
+---@param a1 string
+---@param a2 SceneConfig
+function SceneJumpManager.RegisterConfig(a1, a2) end
+
+---@param a1 string
+---@return boolean
+function SceneJumpManager.UnRegisterConfig(a1) end
+
+---@param a1 string
+---@return SceneConfig|nil
+function SceneJumpManager.GetConfig(a1) end
+
+function SceneJumpManager.ResetStack() end
+
+function SceneJumpManager.Reset() end
+
+---@param a1 integer
+---@return string|nil
+function SceneJumpManager.GetPreScene(a1) end
+
+---@overload fun(a1: string[]|nil, a2: string)
+---@overload fun(a1: string[]|nil, a2: string, a3: boolean)
+---@overload fun(a1: string[]|nil, a2: string, a3: boolean, a4: fun(a1: boolean))
+---@param a1 string
+function SceneJumpManager.JumpTo(a1) end
+
+---@overload fun(a1: string[]|nil)
+function SceneJumpManager.Back() end
+
+---@class SceneJumpOp
+---@field keepWaiting boolean read-only
+---@field IsCanceled boolean read-only
+---@field from string read-only
+---@field to string read-only
+---@field progress number read and write
+---@overload fun(a1: string, a2: string): SceneJumpOp
+SceneJumpOp = {}
+
+function SceneJumpOp:Wait() end
+
+function SceneJumpOp:Pulse() end
+
+function SceneJumpOp:Cancel() end
+
+---@class SceneConfig
+---@field onPreSceneJump fun(a1: SceneJumpOp) write-only
+---@field onSceneJumped fun(a1: SceneJumpOp) write-only
+---@field onSceneLeave fun(a1: SceneJumpOp, a2: boolean) write-only
+---@field onPreSceneLeave fun(a1: SceneJumpOp, a2: boolean) write-only
+---@field onPreFreeRes fun(a1: SceneJumpOp, a2: boolean) write-only
+---@field onProgressUpdate fun(a1: SceneJumpOp) write-only
+---@overload fun(): SceneConfig
+SceneConfig = {}
+
+---@param a1 SceneJumpOp
+function SceneConfig:InvokePreJump(a1) end
+
+---@param a1 SceneJumpOp
+function SceneConfig:InvokeJumped(a1) end
+
+---@param a1 SceneJumpOp
+---@param a2 boolean
+function SceneConfig:InvokeLeave(a1, a2) end
+
+---@param a1 SceneJumpOp
+---@param a2 boolean
+function SceneConfig:InvokePreLeave(a1, a2) end
+
+---@param a1 SceneJumpOp
+---@param a2 boolean
+function SceneConfig:InvokePreFreeRes(a1, a2) end
+
+---@param a1 SceneJumpOp
+function SceneConfig:InvokeProgressUpdate(a1) end
+
 ---@class UIActionOp
 ---@field keepWaiting boolean read-only
 ---@field isCanceled boolean read-only
@@ -2699,6 +2907,28 @@ function UIPage:RemoveEscapeGroup(a1) end
 
 ---@param a1 boolean
 function UIPage:SetEscapeEnable(a1) end
+
+---@class ActionSelector : Behaviour
+---@field onStartSelect fun(a1: ActionSelectOp) write-only
+---@field defauActionltIndex integer read and write
+---@field defaultActionName string read and write
+---@field wayList string[] read-only
+ActionSelector = {}
+
+---@overload fun(self: ActionSelector, a1: string)
+---@param a1 integer
+function ActionSelector:Select(a1) end
+
+function ActionSelector:SelectDefault() end
+
+---@param a1 integer
+---@return boolean
+function ActionSelector:IsWayNeedWaitOrCancel(a1) end
+
+---@class ActionSelectOp : UIActionOp
+---@field selectName string read and write
+---@overload fun(): ActionSelectOp
+ActionSelectOp = {}
 
 ---@class UIAssemblyCache : Behaviour
 ---@field INSTANCE UIAssemblyCache|nil static, read-only
