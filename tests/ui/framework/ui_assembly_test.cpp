@@ -31,6 +31,8 @@ class UIAssemblyTest : public qvtest::EngineTest {
     Frames(1);  // started hidden: the unit deactivates itself
     events_.clear();
   }
+  // The listeners write to this fixture: the unit goes first.
+  ~UIAssemblyTest() override { engine().DestroyImmediate(unit_->gameObject()); }
   std::vector<std::string> Take() { return std::exchange(events_, {}); }
 
   UIAssembly* unit_ = nullptr;

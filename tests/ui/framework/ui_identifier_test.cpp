@@ -57,7 +57,7 @@ TEST_F(UIIdentifierTest, ACollectionMapsItsKeysAndRefusesARepeatedOne) {
   EXPECT_EQ(collection->Count(), 2);
   EXPECT_EQ(collection->Get("icon")->name(), "Icon");
   EXPECT_EQ(collection->Get("none"), nullptr);
-  EXPECT_TRUE(log_.Contains("Root,UICollections not contains :none"));
+  EXPECT_TRUE(log_.Contains(root->name() + ",UICollections not contains :none"));
   engine().DestroyImmediate(root->transform()->Find("Gone")->gameObject());
   EXPECT_EQ(collection->GetComponent<engine::Transform>("gone"), nullptr);
   EXPECT_TRUE(log_.Contains("Missing reference :gone"));
