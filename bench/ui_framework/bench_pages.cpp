@@ -74,9 +74,8 @@ void BM_PageShowBackCycle(benchmark::State& state) {
       level = level + 1 == kLevels ? 0 : level + 1;
     }
   }
+  // Cycles per second: a cycle takes 1e6 / items_per_second microseconds.
   state.SetItemsProcessed(state.iterations() * 10000);
-  state.counters["us_per_cycle"] = benchmark::Counter(static_cast<double>(state.iterations()) * 10000 / 1e6,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PageShowBackCycle)->Unit(benchmark::kMillisecond);
 
