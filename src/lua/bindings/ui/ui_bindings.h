@@ -66,5 +66,29 @@ struct Lua_TextLocalizer {
 struct Lua_QuorvanUI_UITimeCounter {
   static void reg(lua_State* L);
 };
+struct Lua_UICommonWrapper {
+  static void reg(lua_State* L);
+};
+struct Lua_UIEvent {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneConnection {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneJumpManager {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneJumpOp {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneConfig {
+  static void reg(lua_State* L);
+};
+struct Lua_ActionSelector {
+  static void reg(lua_State* L);
+};
+struct Lua_ActionSelectOp {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv
