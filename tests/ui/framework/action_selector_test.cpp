@@ -7,6 +7,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/engine.h"
 #include "support/engine_test.h"
+#include "ui/framework/ui_group.h"
+#include "ui/framework/ui_group_loader.h"
 
 namespace {
 
@@ -39,7 +41,10 @@ class ActionSelectorTest : public qvtest::EngineTest {
     return action;
   }
   ActionWay& Way(const std::string& name, bool wait, std::vector<std::string> labels) {
-    ActionWay& way = selector->wayList().AddNewActionWay();
+    return Way(*selector, name, wait, std::move(labels));
+  }
+  ActionWay& Way(ActionSelector& on, const std::string& name, bool wait, std::vector<std::string> labels) {
+    ActionWay& way = on.wayList().AddNewActionWay();
     way.name = name;
     way.isNeedWaitOrCancel = wait;
     for (const std::string& label : labels) way.AddAction(Action(label));
@@ -140,6 +145,21 @@ TEST_F(ActionSelectorTest, TheDefaultWayByIndexOrName) {
   selector->defauActionltIndex = 5;
   EXPECT_EQ(selector->defaultActionName(), "");
   EXPECT_TRUE(selector->IsWayNeedWaitOrCancel(5));
+}
+
+TEST_F(ActionSelectorTest, AGroupAndItsLoaderSelectWaysOnTheirOwnSelectors) {
+  engine::GameObject* slot = selector->gameObject();
+  Way("open", false, {"loader open"});
+  slot->AddComponent<qv::UIGroupLoader>();
+  engine::GameObject* panel = engine().CreateGameObject("Panel", slot->transform());
+  auto* panelSelector = panel->AddComponent<ActionSelector>();
+  Way(*panelSelector, "open", false, {"panel open"});
+  auto* group = panel->AddComponent<qv::UIGroup>();
+  ASSERT_EQ(group->groupAction(), panelSelector);
+  group->SelectAction("open");
+  group->SelectLoaderAction("open");
+  group->SelectAction("missing");
+  EXPECT_EQ(plays, (std::vector<std::string>{"panel open()", "loader open()"}));
 }
 
 }  // namespace
