@@ -1,0 +1,126 @@
+// The widgets' bound types: their member counts, and scripts that drive notification dots.
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "engine/core/gameobject.h"
+#include "engine/luart/lua_stack.h"
+#include "lua/bindings/engine/engine_bindings.h"
+#include "lua/bindings/ui/ui_bindings.h"
+#include "support/lua_fixture.h"
+#include "support/lua_surface.h"
+#include "ui/widgets/red_point_manager.h"
+#include "ui/widgets/ui_image_loader.h"
+
+namespace {
+
+using luatest::Surface;
+using luatest::SurfaceOf;
+using qv::RedPointManager;
+using testing::HasSubstr;
+
+class WidgetsBindingsTest : public luatest::LuaTest {
+ protected:
+  WidgetsBindingsTest() {
+    engine::LuaEnvironmentOptions options;
+    options.registrars = {&qv::Lua_Object::reg,      &qv::Lua_Component::reg,     &qv::Lua_Behaviour::reg,
+                          &qv::Lua_GameObject::reg,  &qv::Lua_UIImageLoader::reg, &qv::Lua_RedPointManager::reg,
+                          &qv::Lua_RedPointItem::reg};
+    Start(options);
+  }
+};
+
+TEST_F(WidgetsBindingsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
+  EXPECT_EQ(SurfaceOf<qv::UIImageLoader>(L()), (Surface{0, 1, 3, 4}));
+  EXPECT_EQ(SurfaceOf<RedPointManager>(L()), (Surface{6, 1, 1, 0}));
+  EXPECT_EQ(SurfaceOf<qv::RedPointItem>(L()), (Surface{0, 0, 4, 4}));
+  for (const char* name : {"UIImageLoader", "RedPointManager", "RedPointItem"})
+    EXPECT_THAT(Eval("select(2, pcall(" + std::string(name) + "))"), HasSubstr("has no constructor")) << name;
+}
+
+// About a thousand keys in four levels: 10 groups of 10 sections of 10 leaves, every key with a
+// script check; leaves are set by a table the script flips.
+constexpr const char* kTree = R"(
+  flags = {}
+  calls = 0
+  local function leafCheck(key) return function(data) calls = calls + 1 return flags[key] == true end end
+  local function none() calls = calls + 1 return false end
+  RedPointManager.BindKey('root', none, nil, nil)
+  for g = 1, 10 do
+    local group = 'g' .. g
+    RedPointManager.BindKey(group, none, {'root'}, nil)
+    for s = 1, 10 do
+      local section = group .. '.s' .. s
+      RedPointManager.BindKey(section, none, {group}, {'shop', 7})
+      for l = 1, 10 do
+        local leaf = section .. '.l' .. l
+        RedPointManager.BindKey(leaf, leafCheck(leaf), {section}, nil)
+      end
+    end
+  end
+)";
+
+TEST_F(WidgetsBindingsTest, ScriptChecksDriveATreeOfDotsBoundAndUnbound) {
+  ASSERT_TRUE(Run(kTree));
+  engine::GameObject* rootDot = engine::GameObject::Create("rootDot");
+  engine::GameObject* leafDot = engine::GameObject::Create("leafDot");
+  engine::LuaPush(L(), rootDot);
+  lua_setglobal(L(), "rootDot");
+  engine::LuaPush(L(), leafDot);
+  lua_setglobal(L(), "leafDot");
+  ASSERT_TRUE(Run("RedPointManager.BindPointItem(rootDot, 'root') RedPointManager.BindPointItem(leafDot, 'g3.s4.l5')"));
+  Frames(1);
+  EXPECT_FALSE(rootDot->activeSelf());
+  EXPECT_EQ(Eval("RedPointManager.INSTANCE:GetPointResult('g3.s4')"), "false");
+
+  ASSERT_TRUE(Run("flags['g3.s4.l5'] = true calls = 0 RedPointManager.CheckAll()"));
+  EXPECT_EQ(Eval("calls"), "1111");  // every key once
+  EXPECT_TRUE(rootDot->activeSelf());
+  EXPECT_TRUE(leafDot->activeSelf());
+  EXPECT_EQ(Eval("RedPointManager.INSTANCE:GetPointResult('g3.s4') and not "
+                 "RedPointManager.INSTANCE:GetPointResult('g3.s5')"),
+            "true");
+
+  // A check of one leaf with data reaches its ancestors and their other children.
+  ASSERT_TRUE(
+      Run("flags['g3.s4.l5'] = false got = nil calls = 0 "
+          "RedPointManager.BindKey('g3.s4.l5', function(data) got = data and data.n calls = calls + 1 return false "
+          "end, nil, nil) "
+          "RedPointManager.Check('g3.s4.l5', '', {n = 42}, true)"));
+  EXPECT_EQ(Eval("got"), "42");
+  EXPECT_EQ(Eval("calls"), "1111");
+  EXPECT_FALSE(rootDot->activeSelf());
+  EXPECT_FALSE(leafDot->activeSelf());
+
+  // Section filters came from the table's text forms; numbers count by their text.
+  ASSERT_TRUE(
+      Run("calls = 0 RedPointManager.Check('g1.s1', 'bag', nil, true) a = calls "
+          "RedPointManager.Check('g1.s1', '7', nil, true) b = calls"));
+  EXPECT_EQ(Eval("a .. ',' .. b"), "0,1111");  // the whole tree, through the section's ancestors
+
+  // An unbound dot no longer follows its key.
+  ASSERT_TRUE(Run("RedPointManager.UnbindPointItem(rootDot) flags['g1.s1.l1'] = true RedPointManager.CheckAll()"));
+  EXPECT_FALSE(rootDot->activeSelf());
+  EXPECT_EQ(Eval("RedPointManager.INSTANCE:GetPointResult('root')"), "true");
+}
+
+TEST_F(WidgetsBindingsTest, AScriptCheckThatFailsIsLoggedAndCountsAsFalse) {
+  ASSERT_TRUE(
+      Run("RedPointManager.BindKey('broken', function() error('boom') end, nil, nil) "
+          "RedPointManager.BindKey('odd', function() return 'yes' end, {'broken'}, nil) "
+          "RedPointManager.Check('odd', '', nil, true)"));
+  EXPECT_EQ(Eval("RedPointManager.INSTANCE:GetPointResult('broken')"), "false");
+  EXPECT_EQ(Eval("RedPointManager.INSTANCE:GetPointResult('odd')"), "false");
+  EXPECT_TRUE(log_.Contains("boom"));
+  EXPECT_TRUE(log_.Contains("the check of key odd failed"));
+}
+
+TEST_F(WidgetsBindingsTest, DestroyReleasesTheScriptFunctionsAndUnbindingAfterwardsMakesNoManager) {
+  ASSERT_TRUE(
+      Run("RedPointManager.BindKey('k', function() return true end, nil, nil) "
+          "RedPointManager.Destroy() RedPointManager.UnbindPointItem(nil)"));
+  EXPECT_EQ(engine::GameObject::Find("RedPointManager"), nullptr);
+  EXPECT_EQ(Eval("RedPointManager.INSTANCE:GetPointResult('k')"), "false");
+}
+
+}  // namespace
