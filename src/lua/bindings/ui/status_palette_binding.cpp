@@ -7,6 +7,7 @@
 #include "engine/assets/asset_store.h"
 #include "engine/luart/lua_class.h"
 #include "engine/luart/script_error.h"
+#include "lua/bindings/services/lua_values.h"
 #include "lua/bindings/ui/ui_bindings.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/ui_status_control.h"
@@ -36,6 +37,8 @@ int EventCount(StatusRef& self) { return self.status().eventCount(); }
 
 Palette* NewPalette() { return engine::NewAsset<Palette>(); }
 Palette* Instance() { return &Palette::Instance(); }
+lua_values::LuaArray<std::string> ColorKeys() { return {Palette::colorKeys()}; }
+lua_values::LuaArray<std::string> StatusNames(UIStatusControl& self) { return {self.GetAllStatusNames()}; }
 
 }  // namespace
 
@@ -43,7 +46,7 @@ void Lua_UIStatusControl::reg(lua_State* L) {
   engine::LuaClass<UIStatusControl>(L, "UIStatusControl")
       .Base<engine::Behaviour>()
       .Method<&GetStatus>("GetStatus")
-      .Method<&UIStatusControl::GetAllStatusNames>("GetAllStatusNames")
+      .Method<&StatusNames>("GetAllStatusNames")
       .Method<&UIStatusControl::OnBeforeSerialize>("OnBeforeSerialize")
       .Method<&UIStatusControl::OnAfterDeserialize>("OnAfterDeserialize")
       .Property<&Status, &SetStatus>("status");
@@ -65,7 +68,7 @@ void Lua_Palette::reg(lua_State* L) {
       .Method<&Palette::OnBeforeSerialize>("OnBeforeSerialize")
       .Method<&Palette::OnAfterDeserialize>("OnAfterDeserialize")
       .StaticProperty<&Instance>("Instance")
-      .StaticProperty<&Palette::colorKeys>("colorKeys");
+      .StaticProperty<&ColorKeys>("colorKeys");
 }
 
 }  // namespace qv
