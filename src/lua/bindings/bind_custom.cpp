@@ -69,6 +69,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_UIStatusControl::reg,
       &Lua_UIStatusControl_Status::reg,
       &Lua_Palette::reg,
+      &Lua_QuorvanUI_UIDataHandler::reg,
       &Lua_Assets_Network_Ping::reg,
       &Lua_Assets_Network_Pong::reg,
       &Lua_Assets_Network_Request::reg,

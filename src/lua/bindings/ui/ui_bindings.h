@@ -49,5 +49,8 @@ struct Lua_UIStatusControl_Status {
 struct Lua_Palette {
   static void reg(lua_State* L);
 };
+struct Lua_QuorvanUI_UIDataHandler {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv

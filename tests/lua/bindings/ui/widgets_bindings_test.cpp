@@ -14,6 +14,7 @@
 #include "support/lua_surface.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/red_point_manager.h"
+#include "ui/widgets/ui_data_handler.h"
 #include "ui/widgets/ui_image_loader.h"
 #include "ui/widgets/ui_multi_image_value_to.h"
 #include "ui/widgets/ui_status_control.h"
@@ -51,7 +52,8 @@ class WidgetsBindingsTest : public luatest::LuaTest {
                           &qv::Lua_QuorvanUI_UITabItem::reg,
                           &qv::Lua_UIStatusControl::reg,
                           &qv::Lua_UIStatusControl_Status::reg,
-                          &qv::Lua_Palette::reg};
+                          &qv::Lua_Palette::reg,
+                          &qv::Lua_QuorvanUI_UIDataHandler::reg};
     Start(options);
   }
 };
@@ -67,10 +69,12 @@ TEST_F(WidgetsBindingsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
   EXPECT_EQ(SurfaceOf<qv::QuorvanUI::UIImageValueTo>(L()), (Surface{0, 1, 1, 0}));
   EXPECT_EQ(SurfaceOf<qv::QuorvanUI::UIScrollbarValueTo>(L()), (Surface{0, 1, 1, 0}));
   EXPECT_EQ(SurfaceOf<qv::UIStatusControl>(L()), (Surface{0, 4, 1, 1}));
+  EXPECT_EQ(SurfaceOf<qv::QuorvanUI::UIDataHandler>(L()), (Surface{0, 6, 4, 4}));
   EXPECT_EQ((SurfaceOf<qv::Palette, engine::Object>(L())), (Surface{2, 4, 2, 0}));
-  for (const char* name : {"UIImageLoader", "RedPointManager", "RedPointItem", "QuorvanUI.UIMultiImageValueTo",
-                           "QuorvanUI.UITab", "QuorvanUI.UITabItem", "QuorvanUI.UITextValueTo",
-                           "QuorvanUI.UIImageValueTo", "QuorvanUI.UIScrollbarValueTo", "UIStatusControl"})
+  for (const char* name :
+       {"UIImageLoader", "RedPointManager", "RedPointItem", "QuorvanUI.UIMultiImageValueTo", "QuorvanUI.UITab",
+        "QuorvanUI.UITabItem", "QuorvanUI.UITextValueTo", "QuorvanUI.UIImageValueTo", "QuorvanUI.UIScrollbarValueTo",
+        "UIStatusControl", "QuorvanUI.UIDataHandler"})
     EXPECT_THAT(Eval("select(2, pcall(" + std::string(name) + "))"), HasSubstr("has no constructor")) << name;
   EXPECT_EQ(Eval("Palette() ~= nil"), "true");
 }
@@ -195,6 +199,20 @@ TEST_F(WidgetsBindingsTest, ScriptsSelectTabsSetStatusesAndPickColours) {
   palette->OnEnable();
   EXPECT_EQ(Eval("Palette.PickHex('red')"), "FF0000");
   EXPECT_EQ(Eval("Palette.colorKeys[1]"), "red");
+}
+
+TEST_F(WidgetsBindingsTest, ScriptsKeepAnyValueInADataBag) {
+  engine::LuaPush(L(), engine::GameObject::Create("data")->AddComponent<qv::QuorvanUI::UIDataHandler>());
+  lua_setglobal(L(), "bag");
+  ASSERT_TRUE(
+      Run("t = {} bag:SetUIData('n', 5) bag:AddUIData('t', t) bag:AddUIData('f', 1.5) bag.UIStringData = 'x' "
+          "same = bag:GetUIData('t') == t"));
+  EXPECT_EQ(Eval("same"), "true");
+  EXPECT_EQ(Eval("bag:GetUIStrData('n') .. bag:GetUIIntData('n') .. bag:GetUIStrData('f') .. bag.UIStringData"),
+            "551.5x");
+  EXPECT_EQ(Eval("bag:GetUIData('none')"), "nil");
+  EXPECT_THAT(Eval("select(2, pcall(function() return bag:GetUIIntData('f') end))"),
+              HasSubstr("not in a correct format"));
 }
 
 }  // namespace
