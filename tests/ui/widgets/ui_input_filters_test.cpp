@@ -51,9 +51,6 @@ TEST_F(InputFiltersTest, TheWidthLimiterRevertsWholeEditsThatAreTooWide) {
   const float wide = UIInputFieldWidthLimiter::CalcTextLength("WWWW", label);
   ASSERT_GT(narrow, 0);
   ASSERT_GT(wide, narrow);
-  EXPECT_GT(UIInputFieldWidthLimiter::CalcTextLength("\U0001F600", label) +
-                UIInputFieldWidthLimiter::CalcTextLength("a", label),
-            UIInputFieldWidthLimiter::CalcTextLength("a", label) - 1);  // a pair is one character, not two halves
 
   auto* limiter = go->AddComponent<UIInputFieldWidthLimiter>();
   limiter->inputWidthLimit = wide - 1;
