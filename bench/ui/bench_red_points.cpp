@@ -11,29 +11,10 @@
 #include "engine/luart/lua_environment.h"
 #include "lua/bindings/engine/engine_bindings.h"
 #include "lua/bindings/ui/ui_bindings.h"
+#include "support/red_point_tree.h"
 #include "ui/widgets/red_point_manager.h"
 
 namespace {
-
-constexpr const char* kTree = R"(
-  flags = {}
-  local function leafCheck(key) return function(data) return flags[key] == true end end
-  local function none() return false end
-  RedPointManager.BindKey('root', none, nil, nil)
-  for g = 1, 10 do
-    local group = 'g' .. g
-    RedPointManager.BindKey(group, none, {'root'}, nil)
-    for s = 1, 10 do
-      local section = group .. '.s' .. s
-      RedPointManager.BindKey(section, none, {group}, nil)
-      for l = 1, 10 do
-        local leaf = section .. '.l' .. l
-        RedPointManager.BindKey(leaf, leafCheck(leaf), {section}, nil)
-      end
-    end
-  end
-  flags['g3.s4.l5'] = true
-)";
 
 void BM_CheckAll(benchmark::State& state) {
   engine::Engine engine;
@@ -44,11 +25,12 @@ void BM_CheckAll(benchmark::State& state) {
   env.Init(nullptr, nullptr, std::move(options));
   for (int i = 0; i < 100 && !env.inited(); ++i) engine.Step();
   lua_State* L = env.L();
-  if (luaL_dostring(L, kTree) != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
+  if (luaL_dostring(L, qvtest::kRedPointTree) != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
   for (int g = 1; g <= 10; ++g)
     for (int s = 1; s <= 10; ++s)
       qv::RedPointManager::BindPointItem(engine::GameObject::Create("dot"),
                                          "g" + std::to_string(g) + ".s" + std::to_string(s));
+  if (luaL_dostring(L, "flags['g3.s4.l5'] = true") != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
   engine.Step();
   for (auto _ : state) qv::RedPointManager::CheckAll();
   state.counters["keys"] = 1111;

@@ -1398,6 +1398,36 @@ function Palette:OnBeforeSerialize() end
 
 function Palette:OnAfterDeserialize() end
 
+---@class QuorvanUI.UIDataHandler : Behaviour
+---@field UIIntData integer read and write
+---@field UIIntData1 integer read and write
+---@field UIStringData string read and write
+---@field UIStringData1 string read and write
+QuorvanUI.UIDataHandler = {}
+
+---@param a1 string
+---@param a2 any
+function QuorvanUI.UIDataHandler:AddUIData(a1, a2) end
+
+---@param a1 string
+---@param a2 any
+function QuorvanUI.UIDataHandler:SetUIData(a1, a2) end
+
+---@param a1 string
+---@return any|nil
+function QuorvanUI.UIDataHandler:GetUIData(a1) end
+
+---@param a1 string
+---@return integer
+function QuorvanUI.UIDataHandler:GetUIIntData(a1) end
+
+---@param a1 string
+---@return string
+function QuorvanUI.UIDataHandler:GetUIStrData(a1) end
+
+---@param a1 string
+function QuorvanUI.UIDataHandler:ClearUIData(a1) end
+
 Assets = Assets or {}
 
 Assets.Network = Assets.Network or {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_singleton.h"
@@ -23,11 +24,23 @@ void RedPointManager::Awake() {
 }
 
 void RedPointManager::OnDestroy() {
+  Singleton::Release(this);
+  // A check function may destroy the manager: the check then ends first, and forgets after.
+  if (_checkDepth == 0) Forget();
+}
+
+void RedPointManager::Forget() {
   // Dropping the check functions releases the script functions they hold.
   _keyIndex.clear();
   _redPointDataMap.clear();
   _redPointItemMap.clear();
-  Singleton::Release(this);
+}
+
+void RedPointManager::RunCheck(const std::function<void()>& check) {
+  ++_checkDepth;
+  ++_checkNumber;
+  check();
+  if (--_checkDepth == 0 && destroyed()) Forget();
 }
 
 void RedPointManager::Destroy() { Singleton::DestroyInstance(); }
@@ -95,7 +108,7 @@ void RedPointManager::BindKey(const std::string& key, CheckActiveFunc activeFunc
   }
 }
 
-bool RedPointManager::RunCheck(RedPointData& data, const engine::LuaRef& checkData) {
+bool RedPointManager::CallCheck(RedPointData& data, const engine::LuaRef& checkData) {
   // A script error inside the function is logged by the bridge and reads as false; a result
   // that is no flag is thrown to us.
   try {
@@ -116,19 +129,24 @@ void RedPointManager::Evaluate(const std::string& key, const std::string& filter
   if (!data->filterMap.empty() && !filter.empty() && !data->filterMap.contains(filter)) return;
   if (data->visitedCheck == _checkNumber) return;
   data->visitedCheck = _checkNumber;
-  if (needCheckActive && data->checkActiveFunc) data->result = RunCheck(*data, checkData);
+  if (needCheckActive && data->checkActiveFunc) {
+    data->result = CallCheck(*data, checkData);
+    if (destroyed()) return;
+  }
   // By index, with the key copied: check functions may declare keys while this runs.
   if (!data->childKeyList.empty()) {
     if (!data->checkActiveFunc) data->result = false;
     for (size_t i = 0; i < data->childKeyList.size(); ++i) {
       const std::string child = data->childKeyList[i];
       Evaluate(child, {}, {}, true);
+      if (destroyed()) return;
       data->result = data->result || GetPointResult(child);
     }
   }
   for (size_t i = 0; i < data->parentKeyList.size(); ++i) {
     const std::string parent = data->parentKeyList[i];
     Evaluate(parent, {}, {}, true);
+    if (destroyed()) return;
   }
   ShowItems(key, data->result);
 }
@@ -136,18 +154,18 @@ void RedPointManager::Evaluate(const std::string& key, const std::string& filter
 void RedPointManager::Check(const std::string& key, const std::string& filter, const engine::LuaRef& checkData,
                             bool needCheckActive) {
   RedPointManager* self = INSTANCE();
-  ++self->_checkNumber;
-  self->Evaluate(key, filter, checkData, needCheckActive);
+  self->RunCheck([&] { self->Evaluate(key, filter, checkData, needCheckActive); });
 }
 
 void RedPointManager::CheckAll() {
   RedPointManager* self = INSTANCE();
-  ++self->_checkNumber;
-  for (size_t i = 0; i < self->_redPointDataMap.size(); ++i) {
-    if (!self->_redPointDataMap[i].childKeyList.empty()) continue;
-    const std::string key = self->_redPointDataMap[i].key;
-    self->Evaluate(key, {}, {}, true);
-  }
+  self->RunCheck([self] {
+    for (size_t i = 0; i < self->_redPointDataMap.size() && !self->destroyed(); ++i) {
+      if (!self->_redPointDataMap[i].childKeyList.empty()) continue;
+      const std::string key = self->_redPointDataMap[i].key;
+      self->Evaluate(key, {}, {}, true);
+    }
+  });
 }
 
 void RedPointManager::ShowItems(const std::string& key, bool result) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,7 +82,10 @@ class RedPointManager : public engine::Behaviour {
   void AddParent(RedPointData& child, const std::string& parent);
   void Evaluate(const std::string& key, const std::string& filter, const engine::LuaRef& checkData,
                 bool needCheckActive);
-  bool RunCheck(RedPointData& data, const engine::LuaRef& checkData);
+  bool CallCheck(RedPointData& data, const engine::LuaRef& checkData);
+  // Runs one check (a new visited record); forgets everything after it when it destroyed us.
+  void RunCheck(const std::function<void()>& check);
+  void Forget();
   void ShowItems(const std::string& key, bool result);
   void Bind(RedPointItem& item, const std::string& key, bool forceBind);
   void Unbind(RedPointItem& item);
@@ -93,6 +97,7 @@ class RedPointManager : public engine::Behaviour {
   std::unordered_map<std::string, std::vector<engine::Ref<RedPointItem>>> _redPointItemMap;
   // The visited record: a key was visited by the current check when it holds the check's number.
   uint64_t _checkNumber = 0;
+  int _checkDepth = 0;
 };
 
 // A notification dot: the component on a dot object that binds it to its key when it starts

@@ -170,4 +170,20 @@ TEST_F(RedPointManagerTest, DestroyForgetsEverythingAndUnbindingAfterwardsMakesN
   EXPECT_FALSE(RedPointManager::INSTANCE()->GetPointResult("k"));  // a new, empty manager
 }
 
+TEST_F(RedPointManagerTest, ACheckThatDestroysTheManagerEndsSafely) {
+  Declare("p", Returns("p", false));
+  Declare("a", Returns("a", true), {"p"});
+  Declare("b",
+          [this](const engine::LuaRef&) {
+            calls.push_back("b destroys");
+            RedPointManager::Destroy();
+            return true;
+          },
+          {"p"});
+  RedPointManager::CheckAll();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "p", "b destroys"}));
+  EXPECT_EQ(engine::SceneSingleton<RedPointManager>::Live(), nullptr);
+  EXPECT_FALSE(RedPointManager::INSTANCE()->GetPointResult("a"));  // a new, empty manager
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "lua/bindings/ui/ui_bindings.h"
 #include "support/lua_fixture.h"
 #include "support/lua_surface.h"
+#include "support/red_point_tree.h"
 #include "ui/widgets/palette.h"
 #include "ui/widgets/red_point_manager.h"
 #include "ui/widgets/ui_data_handler.h"
@@ -79,30 +80,8 @@ TEST_F(WidgetsBindingsTest, EveryBoundTypeHasTheMembersOfItsScriptInterface) {
   EXPECT_EQ(Eval("Palette() ~= nil"), "true");
 }
 
-// About a thousand keys in four levels: 10 groups of 10 sections of 10 leaves, every key with a
-// script check; leaves are set by a table the script flips.
-constexpr const char* kTree = R"(
-  flags = {}
-  calls = 0
-  local function leafCheck(key) return function(data) calls = calls + 1 return flags[key] == true end end
-  local function none() calls = calls + 1 return false end
-  RedPointManager.BindKey('root', none, nil, nil)
-  for g = 1, 10 do
-    local group = 'g' .. g
-    RedPointManager.BindKey(group, none, {'root'}, nil)
-    for s = 1, 10 do
-      local section = group .. '.s' .. s
-      RedPointManager.BindKey(section, none, {group}, {'shop', 7})
-      for l = 1, 10 do
-        local leaf = section .. '.l' .. l
-        RedPointManager.BindKey(leaf, leafCheck(leaf), {section}, nil)
-      end
-    end
-  end
-)";
-
 TEST_F(WidgetsBindingsTest, ScriptChecksDriveATreeOfDotsBoundAndUnbound) {
-  ASSERT_TRUE(Run(kTree));
+  ASSERT_TRUE(Run(qvtest::kRedPointTree));
   engine::GameObject* rootDot = engine::GameObject::Create("rootDot");
   engine::GameObject* leafDot = engine::GameObject::Create("leafDot");
   engine::LuaPush(L(), rootDot);
