@@ -1783,6 +1783,47 @@ function String.Concat(a1, a2) end
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
 
+---@class UIEffect : UIBehaviour
+---@field enableGrey boolean read and write
+---@field enableGlow boolean read and write
+---@field glow number read and write
+---@field drivenByGroup boolean read-only
+---@field effectGroup UIEffectGroup|nil read-only
+---@overload fun(): UIEffect|nil
+UIEffect = {}
+
+function UIEffect:SetDirty() end
+
+---@param a1 string[]
+---@param a2 any|nil
+---@return any|nil
+function UIEffect:FindMaterial(a1, a2) end
+
+---@param a1 any|nil
+---@return any|nil
+function UIEffect:GetModifiedMaterial(a1) end
+
+---@param a1 any
+function UIEffect:ModifyMesh(a1) end
+
+---@class UIEffectGroup : Behaviour
+---@field enableGrey boolean read and write
+---@field enableGlow boolean read and write
+---@field glowFactor number read and write
+---@field syncAllChildGroup boolean read and write
+---@field syncAllChildGlowFactor boolean read and write
+UIEffectGroup = {}
+
+---@class UIMaskImage : Image
+---@field offset Vector2 read and write
+---@field scale Vector2 read and write
+---@overload fun(): UIMaskImage|nil
+UIMaskImage = {}
+
+---@param a1 any|nil
+---@return any|nil
+function UIMaskImage:GetModifiedMaterial(a1) end
+
 ---@class MoveExcuter : Behaviour
 ---@field onMoveEnd fun() write-only
 ---@field MoveTime integer read and write

@@ -19,6 +19,7 @@
 #include "resources/refs/register_types.h"
 #include "resources/register_types.h"
 #include "services/register_types.h"
+#include "ui/effects/register_types.h"
 
 namespace qv {
 
@@ -51,6 +52,7 @@ void RegisterAllTypes() {
   RegisterMediaTypes();
   RegisterDesignerTypes();
   RegisterSpineTypes();
+  RegisterUIEffectTypes();
   RegisterBootTypes();
 }
 

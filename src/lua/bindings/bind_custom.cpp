@@ -9,6 +9,7 @@
 #include "lua/bindings/services/services_bindings.h"
 #include "lua/bindings/spine/spine_bindings.h"
 #include "lua/bindings/ui/ui_bindings.h"
+#include "lua/bindings/ui/ui_effects_bindings.h"
 
 namespace qv {
 
@@ -83,6 +84,9 @@ const BindList& BindCustom::GetBindList() {
       &Lua_ListDouble::reg,
       &Lua_ListString::reg,
       &Lua_String::reg,
+      &Lua_UIEffect::reg,
+      &Lua_UIEffectGroup::reg,
+      &Lua_UIMaskImage::reg,
       &Lua_MoveExcuter::reg,
       &Lua_UTimer::reg,
       &Lua_UTimer_UTimerTask::reg,

@@ -1,5 +1,7 @@
 #include "ui/widgets/ui_switchers.h"
 
+#include <algorithm>
+
 #include "engine/core/gameobject.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphics/graphic.h"
@@ -70,6 +72,24 @@ void UIGraphicColorSwitcher<G>::set_currentIndex(int index) {
 
 template class UIGraphicColorSwitcher<engine::Image>;
 template class UIGraphicColorSwitcher<engine::Text>;
+
+// --- gradients ----------------------------------------------------------------------------
+
+void UITextGradientSwitcher::set_currentIndex(int index) {
+  const size_t longest = std::max({colorsLeft.size(), colorsRight.size(), colorsTop.size(), colorsBottom.size()});
+  if (!Selects(index, longest, "TextGradientSwitcher")) return;
+  _currentIndex = index;
+  if (!_gradient) _gradient = GetComponent<UIColorGradient>();
+  if (!_gradient) {
+    QVDebug::LogError("No Component UIColorGradient find!");
+    return;
+  }
+  const auto i = static_cast<size_t>(index);
+  if (i < colorsLeft.size()) _gradient->set_colorLeft(colorsLeft[i]), _gradient->Refresh();
+  if (i < colorsRight.size()) _gradient->set_colorRight(colorsRight[i]), _gradient->Refresh();
+  if (i < colorsTop.size()) _gradient->set_colorTop(colorsTop[i]), _gradient->Refresh();
+  if (i < colorsBottom.size()) _gradient->set_colorBottom(colorsBottom[i]), _gradient->Refresh();
+}
 
 // --- fonts ----------------------------------------------------------------------------------
 

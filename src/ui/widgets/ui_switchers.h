@@ -15,6 +15,7 @@
 #include "engine/ui/images/image.h"
 #include "engine/ui/text/component/text.h"
 #include "engine/ui/text/fonts/font.h"
+#include "ui/effects/ui_color_gradient.h"
 
 namespace qv::QuorvanUI {
 
@@ -88,6 +89,23 @@ class UITextFontSwitcher : public UIIndexSwitcher {
 
  private:
   engine::Ref<engine::Text> _text;
+};
+
+// Switches the four colours of the gradient on its object: each side whose list is longer than
+// the index takes its entry (the others stay); colorsLeft's length decides the steps.
+class UITextGradientSwitcher : public UIIndexSwitcher {
+ public:
+  void set_currentIndex(int index);
+  void SetColorByIndex(int index) { set_currentIndex(index); }
+  void AutoSwitchColor() { set_currentIndex(colorsLeft.size() < 2 ? 0 : Next(colorsLeft.size())); }
+
+  std::vector<engine::Color> colorsLeft = std::vector<engine::Color>(2, engine::Color{1, 1, 1, 1});
+  std::vector<engine::Color> colorsRight = std::vector<engine::Color>(2, engine::Color{1, 1, 1, 1});
+  std::vector<engine::Color> colorsTop = std::vector<engine::Color>(2, engine::Color{1, 1, 1, 1});
+  std::vector<engine::Color> colorsBottom = std::vector<engine::Color>(2, engine::Color{1, 1, 1, 1});
+
+ private:
+  engine::Ref<UIColorGradient> _gradient;
 };
 
 // Switches the material of the graphic on its object by name.

@@ -101,3 +101,32 @@ TEST_F(SwitchersTest, TheFontSwitcherAndTheMaterialSwitcherPickListedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SwitchersTest, TheGradientSwitcherChangesTheSidesWhoseListsReachTheIndex) {
+  go->AddComponent<engine::Text>();
+  auto* gradient = go->AddComponent<UIColorGradient>();
+  auto* sw = go->AddComponent<UITextGradientSwitcher>();
+  const engine::Color c0{0.1f, 0, 0, 1}, c1{0.2f, 0, 0, 1}, c2{0.3f, 0, 0, 1}, c3{0.4f, 0, 0, 1};
+  sw->colorsLeft = {c0, c1, c2, c3};
+  sw->colorsRight = {c0, c1};
+  sw->colorsTop = {c0, c1, c2};
+  sw->SetColorByIndex(2);
+  EXPECT_EQ(gradient->colorLeft(), c2);
+  EXPECT_EQ(gradient->colorRight(), engine::Color::white());  // too short: unchanged
+  EXPECT_EQ(gradient->colorTop(), c2);
+  EXPECT_EQ(gradient->colorBottom(), engine::Color::white());
+  sw->AutoSwitchColor();
+  EXPECT_EQ(gradient->colorLeft(), c3);
+  sw->AutoSwitchColor();
+  EXPECT_EQ(sw->currentIndex(), 0);
+  EXPECT_EQ(gradient->colorRight(), c0);
+  sw->SetColorByIndex(9);
+  EXPECT_EQ(sw->currentIndex(), 0);
+  auto* lone = GameObject::Create("lone")->AddComponent<UITextGradientSwitcher>();
+  lone->SetColorByIndex(1);
+  EXPECT_TRUE(log_.Contains("No Component UIColorGradient find!"));
+}
+
+}  // namespace
