@@ -7,6 +7,7 @@
 #include "engine/assets/texture2d.h"
 #include "engine/core/gameobject.h"
 #include "support/engine_test.h"
+#include "ui/widgets/ui_extension_method.h"
 
 namespace {
 
@@ -127,6 +128,20 @@ TEST_F(SwitchersTest, TheGradientSwitcherChangesTheSidesWhoseListsReachTheIndex)
   auto* lone = GameObject::Create("lone")->AddComponent<UITextGradientSwitcher>();
   lone->SetColorByIndex(1);
   EXPECT_TRUE(log_.Contains("No Component UIColorGradient find!"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SwitchersTest, TheGradientShortcutAddsTheGradientOnce) {
+  auto* text = go->AddComponent<engine::Text>();
+  UIColorGradient* gradient = UIExtensionMethod::GetColorGradient(text);
+  ASSERT_NE(gradient, nullptr);
+  EXPECT_EQ(UIExtensionMethod::GetColorGradient(text), gradient);
+  EXPECT_EQ(UIExtensionMethod::GetColorGradient(static_cast<engine::Image*>(nullptr)), nullptr);
+  auto* image = GameObject::Create("icon")->AddComponent<engine::Image>();
+  EXPECT_NE(UIExtensionMethod::GetColorGradient(image), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+// Get-or-add shortcuts on images and texts. Main thread only.
+#pragma once
+
+#include "engine/ui/images/image.h"
+#include "engine/ui/text/component/text.h"
+#include "ui/effects/ui_color_gradient.h"
+
+namespace qv::QuorvanUI {
+
+struct UIExtensionMethod {
+  // The UIColorGradient on the graphic's object, added when absent; null for a null graphic.
+  static UIColorGradient* GetColorGradient(engine::Image* image);
+  static UIColorGradient* GetColorGradient(engine::Text* text);
+};
+
+}  // namespace qv::QuorvanUI
