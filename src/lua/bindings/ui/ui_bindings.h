@@ -90,5 +90,44 @@ struct Lua_ActionSelector {
 struct Lua_ActionSelectOp {
   static void reg(lua_State* L);
 };
+struct Lua_UIImageLoader {
+  static void reg(lua_State* L);
+};
+struct Lua_RedPointManager {
+  static void reg(lua_State* L);
+};
+struct Lua_RedPointItem {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIImageValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIScrollbarValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITextValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIMultiImageValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITab {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITabItem {
+  static void reg(lua_State* L);
+};
+struct Lua_UIStatusControl {
+  static void reg(lua_State* L);
+};
+struct Lua_UIStatusControl_Status {
+  static void reg(lua_State* L);
+};
+struct Lua_Palette {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIDataHandler {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv
