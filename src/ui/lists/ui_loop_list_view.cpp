@@ -188,7 +188,11 @@ void UILoopListView::set_SupportScrollBar(bool on) {
   mSupportScrollBar = on;
   // The manager tracks items only under scroll-bar support: re-track the current count, so that
   // recorded sizes always have a slot.
-  if (mItemPosMgr) mItemPosMgr->SetItemMaxCount(TrackedCount(mItemTotalCount));
+  if (!mListViewInited) return;
+  mItemPosMgr->SetItemMaxCount(TrackedCount(mItemTotalCount));
+  for (UILoopListViewItem* item : mItemList) RecordSize(item);
+  UpdateContentSize();
+  UpdateAllShownItemsPos();
 }
 
 void UILoopListView::SetListItemCount(int itemCount, int moveToIndex, bool refreshAll, bool asyncShow,

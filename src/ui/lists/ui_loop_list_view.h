@@ -133,7 +133,8 @@ class UILoopListView : public UIDragBehaviour {
   bool ItemSnapEnable() const { return mItemSnapEnable; }
   void set_ItemSnapEnable(bool on) { mItemSnapEnable = on; }
   bool SupportScrollBar() const { return mSupportScrollBar; }
-  // Changing it with items present re-tracks the current count, so sizes always have a slot.
+  // Changing it re-tracks the current count (so sizes always have a slot), records the shown
+  // items' sizes and re-lays the list out.
   void set_SupportScrollBar(bool on);
   bool inited() const { return mListViewInited; }
 
