@@ -171,7 +171,7 @@ void UILoopListView::ResetListView() {
   if (!mViewPortRectTransform || !mContainerTrans) return;
   mViewPortRectTransform->GetLocalCorners(mViewPortRectLocalCorners);
   mContainerTrans->localPosition = {};
-  if (mLeftSnapUpdateExtraCount <= 0) mLeftSnapUpdateExtraCount = 1;
+  ForceSnapUpdateCheck();
 }
 
 void UILoopListView::SetListViewDirty() { mNextDirtyFrame = engine::Time::frameCount() + 2; }
@@ -546,7 +546,7 @@ void UILoopListView::OnEndDrag(engine::PointerEventData& eventData) {
   mPointerEventData.reset();
   mIsDraging = false;
   if (mOnEndDragAction) mOnEndDragAction();
-  if (mLeftSnapUpdateExtraCount <= 0) mLeftSnapUpdateExtraCount = 1;
+  ForceSnapUpdateCheck();
 }
 
 // --- viewport ----------------------------------------------------------------------------------

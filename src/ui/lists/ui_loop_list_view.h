@@ -120,6 +120,12 @@ class UILoopListView : public UIDragBehaviour {
   float ViewPortHeight() const;
   float Progress() const;
   int CurSnapNearestItemIndex() const { return mCurSnapNearestItemIndex; }
+  // Drops the snap target (a count change, a move and a drag's start do too).
+  void ClearSnapData();
+  // One more nearest-item check although the content has not moved.
+  void ForceSnapUpdateCheck() {
+    if (mLeftSnapUpdateExtraCount <= 0) mLeftSnapUpdateExtraCount = 1;
+  }
 
   LoopListArrangeType ArrangeType() const { return mArrangeType; }
   void set_ArrangeType(LoopListArrangeType type) { mArrangeType = type; }
@@ -186,7 +192,6 @@ class UILoopListView : public UIDragBehaviour {
   void RecordSize(UILoopListViewItem* item);
   // True (and the refresh deferred) when called from inside a fill callback.
   bool DeferInsideFill();
-  void ClearSnapData();
   void BuildPools();
   // The tracked count for a list count under the current scroll-bar setting.
   int TrackedCount(int count);
