@@ -261,6 +261,42 @@ function QVRandom:MultiNextInt(a1) end
 ---@return integer[]|nil
 function QVRandom:MultiNextUniqueInt(a1, a2, a3, a4) end
 
+---@class ForbidFilter
+---@field INSTANCE ForbidFilter static, read-only
+---@overload fun(): ForbidFilter
+ForbidFilter = {}
+
+---@overload fun(self: ForbidFilter, a1: table)
+---@param a1 table
+---@param a2 table
+function ForbidFilter:Init(a1, a2) end
+
+---@param a1 table
+function ForbidFilter:InitEmptyWord(a1) end
+
+function ForbidFilter:Reset() end
+
+---@param a1 string
+---@return boolean
+function ForbidFilter:IsEmptyWord(a1) end
+
+---@param a1 string|nil
+---@param a2 integer
+---@return boolean
+function ForbidFilter:CheckForbidWord(a1, a2) end
+
+---@param a1 string|nil
+---@param a2 integer
+---@param a3 string
+---@return string
+function ForbidFilter:GetForbidWord(a1, a2, a3) end
+
+---@param a1 string|nil
+---@param a2 string
+---@param a3 boolean
+---@return string
+function ForbidFilter:ReplaceForbidWord(a1, a2, a3) end
+
 ---@class GameCompress
 GameCompress = {}
 
@@ -1043,6 +1079,370 @@ function UIEvent:FireCustomEvent(a1) end
 ---@overload fun(self: UIEvent, a1: string)
 function UIEvent:ResetCustomEvent() end
 
+---@class BaseEventData
+---@field used boolean read-only
+BaseEventData = {}
+
+---@class PointerEventData
+---@field position Vector2 read and write
+---@field pressPosition Vector2 read and write
+---@field delta Vector2 read and write
+---@field pointerId integer read and write
+---@field clickCount integer read and write
+---@field dragging boolean read and write
+---@field button integer read-only
+---@overload fun(): PointerEventData
+PointerEventData = {}
+
+---@class UIMultiScroll : Behaviour
+---@field scrollRect ScrollRect|nil read-only
+---@field targetScrollRect ScrollRect|nil read and write
+---@field targetDrag Behaviour|nil read-only
+UIMultiScroll = {}
+
+---@param a1 PointerEventData
+function UIMultiScroll:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UIMultiScroll:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function UIMultiScroll:OnEndDrag(a1) end
+
+---@class LoopListViewInitParam
+---@field mDistanceForRecycle0 number read and write
+---@field mDistanceForNew0 number read and write
+---@field mDistanceForRecycle1 number read and write
+---@field mDistanceForNew1 number read and write
+---@field mSmoothDumpRate number read and write
+---@field mSnapFinishThreshold number read and write
+---@field mSnapVecThreshold number read and write
+---@field mItemDefaultWithPaddingSize number read and write
+---@overload fun(): LoopListViewInitParam
+LoopListViewInitParam = {}
+
+---@return LoopListViewInitParam
+function LoopListViewInitParam.CopyDefaultInitParam() end
+
+---@class UILoopListView
+---@field ArrangeType integer read and write
+---@field ItemGridCount integer read and write
+---@field IsVertList boolean read-only
+---@field ItemTotalCount integer read-only
+---@field ContainerTrans RectTransform|nil read-only
+---@field ScrollRect ScrollRect|nil read-only
+---@field IsDraging boolean read-only
+---@field ItemSnapEnable boolean read and write
+---@field SupportScrollBar boolean read and write
+---@field ShownItemCount integer read-only
+---@field ViewPortSize number read-only
+---@field ViewPortWidth number read-only
+---@field ViewPortHeight number read-only
+---@field Progress number read-only
+---@field CurSnapNearestItemIndex integer read-only
+---@field mOnBeginDragAction fun() write-only
+---@field mOnDragingAction fun() write-only
+---@field mOnEndDragAction fun() write-only
+---@field mOnSnapItemFinished fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
+---@field mOnSnapNearestChanged fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
+---@overload fun(): UILoopListView|nil
+UILoopListView = {}
+
+---@param a1 integer
+---@param a2 fun(a1: integer): string
+---@param a3 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a4 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a5 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a6 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a7 LoopListViewInitParam|nil
+function UILoopListView:InitListView(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 boolean
+---@param a4 boolean
+---@param a5 number
+function UILoopListView:SetListItemCount(a1, a2, a3, a4, a5) end
+
+---@param a1 integer
+---@param a2 number
+function UILoopListView:MoveToItemIndex(a1, a2) end
+
+function UILoopListView:ResetListView() end
+
+function UILoopListView:SetListViewDirty() end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function UILoopListView:UpdateListView(a1, a2, a3, a4) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnEndDrag(a1) end
+
+---@param a1 string
+---@return UILoopListViewItem|nil
+function UILoopListView:NewListViewItem(a1) end
+
+function UILoopListView:RefreshAllItems() end
+
+---@param a1 integer
+function UILoopListView:RefreshAllItemsWithFirstIndex(a1) end
+
+---@param a1 integer
+---@param a2 Vector3
+function UILoopListView:RefreshAllShownItemWithFirstIndexAndPos(a1, a2) end
+
+---@param a1 integer
+function UILoopListView:RefreshItem(a1) end
+
+---@param a1 integer
+function UILoopListView:OnItemSizeChanged(a1) end
+
+---@param a1 string
+function UILoopListView:OnItemPrefabChanged(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByItemIndex(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByIndex(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByIndexWithoutCheck(a1) end
+
+---@param a1 UILoopListViewItem|nil
+---@return integer
+function UILoopListView:GetIndexInShownItemList(a1) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: any)
+---@param a2 any
+function UILoopListView:DoActionForEachShownItem(a1, a2) end
+
+---@param a1 UILoopListViewItem|nil
+---@param a2 integer
+---@return Vector3
+function UILoopListView:GetItemCornerPosInViewPort(a1, a2) end
+
+function UILoopListView:ClearSnapData() end
+
+function UILoopListView:ForceSnapUpdateCheck() end
+
+---@class UILoopListViewItem : Behaviour
+---@field isLoadingItem boolean read and write
+---@field isRecycled boolean read and write
+---@field itemIndex integer read and write
+---@field itemId integer read and write
+---@field itemInitState integer read and write
+---@field itemPrefabName string read and write
+---@field padding number read and write
+---@field distanceWithViewPortSnapCenter number read and write
+---@field itemCreatedCheckFrameCount integer read and write
+---@field startPosOffset number read and write
+---@field parentListView UILoopListView read and write
+---@field cachedRectTransform RectTransform|nil read-only
+---@field topY number read-only
+---@field bottomY number read-only
+---@field leftX number read-only
+---@field rightX number read-only
+---@field itemSize number read-only
+---@field itemSizeWithPadding number read-only
+UILoopListViewItem = {}
+
+---@param a1 integer
+function UILoopListViewItem:InitGrids(a1) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a2 string
+---@param a3 integer
+---@param a4 boolean
+function UILoopListViewItem:OnGridInit(a1, a2, a3, a4) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a2 integer
+---@param a3 boolean
+function UILoopListViewItem:OnItemRefresh(a1, a2, a3) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a2 integer
+---@param a3 integer
+---@param a4 boolean
+function UILoopListViewItem:OnGridRefresh(a1, a2, a3, a4) end
+
+function UILoopListViewItem:AsyncShow() end
+
+function UILoopListViewItem:NormalShow() end
+
+---@param a1 integer
+---@return GameObject|nil
+function UILoopListViewItem:GetChild(a1) end
+
+---@param a1 integer
+function UILoopListViewItem:SetLoadingState(a1) end
+
+---@param a1 integer
+---@param a2 fun(a1: integer)
+function UILoopListViewItem:SetLoadingEvent(a1, a2) end
+
+function UILoopListViewItem:OnDestroy() end
+
+---@class UIDragEvent
+---@field isTouchAble boolean read and write
+---@overload fun(): UIDragEvent|nil
+UIDragEvent = {}
+
+---@overload fun(self: UIDragEvent, a1: fun())
+---@param a1 fun(a1: PointerEventData)
+function UIDragEvent:SetDragEvent(a1) end
+
+---@overload fun(self: UIDragEvent, a1: fun())
+---@param a1 fun(a1: PointerEventData)
+function UIDragEvent:SetBeginDragEvent(a1) end
+
+---@overload fun(self: UIDragEvent, a1: fun())
+---@param a1 fun(a1: PointerEventData)
+function UIDragEvent:SetEndDragEvent(a1) end
+
+---@param a1 PointerEventData
+function UIDragEvent:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UIDragEvent:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function UIDragEvent:OnEndDrag(a1) end
+
+---@class UIPressEvent : Behaviour
+---@field longPressTime number read and write
+---@field longPressTriggerTime number read and write
+---@field minPressMoveDistance number read and write
+---@field isMoveHorizontal boolean read and write
+UIPressEvent = {}
+
+---@param a1 fun()
+function UIPressEvent:SetPressDownCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetPressUpCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetLongPressDownCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetLongPressUpCallBack(a1) end
+
+---@param a1 fun()
+function UIPressEvent:SetClickCallBack(a1) end
+
+---@param a1 fun(a1: integer, a2: boolean)
+function UIPressEvent:SetLongPressTriggerCallBack(a1) end
+
+---@param a1 fun(a1: boolean)
+function UIPressEvent:SetPressMoveCallBack(a1) end
+
+---@param a1 PointerEventData
+function UIPressEvent:OnPointerDown(a1) end
+
+---@param a1 PointerEventData
+function UIPressEvent:OnPointerUp(a1) end
+
+---@param a1 integer
+function UIPressEvent:FireUIEvent(a1) end
+
+---@param a1 integer
+---@param a2 fun()
+function UIPressEvent:AddUIEventListener(a1, a2) end
+
+---@class UILocalizeImage : Image
+---@field imagePath string read and write
+---@field imageExt string read and write
+---@field imageFolder string read and write
+---@field languageType integer read and write
+---@overload fun(): UILocalizeImage|nil
+UILocalizeImage = {}
+
+---@class ImageLocalizer : Behaviour
+---@field INSTANCE ImageLocalizer|nil static, read-only
+---@field languageType integer read-only
+---@field defaultLanguageType integer read and write
+---@field OnLocalizeImage fun(a1: string, a2: string, a3: string): table static, write-only
+---@field OnRefreshAllImage fun() static, write-only
+ImageLocalizer = {}
+
+---@param a1 integer
+function ImageLocalizer.Initialize(a1) end
+
+---@return integer
+function ImageLocalizer.GetLanguageType() end
+
+---@return integer
+function ImageLocalizer.GetDefaultLanguageType() end
+
+---@param a1 UILocalizeImage|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+function ImageLocalizer.ExecLocalizeImage(a1, a2, a3, a4) end
+
+---@param a1 integer
+function ImageLocalizer.RefreshAllImage(a1) end
+
+---@param a1 UILocalizeImage|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+function ImageLocalizer.RegisterImage(a1, a2, a3, a4) end
+
+---@param a1 UILocalizeImage|nil
+function ImageLocalizer.UnRegisterImage(a1) end
+
+---@class UILocalizeText : Behaviour
+---@field textKey string read and write
+---@field languageType integer read and write
+---@field uiText Text|nil read-only
+UILocalizeText = {}
+
+---@class TextLocalizer : Behaviour
+---@field INSTANCE TextLocalizer|nil static, read-only
+---@field languageType integer read-only
+---@field OnLocalizeText fun(a1: string): string static, write-only
+---@field OnRefreshAllText fun() static, write-only
+TextLocalizer = {}
+
+---@param a1 integer
+function TextLocalizer.Initialize(a1) end
+
+---@return integer
+function TextLocalizer.GetLanguageType() end
+
+---@param a1 UILocalizeText|nil
+---@param a2 string
+function TextLocalizer.ExecLocalizeText(a1, a2) end
+
+---@param a1 integer
+function TextLocalizer.RefreshAllText(a1) end
+
+---@param a1 UILocalizeText|nil
+---@param a2 string
+function TextLocalizer.RegisterText(a1, a2) end
+
+---@param a1 UILocalizeText|nil
+function TextLocalizer.UnRegisterText(a1) end
+
+---@param a1 UILocalizeText|nil
+---@param a2 string
+function TextLocalizer:InternalRegisterText(a1, a2) end
+
 ---@class MediaPlayer : Behaviour
 ---@field videoName string read-only
 ---@field player any|nil read-only
@@ -1217,7 +1617,7 @@ function UIAssembly:PlaySound(a1) end
 ---@field isGroupAttached boolean read and write
 ---@field isEscapeRegisted boolean read and write
 ---@field uiPage UIPage|nil read and write
----@field groupAction Component|nil read-only
+---@field groupAction ActionSelector|nil read-only
 ---@field groupLoader UIGroupLoader|nil read-only
 ---@overload fun(): UIGroup|nil
 UIGroup = {}
@@ -1236,7 +1636,7 @@ function UIGroup:SelectLoaderAction(a1) end
 ---@field groupPrefabName string read and write
 ---@field uiGroup UIGroup|nil read and write
 ---@field uiPage UIPage|nil read-only
----@field loaderAction Component|nil read-only
+---@field loaderAction ActionSelector|nil read-only
 ---@field pageName string read-only
 ---@field loaderName string read-only
 ---@field groupWholePath string read-only
@@ -1422,6 +1822,20 @@ function GOUtils.TimerRunTask(a1, a2, a3, a4, a5, a6, a7, a8) end
 function GOUtils.TimerStopTask(a1, a2) end
 
 Assets = Assets or {}
+
+Assets.UComponent = Assets.UComponent or {}
+
+Assets.UComponent.Component = Assets.UComponent.Component or {}
+
+Assets.UComponent.Component.UI = Assets.UComponent.Component.UI or {}
+
+Assets.UComponent.Component.UI.Button = Assets.UComponent.Component.UI.Button or {}
+
+---@class Assets.UComponent.Component.UI.Button.ButtonClickListener : UIBehaviour
+---@field onClick fun(a1: GameObject|nil, a2: any) write-only
+---@field data any read and write
+---@overload fun(): Assets.UComponent.Component.UI.Button.ButtonClickListener|nil
+Assets.UComponent.Component.UI.Button.ButtonClickListener = {}
 
 Assets.Network = Assets.Network or {}
 
@@ -1776,6 +2190,123 @@ function String.Concat(a1, a2) end
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
 
+QuorvanUI = QuorvanUI or {}
+
+---@class QuorvanUI.UIDragTouch : Behaviour
+---@field isTouchAble boolean read and write
+QuorvanUI.UIDragTouch = {}
+
+---@param a1 fun(a1: PointerEventData)
+function QuorvanUI.UIDragTouch:SetDragEvent(a1) end
+
+---@param a1 fun(a1: PointerEventData)
+function QuorvanUI.UIDragTouch:SetBeginDragEvent(a1) end
+
+---@param a1 fun(a1: PointerEventData)
+function QuorvanUI.UIDragTouch:SetEndDragEvent(a1) end
+
+---@param a1 PointerEventData
+function QuorvanUI.UIDragTouch:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function QuorvanUI.UIDragTouch:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function QuorvanUI.UIDragTouch:OnEndDrag(a1) end
+
+---@class UIEffect : UIBehaviour
+---@field enableGrey boolean read and write
+---@field enableGlow boolean read and write
+---@field glow number read and write
+---@field drivenByGroup boolean read-only
+---@field effectGroup UIEffectGroup|nil read-only
+---@overload fun(): UIEffect|nil
+UIEffect = {}
+
+function UIEffect:SetDirty() end
+
+---@param a1 string[]
+---@param a2 any|nil
+---@return any|nil
+function UIEffect:FindMaterial(a1, a2) end
+
+---@param a1 any|nil
+---@return any|nil
+function UIEffect:GetModifiedMaterial(a1) end
+
+---@param a1 any
+function UIEffect:ModifyMesh(a1) end
+
+---@class UIEffectGroup : Behaviour
+---@field enableGrey boolean read and write
+---@field enableGlow boolean read and write
+---@field glowFactor number read and write
+---@field syncAllChildGroup boolean read and write
+---@field syncAllChildGlowFactor boolean read and write
+UIEffectGroup = {}
+
+---@class EventTriggerUtil
+EventTriggerUtil = {}
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return EventTriggerUtil.Entry|nil
+function EventTriggerUtil.EnsureEntry(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@return EventTriggerUtil.Entry|nil
+function EventTriggerUtil.GetEntry(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 fun(a1: BaseEventData)
+function EventTriggerUtil.Add(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 fun(a1: BaseEventData)
+function EventTriggerUtil.Remove(a1, a2, a3) end
+
+---@class EventTriggerUtil.Entry
+---@field eventID integer read-only
+EventTriggerUtil.Entry = {}
+
+---@class UIMaskImage : Image
+---@field offset Vector2 read and write
+---@field scale Vector2 read and write
+---@overload fun(): UIMaskImage|nil
+UIMaskImage = {}
+
+---@param a1 any|nil
+---@return any|nil
+function UIMaskImage:GetModifiedMaterial(a1) end
+
+---@class QuorvanUI.UITextSizeFitter : Behaviour
+---@field text string read and write
+---@field uiText Text|nil read-only
+---@field sizeFitter any|nil read-only
+QuorvanUI.UITextSizeFitter = {}
+
+---@class QuorvanUI.UITimeCounter : Behaviour
+---@field totalTime number read and write
+---@field currentTime number read-only
+---@field targetTime number read-only
+---@field timeColor Color read-only
+---@field autoBegin boolean read and write
+---@field enableTimeColor boolean read and write
+---@field baseString string read and write
+---@field onCompleted EngineEvent read and write
+QuorvanUI.UITimeCounter = {}
+
+---@param a1 Color
+function QuorvanUI.UITimeCounter:SetTimeColor(a1) end
+
+function QuorvanUI.UITimeCounter:Begin() end
+
+---@return number
+function QuorvanUI.UITimeCounter:GetRemainSeconds() end
+
 ---@class MoveExcuter : Behaviour
 ---@field onMoveEnd fun() write-only
 ---@field MoveTime integer read and write
@@ -1852,6 +2383,18 @@ function LotteryDraw:OneTry(a1) end
 function LotteryDraw:TenTry(a1) end
 
 function LotteryDraw:RefreshPnl() end
+
+---@class UIScreenClick : Behaviour
+---@field INSTANCE UIScreenClick|nil static, read-only
+---@field spinePath string read and write
+---@field animationName string read and write
+---@field parent Transform|nil read-only
+---@field spineHelper SpineUIHelper|nil read-only
+UIScreenClick = {}
+
+---@param a1 string
+---@param a2 string
+function UIScreenClick.Init(a1, a2) end
 
 ---@class SkeletonRenderer : Behaviour
 ---@field valid boolean read-only

@@ -97,21 +97,29 @@ void UIListViewItemPosMgr::SetItemSize(int itemIndex, float size) {
 }
 
 void UIListViewItemPosMgr::Update(bool updateAll) {
+  Settle(updateAll ? static_cast<int>(mItemSizeGroupList.size()) : 2);
+}
+
+void UIListViewItemPosMgr::SettleThrough(int lastGroup) {
+  if (lastGroup >= mDirtyBeginIndex) Settle(lastGroup - mDirtyBeginIndex + 1);
+}
+
+void UIListViewItemPosMgr::Settle(int groups) {
   const int count = static_cast<int>(mItemSizeGroupList.size());
-  int handled = 0;
-  for (int i = mDirtyBeginIndex; i < count; ++i) {
+  for (int i = mDirtyBeginIndex; i < count && groups > 0; ++i, --groups) {
     ++mDirtyBeginIndex;
     UILoopListViewItemSizeGroup& group = mItemSizeGroupList[i];
     group.UpdateAllItemStartPos();
     group.mGroupStartPos = i == 0 ? 0 : mItemSizeGroupList[i - 1].mGroupEndPos;
     group.mGroupEndPos = group.mGroupStartPos + group.mGroupSize;
-    if (++handled >= 2 && !updateAll) return;
   }
 }
 
 float UIListViewItemPosMgr::GetItemPos(int itemIndex) {
   if (itemIndex < 0 || itemIndex >= mItemCount) return 0;
-  Update(true);
+  // Only the groups up to the item's own need settling: a look-up near a change stays cheap
+  // however long the list is.
+  SettleThrough(itemIndex / mItemMaxCountPerGroup);
   UILoopListViewItemSizeGroup& group = mItemSizeGroupList[itemIndex / mItemMaxCountPerGroup];
   return group.mGroupStartPos + group.GetItemStartPos(itemIndex % mItemMaxCountPerGroup);
 }

@@ -50,7 +50,8 @@ class UIListViewItemPosMgr {
   void SetItemMaxCount(int maxCount);
   // Records one item's size; an index outside the tracked items is ignored.
   void SetItemSize(int itemIndex, float size);
-  // The start of an item; 0 for an index outside the tracked items.
+  // The start of an item (settling the stale groups up to its own); 0 for an index outside the
+  // tracked items.
   float GetItemPos(int itemIndex);
   // The item containing `pos` and its start; index 0 and start 0 when none does.
   void GetItemIndexAndPosAtGivenPos(float pos, int& index, float& itemPos);
@@ -65,6 +66,10 @@ class UIListViewItemPosMgr {
   float mItemDefaultSize = 0;
 
  private:
+  // Settles up to `groups` stale groups, or the stale groups through `lastGroup`.
+  void Settle(int groups);
+  void SettleThrough(int lastGroup);
+
   int mItemCount = 0;
 };
 

@@ -66,6 +66,17 @@ TEST(ItemPosMgrTest, ASizeChangeOnlyMovesLaterItems) {
   EXPECT_FLOAT_EQ(mgr.totalSize(), 999 * 20 + 70);
 }
 
+TEST(ItemPosMgrTest, ALookUpByIndexSettlesOnlyTheGroupsUpToItsOwn) {
+  UIListViewItemPosMgr mgr(20);
+  mgr.SetItemMaxCount(1000);
+  mgr.Update(true);
+  mgr.SetItemSize(450, 70);
+  EXPECT_FLOAT_EQ(mgr.GetItemPos(460), 459 * 20 + 70);
+  EXPECT_EQ(mgr.mDirtyBeginIndex, 5);
+  EXPECT_FLOAT_EQ(mgr.GetItemPos(999), 998 * 20 + 70);
+  EXPECT_EQ(mgr.mDirtyBeginIndex, 10);
+}
+
 TEST(ItemPosMgrTest, TheFrameStepSettlesAtMostTwoGroups) {
   UIListViewItemPosMgr mgr(20);
   mgr.SetItemMaxCount(1000);
