@@ -1109,6 +1109,193 @@ function UIMultiScroll:OnDrag(a1) end
 ---@param a1 PointerEventData
 function UIMultiScroll:OnEndDrag(a1) end
 
+---@class LoopListViewInitParam
+---@field mDistanceForRecycle0 number read and write
+---@field mDistanceForNew0 number read and write
+---@field mDistanceForRecycle1 number read and write
+---@field mDistanceForNew1 number read and write
+---@field mSmoothDumpRate number read and write
+---@field mSnapFinishThreshold number read and write
+---@field mSnapVecThreshold number read and write
+---@field mItemDefaultWithPaddingSize number read and write
+---@overload fun(): LoopListViewInitParam
+LoopListViewInitParam = {}
+
+---@return LoopListViewInitParam
+function LoopListViewInitParam.CopyDefaultInitParam() end
+
+---@class UILoopListView
+---@field ArrangeType integer read and write
+---@field ItemGridCount integer read and write
+---@field IsVertList boolean read-only
+---@field ItemTotalCount integer read-only
+---@field ContainerTrans RectTransform|nil read-only
+---@field ScrollRect ScrollRect|nil read-only
+---@field IsDraging boolean read-only
+---@field ItemSnapEnable boolean read and write
+---@field SupportScrollBar boolean read and write
+---@field ShownItemCount integer read-only
+---@field ViewPortSize number read-only
+---@field ViewPortWidth number read-only
+---@field ViewPortHeight number read-only
+---@field Progress number read-only
+---@field CurSnapNearestItemIndex integer read-only
+---@field mOnBeginDragAction fun() write-only
+---@field mOnDragingAction fun() write-only
+---@field mOnEndDragAction fun() write-only
+---@field mOnSnapItemFinished fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
+---@field mOnSnapNearestChanged fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
+---@overload fun(): UILoopListView|nil
+UILoopListView = {}
+
+---@param a1 integer
+---@param a2 fun(a1: integer): string
+---@param a3 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a4 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a5 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a6 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a7 LoopListViewInitParam|nil
+function UILoopListView:InitListView(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 boolean
+---@param a4 boolean
+---@param a5 number
+function UILoopListView:SetListItemCount(a1, a2, a3, a4, a5) end
+
+---@param a1 integer
+---@param a2 number
+function UILoopListView:MoveToItemIndex(a1, a2) end
+
+function UILoopListView:ResetListView() end
+
+function UILoopListView:SetListViewDirty() end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function UILoopListView:UpdateListView(a1, a2, a3, a4) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnEndDrag(a1) end
+
+---@param a1 string
+---@return UILoopListViewItem|nil
+function UILoopListView:NewListViewItem(a1) end
+
+function UILoopListView:RefreshAllItems() end
+
+---@param a1 integer
+function UILoopListView:RefreshAllItemsWithFirstIndex(a1) end
+
+---@param a1 integer
+---@param a2 Vector3
+function UILoopListView:RefreshAllShownItemWithFirstIndexAndPos(a1, a2) end
+
+---@param a1 integer
+function UILoopListView:RefreshItem(a1) end
+
+---@param a1 integer
+function UILoopListView:OnItemSizeChanged(a1) end
+
+---@param a1 string
+function UILoopListView:OnItemPrefabChanged(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByItemIndex(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByIndex(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByIndexWithoutCheck(a1) end
+
+---@param a1 UILoopListViewItem|nil
+---@return integer
+function UILoopListView:GetIndexInShownItemList(a1) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: any)
+---@param a2 any
+function UILoopListView:DoActionForEachShownItem(a1, a2) end
+
+---@param a1 UILoopListViewItem|nil
+---@param a2 integer
+---@return Vector3
+function UILoopListView:GetItemCornerPosInViewPort(a1, a2) end
+
+function UILoopListView:ClearSnapData() end
+
+function UILoopListView:ForceSnapUpdateCheck() end
+
+---@class UILoopListViewItem : Behaviour
+---@field isLoadingItem boolean read and write
+---@field isRecycled boolean read and write
+---@field itemIndex integer read and write
+---@field itemId integer read and write
+---@field itemInitState integer read and write
+---@field itemPrefabName string read and write
+---@field padding number read and write
+---@field distanceWithViewPortSnapCenter number read and write
+---@field itemCreatedCheckFrameCount integer read and write
+---@field startPosOffset number read and write
+---@field parentListView UILoopListView read and write
+---@field cachedRectTransform RectTransform|nil read-only
+---@field topY number read-only
+---@field bottomY number read-only
+---@field leftX number read-only
+---@field rightX number read-only
+---@field itemSize number read-only
+---@field itemSizeWithPadding number read-only
+UILoopListViewItem = {}
+
+---@param a1 integer
+function UILoopListViewItem:InitGrids(a1) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a2 string
+---@param a3 integer
+---@param a4 boolean
+function UILoopListViewItem:OnGridInit(a1, a2, a3, a4) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a2 integer
+---@param a3 boolean
+function UILoopListViewItem:OnItemRefresh(a1, a2, a3) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a2 integer
+---@param a3 integer
+---@param a4 boolean
+function UILoopListViewItem:OnGridRefresh(a1, a2, a3, a4) end
+
+function UILoopListViewItem:AsyncShow() end
+
+function UILoopListViewItem:NormalShow() end
+
+---@param a1 integer
+---@return GameObject|nil
+function UILoopListViewItem:GetChild(a1) end
+
+---@param a1 integer
+function UILoopListViewItem:SetLoadingState(a1) end
+
+---@param a1 integer
+---@param a2 fun(a1: integer)
+function UILoopListViewItem:SetLoadingEvent(a1, a2) end
+
+function UILoopListViewItem:OnDestroy() end
+
 ---@class UIDragEvent
 ---@field isTouchAble boolean read and write
 ---@overload fun(): UIDragEvent|nil
@@ -1634,247 +1821,6 @@ function GOUtils.TimerRunTask(a1, a2, a3, a4, a5, a6, a7, a8) end
 ---@param a2 string
 function GOUtils.TimerStopTask(a1, a2) end
 
----@class UIImageLoader : Behaviour
----@field targetImage Image|nil read and write
----@field imageUrl string read and write
----@field cachePath string read-only
----@field onDownloadBegin fun() write-only
----@field onLoadComplete fun() write-only
-UIImageLoader = {}
-
----@overload fun(self: UIImageLoader, a1: string)
----@param a1 string
----@param a2 Image|nil
----@param a3 fun()
----@param a4 fun()
-function UIImageLoader:LoadImage(a1, a2, a3, a4) end
-
----@class RedPointManager : Behaviour
----@field INSTANCE RedPointManager|nil static, read-only
-RedPointManager = {}
-
----@param a1 string
----@param a2 fun(a1: any): boolean
----@param a3 table|nil
----@param a4 table|nil
-function RedPointManager.BindKey(a1, a2, a3, a4) end
-
----@overload fun(a1: GameObject|nil, a2: string, a3: boolean)
----@param a1 GameObject|nil
----@param a2 string
-function RedPointManager.BindPointItem(a1, a2) end
-
----@overload fun(a1: GameObject|nil)
----@param a1 RedPointItem|nil
-function RedPointManager.UnbindPointItem(a1) end
-
----@param a1 string
----@param a2 string
----@param a3 any
----@param a4 boolean
-function RedPointManager.Check(a1, a2, a3, a4) end
-
-function RedPointManager.CheckAll() end
-
-function RedPointManager.Destroy() end
-
----@param a1 string
----@return boolean
-function RedPointManager:GetPointResult(a1) end
-
----@class RedPointItem : Behaviour
----@field key string read and write
----@field isBind boolean read and write
----@field isWarmed boolean read and write
----@field isBindPendding boolean read and write
-RedPointItem = {}
-
-QuorvanUI = QuorvanUI or {}
-
----@class QuorvanUI.UIImageValueTo : Behaviour
----@field uiImage Image|nil read-only
-QuorvanUI.UIImageValueTo = {}
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 fun()
----@param a5 boolean
-function QuorvanUI.UIImageValueTo:ExecValueTo(a1, a2, a3, a4, a5) end
-
----@class QuorvanUI.UIScrollbarValueTo : Behaviour
----@field valueBar Scrollbar|nil read-only
-QuorvanUI.UIScrollbarValueTo = {}
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 fun()
----@param a5 boolean
-function QuorvanUI.UIScrollbarValueTo:ExecValueTo(a1, a2, a3, a4, a5) end
-
----@class QuorvanUI.UITextValueTo : Behaviour
----@field valueText Text|nil read-only
-QuorvanUI.UITextValueTo = {}
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 string|nil
----@param a5 number
----@param a6 fun()
----@param a7 boolean
-function QuorvanUI.UITextValueTo:ExecValueTo(a1, a2, a3, a4, a5, a6, a7) end
-
----@class QuorvanUI.UIMultiImageValueTo : Behaviour
----@field uiImage Image|nil read-only
----@field uiLastImage Image|nil read-only
----@field curImageIndex integer read and write
----@field curColorIndex integer read-only
----@field curValueIndex integer read and write
----@field imageCount integer read-only
----@field colorCount integer read-only
----@field singleEndEvent EngineEvent read-only
-QuorvanUI.UIMultiImageValueTo = {}
-
----@param a1 number
----@param a2 integer
----@param a3 number
----@param a4 integer
----@param a5 number
----@param a6 fun()
----@param a7 boolean
-function QuorvanUI.UIMultiImageValueTo:ExecValueTo(a1, a2, a3, a4, a5, a6, a7) end
-
-function QuorvanUI.UIMultiImageValueTo:Reset() end
-
----@param a1 fun(a1: boolean, a2: integer)
-function QuorvanUI.UIMultiImageValueTo:SetSingleEndCallBack(a1) end
-
----@class QuorvanUI.UITab : Behaviour
----@field onTabSelected fun(a1: integer) write-only
----@field selected QuorvanUI.UITabItem|nil read-only
----@field Count integer read-only
-QuorvanUI.UITab = {}
-
----@param a1 QuorvanUI.UITabItem|nil
----@return integer
-function QuorvanUI.UITab:IndexOfItem(a1) end
-
----@param a1 integer
----@return QuorvanUI.UITabItem|nil
-function QuorvanUI.UITab:GetItem(a1) end
-
-function QuorvanUI.UITab:Reset() end
-
----@param a1 integer
----@param a2 boolean
----@param a3 boolean
-function QuorvanUI.UITab:SelectTab(a1, a2, a3) end
-
----@param a1 boolean
----@param a2 boolean
-function QuorvanUI.UITab:SelectCurrentTab(a1, a2) end
-
----@class QuorvanUI.UITabItem : Behaviour
----@field onSelected EngineEvent read and write
----@field onUnselected EngineEvent read and write
----@field linkObjList GameObject[] read and write
----@field selectAble boolean read and write
----@field isSelected boolean read-only
----@field tabManager QuorvanUI.UITab|nil read-only
----@field button Button|nil read-only
-QuorvanUI.UITabItem = {}
-
----@overload fun(self: QuorvanUI.UITabItem, a1: boolean)
-function QuorvanUI.UITabItem:SelectSelf() end
-
-function QuorvanUI.UITabItem:UnselectSelf() end
-
----@param a1 GameObject|nil
-function QuorvanUI.UITabItem:AddLinkObject(a1) end
-
----@param a1 GameObject|nil
-function QuorvanUI.UITabItem:RemoveLinkObject(a1) end
-
-function QuorvanUI.UITabItem:RemoveAllLinkObject() end
-
----@class UIStatusControl : Behaviour
----@field status string|nil read and write
-UIStatusControl = {}
-
----@param a1 string
----@return UIStatusControl.Status
-function UIStatusControl:GetStatus(a1) end
-
----@return string[]
-function UIStatusControl:GetAllStatusNames() end
-
-function UIStatusControl:OnBeforeSerialize() end
-
-function UIStatusControl:OnAfterDeserialize() end
-
----@class UIStatusControl.Status
----@field name string read-only
----@field eventCount integer read-only
-UIStatusControl.Status = {}
-
----@class Palette
----@field Instance Palette|nil static, read-only
----@field colorKeys string[] static, read-only
----@overload fun(): Palette|nil
-Palette = {}
-
----@param a1 string
----@return Color
-function Palette.Pick(a1) end
-
----@param a1 string
----@return string
-function Palette.PickHex(a1) end
-
----@param a1 string
----@return Color
-function Palette:get_Item(a1) end
-
----@param a1 string
----@param a2 Color
-function Palette:set_Item(a1, a2) end
-
-function Palette:OnBeforeSerialize() end
-
-function Palette:OnAfterDeserialize() end
-
----@class QuorvanUI.UIDataHandler : Behaviour
----@field UIIntData integer read and write
----@field UIIntData1 integer read and write
----@field UIStringData string read and write
----@field UIStringData1 string read and write
-QuorvanUI.UIDataHandler = {}
-
----@param a1 string
----@param a2 any
-function QuorvanUI.UIDataHandler:AddUIData(a1, a2) end
-
----@param a1 string
----@param a2 any
-function QuorvanUI.UIDataHandler:SetUIData(a1, a2) end
-
----@param a1 string
----@return any|nil
-function QuorvanUI.UIDataHandler:GetUIData(a1) end
-
----@param a1 string
----@return integer
-function QuorvanUI.UIDataHandler:GetUIIntData(a1) end
-
----@param a1 string
----@return string
-function QuorvanUI.UIDataHandler:GetUIStrData(a1) end
-
----@param a1 string
-function QuorvanUI.UIDataHandler:ClearUIData(a1) end
-
 Assets = Assets or {}
 
 Assets.UComponent = Assets.UComponent or {}
@@ -2243,6 +2189,8 @@ function String.Concat(a1, a2) end
 ---@param a2 string
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
+
+QuorvanUI = QuorvanUI or {}
 
 ---@class QuorvanUI.UIDragTouch : Behaviour
 ---@field isTouchAble boolean read and write

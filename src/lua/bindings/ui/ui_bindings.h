@@ -20,6 +20,15 @@ struct Lua_BaseEventData {
 struct Lua_PointerEventData {
   static void reg(lua_State* L);
 };
+struct Lua_LoopListViewInitParam {
+  static void reg(lua_State* L);
+};
+struct Lua_UILoopListView {
+  static void reg(lua_State* L);
+};
+struct Lua_UILoopListViewItem {
+  static void reg(lua_State* L);
+};
 struct Lua_UIMultiScroll {
   static void reg(lua_State* L);
 };
