@@ -127,3 +127,5 @@ void BM_PositionsAtAMillionItems(benchmark::State& state) {
 BENCHMARK(BM_PositionsAtAMillionItems)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

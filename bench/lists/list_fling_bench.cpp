@@ -110,3 +110,5 @@ void BM_LoopListFling(benchmark::State& state) {
 BENCHMARK(BM_LoopListFling)->ArgNames({"grid"})->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
