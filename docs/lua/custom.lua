@@ -973,6 +973,112 @@ function PoolGameObject:FireFreeEvent() end
 
 function PoolGameObject:FireBusyEvent() end
 
+---@class UICommonWrapper : Behaviour
+UICommonWrapper = {}
+
+---@param a1 boolean
+function UICommonWrapper:SetActive(a1) end
+
+---@param a1 GameObject|nil
+function UICommonWrapper:SetActiveInverse(a1) end
+
+---@param a1 boolean
+function UICommonWrapper:SetChildActive(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalPositionX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalPositionY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetPositionX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetPositionY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetPositionZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalScaleX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalScaleY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetRotationX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetRotationY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetRotationZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalRotationX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalRotationY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalRotationZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetEulerAnglesX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetEulerAnglesY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetEulerAnglesZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalEulerAnglesX(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalEulerAnglesY(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetLocalEulerAnglesZ(a1) end
+
+---@param a1 number
+function UICommonWrapper:SetAlpha(a1) end
+
+---@param a1 string
+function UICommonWrapper:SetColor(a1) end
+
+---@overload fun(self: UICommonWrapper, a1: GameObject|nil)
+function UICommonWrapper:ReleaseGamePoolObject() end
+
+---@param a1 GameObject|nil
+function UICommonWrapper:ReleasePoolObject(a1) end
+
+---@param a1 integer
+function UICommonWrapper:FireUIEvent(a1) end
+
+---@param a1 string
+function UICommonWrapper:PlaySound(a1) end
+
+---@overload fun(self: UICommonWrapper, a1: boolean)
+function UICommonWrapper:PauseMusic() end
+
+---@param a1 boolean
+function UICommonWrapper:SetEscapeEnable(a1) end
+
+---@class UIEvent : Behaviour
+---@field _customEvent fun(a1: string): boolean write-only
+UIEvent = {}
+
+---@param a1 fun(a1: string): boolean
+function UIEvent:SetCustomEvent(a1) end
+
+---@param a1 string
+function UIEvent:FireCustomEvent(a1) end
+
+---@overload fun(self: UIEvent, a1: string)
+function UIEvent:ResetCustomEvent() end
+
 ---@class BaseEventData
 ---@field used boolean read-only
 BaseEventData = {}
@@ -1238,6 +1344,27 @@ function RollOverAnimation:RollToFront() end
 ---@overload fun(self: RollOverAnimation, a1: fun())
 function RollOverAnimation:RollToBack() end
 
+---@class SceneConnection
+---@field INSTANCE SceneConnection static, read-only
+---@field onSceneConnectActive fun(a1: string, a2: UIScene|nil, a3: boolean) write-only
+---@overload fun(): SceneConnection
+SceneConnection = {}
+
+---@param a1 string
+---@param a2 GameObject|nil
+---@param a3 UIScene|nil
+function SceneConnection:RegisterConnection(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 GameObject|nil
+function SceneConnection:UnRegisterConnection(a1, a2) end
+
+---@param a1 string
+---@param a2 boolean
+function SceneConnection:SetSceneConnectionsActive(a1, a2) end
+
+function SceneConnection:Clear() end
+
 ---@class UIAssembly : Behaviour
 ---@field onShowBegin EngineEvent read-only
 ---@field onShowEnd EngineEvent read-only
@@ -1303,7 +1430,7 @@ function UIAssembly:PlaySound(a1) end
 ---@field isGroupAttached boolean read and write
 ---@field isEscapeRegisted boolean read and write
 ---@field uiPage UIPage|nil read and write
----@field groupAction Component|nil read-only
+---@field groupAction ActionSelector|nil read-only
 ---@field groupLoader UIGroupLoader|nil read-only
 ---@overload fun(): UIGroup|nil
 UIGroup = {}
@@ -1322,7 +1449,7 @@ function UIGroup:SelectLoaderAction(a1) end
 ---@field groupPrefabName string read and write
 ---@field uiGroup UIGroup|nil read and write
 ---@field uiPage UIPage|nil read-only
----@field loaderAction Component|nil read-only
+---@field loaderAction ActionSelector|nil read-only
 ---@field pageName string read-only
 ---@field loaderName string read-only
 ---@field groupWholePath string read-only
@@ -1506,6 +1633,247 @@ function GOUtils.TimerRunTask(a1, a2, a3, a4, a5, a6, a7, a8) end
 ---@param a1 GameObject|nil
 ---@param a2 string
 function GOUtils.TimerStopTask(a1, a2) end
+
+---@class UIImageLoader : Behaviour
+---@field targetImage Image|nil read and write
+---@field imageUrl string read and write
+---@field cachePath string read-only
+---@field onDownloadBegin fun() write-only
+---@field onLoadComplete fun() write-only
+UIImageLoader = {}
+
+---@overload fun(self: UIImageLoader, a1: string)
+---@param a1 string
+---@param a2 Image|nil
+---@param a3 fun()
+---@param a4 fun()
+function UIImageLoader:LoadImage(a1, a2, a3, a4) end
+
+---@class RedPointManager : Behaviour
+---@field INSTANCE RedPointManager|nil static, read-only
+RedPointManager = {}
+
+---@param a1 string
+---@param a2 fun(a1: any): boolean
+---@param a3 table|nil
+---@param a4 table|nil
+function RedPointManager.BindKey(a1, a2, a3, a4) end
+
+---@overload fun(a1: GameObject|nil, a2: string, a3: boolean)
+---@param a1 GameObject|nil
+---@param a2 string
+function RedPointManager.BindPointItem(a1, a2) end
+
+---@overload fun(a1: GameObject|nil)
+---@param a1 RedPointItem|nil
+function RedPointManager.UnbindPointItem(a1) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 any
+---@param a4 boolean
+function RedPointManager.Check(a1, a2, a3, a4) end
+
+function RedPointManager.CheckAll() end
+
+function RedPointManager.Destroy() end
+
+---@param a1 string
+---@return boolean
+function RedPointManager:GetPointResult(a1) end
+
+---@class RedPointItem : Behaviour
+---@field key string read and write
+---@field isBind boolean read and write
+---@field isWarmed boolean read and write
+---@field isBindPendding boolean read and write
+RedPointItem = {}
+
+QuorvanUI = QuorvanUI or {}
+
+---@class QuorvanUI.UIImageValueTo : Behaviour
+---@field uiImage Image|nil read-only
+QuorvanUI.UIImageValueTo = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+---@param a5 boolean
+function QuorvanUI.UIImageValueTo:ExecValueTo(a1, a2, a3, a4, a5) end
+
+---@class QuorvanUI.UIScrollbarValueTo : Behaviour
+---@field valueBar Scrollbar|nil read-only
+QuorvanUI.UIScrollbarValueTo = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+---@param a5 boolean
+function QuorvanUI.UIScrollbarValueTo:ExecValueTo(a1, a2, a3, a4, a5) end
+
+---@class QuorvanUI.UITextValueTo : Behaviour
+---@field valueText Text|nil read-only
+QuorvanUI.UITextValueTo = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 string|nil
+---@param a5 number
+---@param a6 fun()
+---@param a7 boolean
+function QuorvanUI.UITextValueTo:ExecValueTo(a1, a2, a3, a4, a5, a6, a7) end
+
+---@class QuorvanUI.UIMultiImageValueTo : Behaviour
+---@field uiImage Image|nil read-only
+---@field uiLastImage Image|nil read-only
+---@field curImageIndex integer read and write
+---@field curColorIndex integer read-only
+---@field curValueIndex integer read and write
+---@field imageCount integer read-only
+---@field colorCount integer read-only
+---@field singleEndEvent EngineEvent read-only
+QuorvanUI.UIMultiImageValueTo = {}
+
+---@param a1 number
+---@param a2 integer
+---@param a3 number
+---@param a4 integer
+---@param a5 number
+---@param a6 fun()
+---@param a7 boolean
+function QuorvanUI.UIMultiImageValueTo:ExecValueTo(a1, a2, a3, a4, a5, a6, a7) end
+
+function QuorvanUI.UIMultiImageValueTo:Reset() end
+
+---@param a1 fun(a1: boolean, a2: integer)
+function QuorvanUI.UIMultiImageValueTo:SetSingleEndCallBack(a1) end
+
+---@class QuorvanUI.UITab : Behaviour
+---@field onTabSelected fun(a1: integer) write-only
+---@field selected QuorvanUI.UITabItem|nil read-only
+---@field Count integer read-only
+QuorvanUI.UITab = {}
+
+---@param a1 QuorvanUI.UITabItem|nil
+---@return integer
+function QuorvanUI.UITab:IndexOfItem(a1) end
+
+---@param a1 integer
+---@return QuorvanUI.UITabItem|nil
+function QuorvanUI.UITab:GetItem(a1) end
+
+function QuorvanUI.UITab:Reset() end
+
+---@param a1 integer
+---@param a2 boolean
+---@param a3 boolean
+function QuorvanUI.UITab:SelectTab(a1, a2, a3) end
+
+---@param a1 boolean
+---@param a2 boolean
+function QuorvanUI.UITab:SelectCurrentTab(a1, a2) end
+
+---@class QuorvanUI.UITabItem : Behaviour
+---@field onSelected EngineEvent read and write
+---@field onUnselected EngineEvent read and write
+---@field linkObjList GameObject[] read and write
+---@field selectAble boolean read and write
+---@field isSelected boolean read-only
+---@field tabManager QuorvanUI.UITab|nil read-only
+---@field button Button|nil read-only
+QuorvanUI.UITabItem = {}
+
+---@overload fun(self: QuorvanUI.UITabItem, a1: boolean)
+function QuorvanUI.UITabItem:SelectSelf() end
+
+function QuorvanUI.UITabItem:UnselectSelf() end
+
+---@param a1 GameObject|nil
+function QuorvanUI.UITabItem:AddLinkObject(a1) end
+
+---@param a1 GameObject|nil
+function QuorvanUI.UITabItem:RemoveLinkObject(a1) end
+
+function QuorvanUI.UITabItem:RemoveAllLinkObject() end
+
+---@class UIStatusControl : Behaviour
+---@field status string|nil read and write
+UIStatusControl = {}
+
+---@param a1 string
+---@return UIStatusControl.Status
+function UIStatusControl:GetStatus(a1) end
+
+---@return string[]
+function UIStatusControl:GetAllStatusNames() end
+
+function UIStatusControl:OnBeforeSerialize() end
+
+function UIStatusControl:OnAfterDeserialize() end
+
+---@class UIStatusControl.Status
+---@field name string read-only
+---@field eventCount integer read-only
+UIStatusControl.Status = {}
+
+---@class Palette
+---@field Instance Palette|nil static, read-only
+---@field colorKeys string[] static, read-only
+---@overload fun(): Palette|nil
+Palette = {}
+
+---@param a1 string
+---@return Color
+function Palette.Pick(a1) end
+
+---@param a1 string
+---@return string
+function Palette.PickHex(a1) end
+
+---@param a1 string
+---@return Color
+function Palette:get_Item(a1) end
+
+---@param a1 string
+---@param a2 Color
+function Palette:set_Item(a1, a2) end
+
+function Palette:OnBeforeSerialize() end
+
+function Palette:OnAfterDeserialize() end
+
+---@class QuorvanUI.UIDataHandler : Behaviour
+---@field UIIntData integer read and write
+---@field UIIntData1 integer read and write
+---@field UIStringData string read and write
+---@field UIStringData1 string read and write
+QuorvanUI.UIDataHandler = {}
+
+---@param a1 string
+---@param a2 any
+function QuorvanUI.UIDataHandler:AddUIData(a1, a2) end
+
+---@param a1 string
+---@param a2 any
+function QuorvanUI.UIDataHandler:SetUIData(a1, a2) end
+
+---@param a1 string
+---@return any|nil
+function QuorvanUI.UIDataHandler:GetUIData(a1) end
+
+---@param a1 string
+---@return integer
+function QuorvanUI.UIDataHandler:GetUIIntData(a1) end
+
+---@param a1 string
+---@return string
+function QuorvanUI.UIDataHandler:GetUIStrData(a1) end
+
+---@param a1 string
+function QuorvanUI.UIDataHandler:ClearUIData(a1) end
 
 Assets = Assets or {}
 
@@ -3021,6 +3389,87 @@ UAnimation.CustomEase = {}
 ---@return fun(a1: number): number
 function UAnimation.CustomEase.GetEaseFunc(a1) end
 
+---@class SceneJumpManager : Behaviour
+---@field INSTANCE SceneJumpManager|nil static, read-only
+---@field current string|nil static, read-only
+---@field IsSceneLoading boolean static, read and write
+SceneJumpManager = {}
+
+---@param a1 string
+---@param a2 SceneConfig
+function SceneJumpManager.RegisterConfig(a1, a2) end
+
+---@param a1 string
+---@return boolean
+function SceneJumpManager.UnRegisterConfig(a1) end
+
+---@param a1 string
+---@return SceneConfig|nil
+function SceneJumpManager.GetConfig(a1) end
+
+function SceneJumpManager.ResetStack() end
+
+function SceneJumpManager.Reset() end
+
+---@param a1 integer
+---@return string|nil
+function SceneJumpManager.GetPreScene(a1) end
+
+---@overload fun(a1: string[]|nil, a2: string)
+---@overload fun(a1: string[]|nil, a2: string, a3: boolean)
+---@overload fun(a1: string[]|nil, a2: string, a3: boolean, a4: fun(a1: boolean))
+---@param a1 string
+function SceneJumpManager.JumpTo(a1) end
+
+---@overload fun(a1: string[]|nil)
+function SceneJumpManager.Back() end
+
+---@class SceneJumpOp
+---@field keepWaiting boolean read-only
+---@field IsCanceled boolean read-only
+---@field from string read-only
+---@field to string read-only
+---@field progress number read and write
+---@overload fun(a1: string, a2: string): SceneJumpOp
+SceneJumpOp = {}
+
+function SceneJumpOp:Wait() end
+
+function SceneJumpOp:Pulse() end
+
+function SceneJumpOp:Cancel() end
+
+---@class SceneConfig
+---@field onPreSceneJump fun(a1: SceneJumpOp) write-only
+---@field onSceneJumped fun(a1: SceneJumpOp) write-only
+---@field onSceneLeave fun(a1: SceneJumpOp, a2: boolean) write-only
+---@field onPreSceneLeave fun(a1: SceneJumpOp, a2: boolean) write-only
+---@field onPreFreeRes fun(a1: SceneJumpOp, a2: boolean) write-only
+---@field onProgressUpdate fun(a1: SceneJumpOp) write-only
+---@overload fun(): SceneConfig
+SceneConfig = {}
+
+---@param a1 SceneJumpOp
+function SceneConfig:InvokePreJump(a1) end
+
+---@param a1 SceneJumpOp
+function SceneConfig:InvokeJumped(a1) end
+
+---@param a1 SceneJumpOp
+---@param a2 boolean
+function SceneConfig:InvokeLeave(a1, a2) end
+
+---@param a1 SceneJumpOp
+---@param a2 boolean
+function SceneConfig:InvokePreLeave(a1, a2) end
+
+---@param a1 SceneJumpOp
+---@param a2 boolean
+function SceneConfig:InvokePreFreeRes(a1, a2) end
+
+---@param a1 SceneJumpOp
+function SceneConfig:InvokeProgressUpdate(a1) end
+
 ---@class UIActionOp
 ---@field keepWaiting boolean read-only
 ---@field isCanceled boolean read-only
@@ -3055,6 +3504,28 @@ function UIPage:RemoveEscapeGroup(a1) end
 
 ---@param a1 boolean
 function UIPage:SetEscapeEnable(a1) end
+
+---@class ActionSelector : Behaviour
+---@field onStartSelect fun(a1: ActionSelectOp) write-only
+---@field defauActionltIndex integer read and write
+---@field defaultActionName string read and write
+---@field wayList string[] read-only
+ActionSelector = {}
+
+---@overload fun(self: ActionSelector, a1: string)
+---@param a1 integer
+function ActionSelector:Select(a1) end
+
+function ActionSelector:SelectDefault() end
+
+---@param a1 integer
+---@return boolean
+function ActionSelector:IsWayNeedWaitOrCancel(a1) end
+
+---@class ActionSelectOp : UIActionOp
+---@field selectName string read and write
+---@overload fun(): ActionSelectOp
+ActionSelectOp = {}
 
 ---@class UIAssemblyCache : Behaviour
 ---@field INSTANCE UIAssemblyCache|nil static, read-only

@@ -20,6 +20,7 @@
 #include "resources/register_types.h"
 #include "services/register_types.h"
 #include "ui/effects/register_types.h"
+#include "ui/framework/register_behaviour_types.h"
 #include "ui/framework/register_types.h"
 #include "ui/widgets/register_types.h"
 
@@ -57,6 +58,7 @@ void RegisterAllTypes() {
   RegisterUIEffectTypes();
   RegisterUIFrameworkTypes();
   RegisterWidgetTypes();
+  RegisterUIBehaviourTypes();
   RegisterBootTypes();
 }
 

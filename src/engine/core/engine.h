@@ -202,12 +202,17 @@ class Engine {
   // Loads at the end of this frame. Unknown scenes log an error and load nothing.
   void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-  // Loads at the end of this frame; the operation is done from then on. Null for unknown scenes.
+  // Loads at the end of the frame in which its reading is over (sceneLoadFrames) and its
+  // activation allowed; the operation is done from then on. Null for unknown scenes.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   // Unloads at the end of this frame. Null when the scene is not loaded.
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
   std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
+  // How many frames reading a scene takes before it can be built (1: built at the end of the
+  // frame it was asked for); the load's progress climbs to 0.9 meanwhile. Tests slow loads down.
+  int sceneLoadFrames() const { return scene_load_frames_; }
+  void set_sceneLoadFrames(int frames) { scene_load_frames_ = frames < 1 ? 1 : frames; }
   // Loaded scenes in load order (without the kept-across-loads scene).
   std::vector<Scene> loadedScenes() const;
   int sceneCount() const { return static_cast<int>(loadedScenes().size()); }
@@ -242,6 +247,7 @@ class Engine {
     int buildIndex;
     LoadSceneMode mode;
     std::shared_ptr<AsyncOperation> op;
+    int framesRead = 0;
   };
   struct PendingUnload {
     int handle;
@@ -304,6 +310,7 @@ class Engine {
   int active_scene_ = 0;
   int keep_scene_ = 0;  // the kept-across-loads scene
   std::vector<PendingLoad> pending_loads_;
+  int scene_load_frames_ = 1;
   std::vector<PendingUnload> pending_unloads_;
 
   Scheduler scheduler_;

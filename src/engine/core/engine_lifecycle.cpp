@@ -233,7 +233,18 @@ void Engine::EndOfFrame() {
   }
   auto loads = std::move(pending_loads_);
   pending_loads_.clear();
-  for (auto& l : loads) PerformLoad(l);
+  size_t next = 0;
+  for (; next < loads.size(); ++next) {
+    PendingLoad& l = loads[next];
+    l.framesRead = std::min(l.framesRead + 1, scene_load_frames_);
+    if (l.framesRead < scene_load_frames_ || !l.op->allowSceneActivation) {
+      l.op->SetProgress(0.9f * static_cast<float>(l.framesRead) / static_cast<float>(scene_load_frames_));
+      break;
+    }
+    PerformLoad(l);
+  }
+  // A load still reading or held back keeps its place ahead of the later ones.
+  if (next < loads.size()) pending_loads_.insert(pending_loads_.begin(), loads.begin() + next, loads.end());
   graveyard_.clear();
 }
 

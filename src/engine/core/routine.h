@@ -38,6 +38,9 @@ class AsyncOperation : public YieldInstruction {
   bool keepWaiting() const override { return !done_; }
   // Called once when the operation finishes (at once when it already has).
   void OnCompleted(std::function<void(AsyncOperation&)> callback);
+  // Scene loads: while false, a loaded scene waits at progress 0.9 and is not built; the loads
+  // queued after it wait too.
+  bool allowSceneActivation = true;
 
   // Owner side.
   void SetProgress(float p) { progress_ = p; }

@@ -68,14 +68,26 @@ class LuaClass {
   }
 
   // Links T to its direct base B. When B is registered, scripts reach B's members through T.
+  // A shared handle (std::shared_ptr<E>) takes the shared handle of a base of E: the base's
+  // members then run on the element (those written over the base handle get one sharing T's).
   template <class B>
   LuaClass& Base() {
-    static_assert(std::is_base_of_v<B, T>);
     if (LuaApiClass* api = Api()) api->baseKey = LuaKeyOf<B>();
-    if (const LuaClassInfo* base = lua_detail::FindClass(L_, LuaKeyOf<B>())) {
+    const LuaClassInfo* base = lua_detail::FindClass(L_, LuaKeyOf<B>());
+    if constexpr (lua_detail::SharedHandle<T>::kIs && lua_detail::SharedHandle<B>::kIs) {
+      using E = typename lua_detail::SharedHandle<T>::Element;
+      using BE = typename lua_detail::SharedHandle<B>::Element;
+      static_assert(std::is_base_of_v<BE, E>);
+      if (base == nullptr) return *this;
+      cls_->elementOf = [](void* self) -> void* { return static_cast<T*>(self)->get(); };
+      cls_->ownerOf = [](void* self) -> std::shared_ptr<void> { return *static_cast<T*>(self); };
+      cls_->toBase = [](void* element) -> void* { return static_cast<BE*>(static_cast<E*>(element)); };
+    } else {
+      static_assert(std::is_base_of_v<B, T>);
+      if (base == nullptr) return *this;
       cls_->toBase = [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); };
-      lua_detail::Inherit(L_, *cls_, *base);
     }
+    lua_detail::Inherit(L_, *cls_, *base);
     return *this;
   }
 

@@ -6,23 +6,13 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "ui/framework/action_selector.h"
 #include "ui/framework/ui_assembly.h"
 #include "ui/framework/ui_page.h"
 
 namespace qv {
 
 class UIGroupLoader;
-
-// How groups and loaders reach the action selector on their objects without knowing its type:
-// the selectors install the two hooks per engine. Without them no object has a selector.
-struct ActionSelection {
-  // The selector component on the object, or null.
-  static Callback<engine::Component*(engine::GameObject*)>& find();
-  // Selects the way named `name` on a selector that `find` gave.
-  static Callback<void(engine::Component*, const std::string&)>& select();
-  static engine::Component* Find(engine::GameObject* owner);
-  static void Select(engine::Component* selector, const std::string& name);
-};
 
 class UIGroup : public UIAssembly {
  public:
@@ -35,7 +25,7 @@ class UIGroup : public UIAssembly {
   UIPage* uiPage() const { return _uiPage.get(); }
   void set_uiPage(UIPage* page) { _uiPage = page; }
   // The action selector on the group's object, and the loader on the group's parent.
-  engine::Component* groupAction() const { return _groupAction.get(); }
+  ActionSelector* groupAction() const { return _groupAction.get(); }
   UIGroupLoader* groupLoader() const;
 
   // Selects the way on the group's own selector, when there is one.
@@ -51,7 +41,7 @@ class UIGroup : public UIAssembly {
   void Unregister();
 
   engine::Ref<UIPage> _uiPage;
-  engine::Ref<engine::Component> _groupAction;
+  engine::Ref<ActionSelector> _groupAction;
   engine::Ref<UIGroupLoader> _groupLoader;
 };
 

@@ -28,7 +28,7 @@ Callback<void(const std::string&, UIGroup*)>& UIGroupLoader::OnUIGroupAttached()
 
 void UIGroupLoader::Awake() {
   FindPage();
-  _loaderAction = ActionSelection::Find(gameObject());
+  _loaderAction = gameObject()->GetComponent<ActionSelector>();
 }
 
 void UIGroupLoader::FindPage() {
@@ -116,7 +116,9 @@ void UIGroupLoader::SetGroupActive(bool isActive) {
   group->Show(0.0f, true, nullptr, nullptr, false);
 }
 
-void UIGroupLoader::SelectAction(const std::string& name) { ActionSelection::Select(_loaderAction.get(), name); }
+void UIGroupLoader::SelectAction(const std::string& name) {
+  if (ActionSelector* selector = _loaderAction.get()) selector->Select(name);
+}
 
 void UIGroupLoader::SelectGroupAction(const std::string& name) {
   if (UIGroup* group = uiGroup()) group->SelectAction(name);

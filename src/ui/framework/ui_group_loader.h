@@ -28,7 +28,7 @@ class UIGroupLoader : public engine::Behaviour {
   UIGroup* uiGroup() const { return _uiGroup.get(); }
   void set_uiGroup(UIGroup* group) { _uiGroup = group; }
   UIPage* uiPage() const { return _uiPage.get(); }
-  engine::Component* loaderAction() const { return _loaderAction.get(); }
+  ActionSelector* loaderAction() const { return _loaderAction.get(); }
   const std::string& pageName() const { return _pageName; }
   const std::string& loaderName() const { return _loaderName; }
   const std::string& groupWholePath() const { return _groupWholePath; }
@@ -54,7 +54,7 @@ class UIGroupLoader : public engine::Behaviour {
 
   engine::Ref<UIGroup> _uiGroup;
   engine::Ref<UIPage> _uiPage;
-  engine::Ref<engine::Component> _loaderAction;
+  engine::Ref<ActionSelector> _loaderAction;
   std::string _pageName;
   std::string _loaderName;
   std::string _groupWholePath;

@@ -10,7 +10,7 @@
 #include "services/logging/qv_debug.h"
 #include "services/perf/game_perf.h"
 #include "ui/framework/dynamic_ui_page_collection.h"
-#include "ui/framework/scene_jump_probe.h"
+#include "ui/framework/scene_jump_manager.h"
 #include "ui/framework/ui_assembly.h"
 #include "ui/framework/ui_assembly_cache.h"
 #include "ui/framework/ui_page.h"
@@ -307,7 +307,7 @@ void UIScene::ShowPage(const std::string& url, UIPageShowType showType, bool las
 
 UIPage* UIScene::LoadPage(const std::string& url) {
   if (UIPage* page = GetPage(url)) return page;
-  if (SceneJumpProbe::IsSceneLoading()) return nullptr;
+  if (SceneJumpManager::IsSceneLoading()) return nullptr;
   const std::string path = RequireAssetPath(url);
   UIPage* page = nullptr;
   {
@@ -422,8 +422,8 @@ std::string UIScene::FindAssetPath(const std::string& name) const {
 std::string UIScene::RequireAssetPath(const std::string& url) const {
   std::string path = FindAssetPath(url);
   if (path.empty()) {
-    throw std::runtime_error("Can not find dynamic Page named:" + url +
-                             ",do you have registered in the scene:" + SceneJumpProbe::CurrentScene() + "?");
+    throw std::runtime_error("Can not find dynamic Page named:" + url + ",do you have registered in the scene:" +
+                             SceneJumpManager::current().value_or(std::string()) + "?");
   }
   return path;
 }
@@ -462,7 +462,7 @@ UIAssembly* UIScene::FindUIByName(const std::string& name) {
 
 void UIScene::ShowUIAssembly(const std::string& url, int pageLevel) {
   if (!uiCache().ContainsKey(url)) {
-    if (SceneJumpProbe::IsSceneLoading()) return;
+    if (SceneJumpManager::IsSceneLoading()) return;
     if (UIAssembly* loaded = UIAssemblyCache::Load(FindAssetPath(url))) EnsureUIAttach(loaded);
   }
   UIAssembly* unit = FindUIByName(url);

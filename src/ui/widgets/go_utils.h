@@ -20,8 +20,10 @@
 #include "resources/downloads/game_single_async_res.h"
 #include "services/queue/callback.h"
 #include "services/queue/game_queue_task.h"
+#include "ui/framework/custom_event_record.h"
 #include "ui/framework/ui_group_loader.h"
 #include "ui/widgets/pointer_callbacks.h"
+#include "ui/widgets/ui_multi_image_value_to.h"
 #include "ui/widgets/ui_press_event.h"
 
 namespace engine {
@@ -144,6 +146,12 @@ class GOUtils {
   // --- UI assemblies ---
   static void LoadUIGroup(engine::GameObject* obj, const UIGroupLoader::LoadDone& callback);
   static void SetUIGroupActive(engine::GameObject* obj, bool isActive);
+  // Finds the action selector and selects the way named actionName.
+  static void SelectActionSelector(engine::GameObject* obj, const std::string& actionName);
+  // Finds the UI event component and sets its custom-event hook.
+  static void SetCustomEvent(engine::GameObject* obj, const CustomEventHook& hook);
+  static void ResetCustomEvent(engine::GameObject* obj, const std::string& eventName);
+  static void FireCustomEvent(engine::GameObject* obj, const std::string& eventName);
 
   // --- tweens ---
   // Finds the tween player's entry named tweenName (the first for an empty name); a duration
@@ -183,6 +191,19 @@ class GOUtils {
   static void PlayRollOverAnimation(engine::GameObject* objRoll, bool isReverse, const Action& onComplete);
   static void RollToFront(engine::GameObject* objRoll, const Action& onComplete);
   static void RollToBack(engine::GameObject* objRoll, const Action& onComplete);
+  // --- value animators (each adds its animator, except the layered bar, which needs its
+  // editor-set images and is only found) ---
+  static void TextValueTo(engine::GameObject* obj, float beginNum, float endNum, float duration,
+                          const std::string& format, float deltaTime, const Action& endAction, bool isUpdateByDelta);
+  static void ScrollBarValueTo(engine::GameObject* obj, float beginNum, float endNum, float duration,
+                               const Action& endAction, bool isUpdateByDelta);
+  static void ImageValueTo(engine::GameObject* obj, float beginNum, float endNum, float duration,
+                           const Action& endAction, bool isUpdateByDelta);
+  static void MultiImageValueTo(engine::GameObject* obj, float beginPercent, int beginValueIndex, float endPercent,
+                                int endValueIndex, float duration, const Action& endAction, bool isUpdateByDelta);
+  static void SetMultiImageSingleEndCallBack(engine::GameObject* obj,
+                                             const QuorvanUI::UIMultiImageValueTo::SingleEndCallBack& callback);
+  static void ResetMultiImageValueTo(engine::GameObject* obj);
   // Adds the running text; speed above 0, waits of 0 or more replace theirs; runs runTimes
   // times (once below 2).
   static void TextRun(engine::GameObject* obj, const std::string& content, int runTimes, float moveSpeed,

@@ -146,10 +146,13 @@ void GOUtils::PlaySpine(GameObject* objSpine, const std::string& assetName, bool
     promise->Report(true);
   };
   const std::string name = assetName == "0" ? std::string() : assetName;
-  const bool started = isAsync ? helper->SetSkeletonAssetAsync(name, done, checkSameSpine)
-                               : helper->SetSkeletonAsset(name, done, checkSameSpine);
-  // A refusal the helper did not report itself still owes the caller its answer.
-  if (!started) promise->Report(false);
+  // The result only says whether the skeleton switched at once; the answer comes through `done`
+  // (or from the promise, when the helper lets `done` go unreported).
+  if (isAsync) {
+    helper->SetSkeletonAssetAsync(name, std::move(done), checkSameSpine);
+  } else {
+    helper->SetSkeletonAsset(name, std::move(done), checkSameSpine);
+  }
 }
 
 void GOUtils::StopSpine(GameObject* objSpine) {

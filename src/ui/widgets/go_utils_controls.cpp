@@ -1,4 +1,4 @@
-// GOUtils: texts, layout, input and UI assemblies.
+// GOUtils: texts, layout, input, UI assemblies and custom events.
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/controls/button.h"
 #include "engine/ui/controls/dropdown.h"
@@ -9,6 +9,8 @@
 #include "engine/ui/layout/horizontal_or_vertical_layout_group.h"
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/text/component/text.h"
+#include "ui/framework/action_selector.h"
+#include "ui/framework/ui_event.h"
 #include "ui/widgets/go_utils.h"
 #include "ui/widgets/ui_content_size_fitter.h"
 #include "ui/widgets/ui_drag_event.h"
@@ -241,6 +243,26 @@ void GOUtils::LoadUIGroup(GameObject* obj, const UIGroupLoader::LoadDone& callba
 void GOUtils::SetUIGroupActive(GameObject* obj, bool isActive) {
   if (obj == nullptr) return;
   if (auto* loader = obj->GetComponent<UIGroupLoader>()) loader->SetGroupActive(isActive);
+}
+
+void GOUtils::SelectActionSelector(GameObject* obj, const std::string& actionName) {
+  if (obj == nullptr) return;
+  if (auto* selector = obj->GetComponent<ActionSelector>()) selector->Select(actionName);
+}
+
+void GOUtils::SetCustomEvent(GameObject* obj, const CustomEventHook& hook) {
+  if (obj == nullptr) return;
+  if (auto* events = obj->GetComponent<UIEvent>()) events->SetCustomEvent(hook);
+}
+
+void GOUtils::ResetCustomEvent(GameObject* obj, const std::string& eventName) {
+  if (obj == nullptr) return;
+  if (auto* events = obj->GetComponent<UIEvent>()) events->ResetCustomEvent(eventName);
+}
+
+void GOUtils::FireCustomEvent(GameObject* obj, const std::string& eventName) {
+  if (obj == nullptr) return;
+  if (auto* events = obj->GetComponent<UIEvent>()) events->FireCustomEvent(eventName);
 }
 
 }  // namespace qv

@@ -95,6 +95,15 @@ AccountPtr OpenAccount() { return std::make_shared<Account>(); }
 std::string Statement(Account& a, const std::string& prefix) { return prefix + std::to_string(a.balance); }
 bool IsShared(AccountPtr& self) { return self.use_count() > 1; }
 
+// A shared handle of a derived class reaches the base handle's members through its object.
+class Savings : public Account {
+ public:
+  int Interest() { return Deposit(balance / 10); }
+};
+using SavingsPtr = std::shared_ptr<Savings>;
+SavingsPtr OpenSavings() { return std::make_shared<Savings>(); }
+SavingsPtr NoSavings() { return nullptr; }
+
 // Values whose push miscounts what it leaves: a wrapper returning one hands scripts the wrong values.
 struct PushesTwoSaysOne {};
 struct PushesOneSaysTwo {};
@@ -173,6 +182,11 @@ void RegisterDemo(lua_State* L) {
       .Static<&Account::Rate>("Rate")
       .Static<&TheAccount>("Get")
       .Static<&NoAccount>("None");
+  engine::LuaClass<SavingsPtr>(L, "Demo.Savings")
+      .Base<AccountPtr>()
+      .Constructor<&OpenSavings>()
+      .Method<&Savings::Interest>("Interest")
+      .Static<&NoSavings>("None");
   engine::LuaClass<Vec2>(L, "Demo.Vec2")
       .Constructor<&engine::LuaConstruct<Vec2, double, double>>()
       .Method<&Vec2::Length>("Length")
@@ -384,6 +398,18 @@ TEST_F(ClassTest, EmptySharedHandlesAreScriptErrors) {
   EXPECT_THAT(ErrorOf("return none.balance"), HasSubstr("attempt to use an empty Demo.Account"));
   EXPECT_THAT(ErrorOf("none.owner = 'x'"), HasSubstr("attempt to use an empty Demo.Account"));
   // A member written over the handle itself still gets it, empty or not.
+  EXPECT_EQ(Eval("none:IsShared()"), "false");
+}
+
+TEST_F(ClassTest, SharedHandlesOfDerivedClassesReachTheBaseMembers) {
+  ASSERT_TRUE(Run("s = Demo.Savings() s:Deposit(50) s.owner = 'ann' s.balance = s.balance + 50 s:Interest()"));
+  EXPECT_EQ(Eval("s:Balance()"), "110");
+  EXPECT_EQ(Eval("s.owner .. ' ' .. s:Statement('=')"), "ann =110");
+  // Members written over the base handle get one that shares the derived handle's object.
+  EXPECT_EQ(Eval("s:IsShared()"), "true");
+  EXPECT_THAT(ErrorOf("local interest = s.Interest interest(Demo.Account())"), HasSubstr("Demo.Savings expected"));
+  ASSERT_TRUE(Run("none = Demo.Savings.None()"));
+  EXPECT_THAT(ErrorOf("none:Deposit(1)"), HasSubstr("attempt to use an empty Demo.Account"));
   EXPECT_EQ(Eval("none:IsShared()"), "false");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -30,6 +31,11 @@ struct LuaClassInfo {
   const void* key = nullptr;              // LuaKeyOf<T>()
   const LuaClassInfo* base = nullptr;     // the registered direct base, if any
   void* (*toBase)(void* self) = nullptr;  // this class's pointer -> its base's pointer
+  // Shared handles (std::shared_ptr<E>) whose base is a shared handle too: the handle's element
+  // (E*), and `toBase` converts elements, not handles.
+  void* (*elementOf)(void* self) = nullptr;
+  // For those classes too: the handle's ownership, to make base handles that share it.
+  std::shared_ptr<void> (*ownerOf)(void* self) = nullptr;
   // Pushes an engine object known to be of this class (only for classes held by Ref).
   void (*pushObject)(lua_State* L, const LuaClassInfo& cls, Object* object) = nullptr;
   // Registry references of the class's tables.
@@ -88,9 +94,29 @@ inline void* Upcast(LuaHostBox* box, const void* key, bool& matched) {
       matched = true;
       return p;
     }
+    // A shared handle's base handle does not exist as an object: it is reached through the
+    // element only (UpcastElement).
+    if (c->elementOf != nullptr) break;
     if (p != nullptr && c->base != nullptr) p = c->toBase(p);
   }
   matched = false;
+  return nullptr;
+}
+
+// The element of the shared handle in `box` as the element of the shared-handle class `key`,
+// a base of the box's class (`matched` tells whether it is one); null for an empty handle.
+inline void* UpcastElement(LuaHostBox* box, const void* key, bool& matched) {
+  matched = false;
+  void* handle = box->resolve(box);
+  void* p = handle != nullptr && box->cls->elementOf != nullptr ? box->cls->elementOf(handle) : nullptr;
+  for (const LuaClassInfo* c = box->cls; c != nullptr; c = c->base) {
+    if (c->key == key) {
+      matched = true;
+      return p;
+    }
+    if (c->elementOf == nullptr) return nullptr;
+    if (p != nullptr) p = c->toBase(p);
+  }
   return nullptr;
 }
 

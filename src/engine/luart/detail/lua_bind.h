@@ -132,8 +132,17 @@ struct SharedHandle<std::shared_ptr<E>> {
 template <class Holder, class C>
 C& SelfAs(lua_State* L) {
   if constexpr (SharedHandle<Holder>::kIs && !std::is_same_v<C, Holder>) {
-    static_assert(std::is_base_of_v<C, typename SharedHandle<Holder>::Element>,
+    using Element = typename SharedHandle<Holder>::Element;
+    static_assert(std::is_base_of_v<C, Element>,
                   "a member of a shared handle's class must belong to the class the handle names");
+    // A handle of a derived shared-handle class: its element, converted.
+    if (LuaHostBox* box = BoxAt(L, 1);
+        box != nullptr && box->cls->key != LuaKeyOf<Holder>() && box->cls->elementOf != nullptr) {
+      bool matched = false;
+      if (void* element = UpcastElement(box, LuaKeyOf<Holder>(), matched)) return *static_cast<Element*>(element);
+      if (matched) ThrowEmptyHandle(L, LuaKeyOf<Holder>());
+      ThrowBadSelf(L, LuaKeyOf<Holder>());
+    }
     Holder& handle = Self<Holder>(L);
     if (!handle) ThrowEmptyHandle(L, LuaKeyOf<Holder>());
     return *handle;
@@ -141,6 +150,30 @@ C& SelfAs(lua_State* L) {
     return Self<C>(L);
   }
 }
+
+// Where a member finds its object: SelfAs, except that a member written over a shared handle
+// itself, called on a handle of a derived shared-handle class, gets a base handle that shares
+// the derived one's ownership (held here for the call).
+template <class Holder, class C>
+struct SelfSlot {
+  C& Get(lua_State* L) { return SelfAs<Holder, C>(L); }
+};
+template <class E>
+struct SelfSlot<std::shared_ptr<E>, std::shared_ptr<E>> {
+  using Handle = std::shared_ptr<E>;
+  Handle converted;
+  Handle& Get(lua_State* L) {
+    if (LuaHostBox* box = BoxAt(L, 1);
+        box != nullptr && box->cls->key != LuaKeyOf<Handle>() && box->cls->elementOf != nullptr) {
+      bool matched = false;
+      void* element = UpcastElement(box, LuaKeyOf<Handle>(), matched);
+      if (!matched) ThrowBadSelf(L, LuaKeyOf<Handle>());
+      if (element != nullptr) converted = Handle(box->cls->ownerOf(box->resolve(box)), static_cast<E*>(element));
+      return converted;  // empty for an empty handle, as the member's own class would give it
+    }
+    return Self<Handle>(L);
+  }
+};
 
 // --- signatures ---------------------------------------------------------------------------------
 
@@ -256,7 +289,8 @@ requires(!std::is_void_v<typename Traits::Class>) struct Callable<F, kInstance, 
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = SelfAs<Holder, C>(L);
+    SelfSlot<Holder, C> slot;
+    C& self = slot.Get(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first, [&self](auto&&... a) -> decltype(auto) { return (self.*F)(std::forward<decltype(a)>(a)...); },
         std::index_sequence_for<A...>{});
@@ -270,7 +304,8 @@ struct Callable<F, true, Holder, Traits, std::tuple<S, A...>> {
   static constexpr int kArity = sizeof...(A);
   static bool Matches(lua_State* L, int first) { return MatchArgs<A...>(L, first, std::index_sequence_for<A...>{}); }
   static int Run(lua_State* L, int first) {
-    C& self = SelfAs<Holder, C>(L);
+    SelfSlot<Holder, C> slot;
+    C& self = slot.Get(L);
     return InvokeWith<typename Traits::Ret, A...>(
         L, first,
         [&self](auto&&... a) -> decltype(auto) {

@@ -98,6 +98,10 @@ void Lua_GOUtils::reg(lua_State* L) {
       // UI assemblies
       .Static<&GOUtils::LoadUIGroup>("LoadUIGroup")
       .Static<&GOUtils::SetUIGroupActive>("SetUIGroupActive")
+      .Static<&GOUtils::SelectActionSelector>("SelectActionSelector")
+      .Static<&GOUtils::SetCustomEvent>("SetCustomEvent")
+      .Static<&GOUtils::ResetCustomEvent>("ResetCustomEvent")
+      .Static<&GOUtils::FireCustomEvent>("FireCustomEvent")
       // tweens
       .Static<&GOUtils::PlayTween>("PlayTween")
       .Static<&GOUtils::StopTween>("StopTween")
@@ -113,6 +117,13 @@ void Lua_GOUtils::reg(lua_State* L) {
       .Static<&GOUtils::RollToFront>("RollToFront")
       .Static<&GOUtils::RollToBack>("RollToBack")
       .Static<&GOUtils::TextRun>("TextRun")
+      // value animators
+      .Static<&GOUtils::TextValueTo>("TextValueTo")
+      .Static<&GOUtils::ScrollBarValueTo>("ScrollBarValueTo")
+      .Static<&GOUtils::ImageValueTo>("ImageValueTo")
+      .Static<&GOUtils::MultiImageValueTo>("MultiImageValueTo")
+      .Static<&GOUtils::SetMultiImageSingleEndCallBack>("SetMultiImageSingleEndCallBack")
+      .Static<&GOUtils::ResetMultiImageValueTo>("ResetMultiImageValueTo")
       // timers
       .Static<&GOUtils::TimerRunTask>("TimerRunTask")
       .Static<&GOUtils::TimeStartTask>("TimeStartTask")

@@ -66,5 +66,68 @@ struct Lua_TextLocalizer {
 struct Lua_QuorvanUI_UITimeCounter {
   static void reg(lua_State* L);
 };
+struct Lua_UICommonWrapper {
+  static void reg(lua_State* L);
+};
+struct Lua_UIEvent {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneConnection {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneJumpManager {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneJumpOp {
+  static void reg(lua_State* L);
+};
+struct Lua_SceneConfig {
+  static void reg(lua_State* L);
+};
+struct Lua_ActionSelector {
+  static void reg(lua_State* L);
+};
+struct Lua_ActionSelectOp {
+  static void reg(lua_State* L);
+};
+struct Lua_UIImageLoader {
+  static void reg(lua_State* L);
+};
+struct Lua_RedPointManager {
+  static void reg(lua_State* L);
+};
+struct Lua_RedPointItem {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIImageValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIScrollbarValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITextValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIMultiImageValueTo {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITab {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UITabItem {
+  static void reg(lua_State* L);
+};
+struct Lua_UIStatusControl {
+  static void reg(lua_State* L);
+};
+struct Lua_UIStatusControl_Status {
+  static void reg(lua_State* L);
+};
+struct Lua_Palette {
+  static void reg(lua_State* L);
+};
+struct Lua_QuorvanUI_UIDataHandler {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv

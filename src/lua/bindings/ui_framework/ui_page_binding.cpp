@@ -34,7 +34,7 @@ bool Registered(UIGroup& g) { return g.isEscapeRegisted; }
 void SetRegistered(UIGroup& g, bool on) { g.isEscapeRegisted = on; }
 UIPage* GroupPage(UIGroup& g) { return g.uiPage(); }
 void SetGroupPage(UIGroup& g, UIPage* page) { g.set_uiPage(page); }
-engine::Component* GroupAction(UIGroup& g) { return g.groupAction(); }
+ActionSelector* GroupAction(UIGroup& g) { return g.groupAction(); }
 UIGroupLoader* GroupLoader(UIGroup& g) { return g.groupLoader(); }
 
 using Loader = UIGroupLoader;
@@ -45,7 +45,7 @@ void LoadAsync1(Loader& l, Loader::LoadDone done) { l.LoadUIGroupAsync(std::move
 UIGroup* LoaderGroup(Loader& l) { return l.uiGroup(); }
 void SetLoaderGroup(Loader& l, UIGroup* g) { l.set_uiGroup(g); }
 UIPage* LoaderPage(Loader& l) { return l.uiPage(); }
-engine::Component* LoaderAction(Loader& l) { return l.loaderAction(); }
+ActionSelector* LoaderAction(Loader& l) { return l.loaderAction(); }
 std::string PageName(Loader& l) { return l.pageName(); }
 std::string LoaderName(Loader& l) { return l.loaderName(); }
 std::string WholePath(Loader& l) { return l.groupWholePath(); }

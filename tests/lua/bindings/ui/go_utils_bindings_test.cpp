@@ -62,7 +62,7 @@ class GOUtilsBindingsTest : public luatest::LuaTest {
 };
 
 TEST_F(GOUtilsBindingsTest, TheClassHasOneStaticFunctionPerOperationName) {
-  EXPECT_EQ(SurfaceOf<qv::GOUtils>(L()), (Surface{75, 0, 0, 0}));
+  EXPECT_EQ(SurfaceOf<qv::GOUtils>(L()), (Surface{85, 0, 0, 0}));
 }
 
 // Every bound function, called once with a missing object: no error and a neutral result.
@@ -115,6 +115,18 @@ TEST_F(GOUtilsBindingsTest, EveryOperationOnAMissingObjectDoesNothingAndAnswersN
       SetLongPressTriggerEvent = function() return GOUtils.SetLongPressTriggerEvent(nil, 1, 1, f) end,
       LoadUIGroup = function() return GOUtils.LoadUIGroup(nil, f) end,
       SetUIGroupActive = function() return GOUtils.SetUIGroupActive(nil, true) end,
+      SelectActionSelector = function() return GOUtils.SelectActionSelector(nil, 'way') end,
+      SetCustomEvent = function() return GOUtils.SetCustomEvent(nil, function() return true end) end,
+      ResetCustomEvent = function() return GOUtils.ResetCustomEvent(nil, 'e') end,
+      FireCustomEvent = function() return GOUtils.FireCustomEvent(nil, 'e') end,
+      TextValueTo = function() return GOUtils.TextValueTo(nil, 0, 1, 1, '', 0, f, true) end,
+      ScrollBarValueTo = function() return GOUtils.ScrollBarValueTo(nil, 0, 1, 1, f, true) end,
+      ImageValueTo = function() return GOUtils.ImageValueTo(nil, 0, 1, 1, f, true) end,
+      MultiImageValueTo = function() return GOUtils.MultiImageValueTo(nil, 0, 0, 1, 2, 1, f, true) end,
+      SetMultiImageSingleEndCallBack = function()
+        return GOUtils.SetMultiImageSingleEndCallBack(nil, function() end)
+      end,
+      ResetMultiImageValueTo = function() return GOUtils.ResetMultiImageValueTo(nil) end,
       PlayTween = function() return GOUtils.PlayTween(nil, '', false, 0) end,
       StopTween = function() return GOUtils.StopTween(nil, '') end,
       SetTweenEvent = function() return GOUtils.SetTweenEvent(nil, '', f, f) end,
@@ -345,6 +357,17 @@ TEST_F(GOUtilsBindingsTest, TimersAndQueuesFollowTheirStateCodes) {
   Frames(3);
   EXPECT_EQ(Eval("notes()"), "1,2");
   EXPECT_EQ(held, "1") << "waiting holds the second step; 5 changes nothing";
+}
+
+TEST_F(GOUtilsBindingsTest, ValueAnimatorsAreAddedExceptTheLayeredBar) {
+  go_->AddComponent<engine::RectTransform>();
+  go_->AddComponent<engine::Text>();
+  RunTable({
+      {"GOUtils.TextValueTo(obj, 0, 10, 0, '', 0, function() note('end') end, true)", "notes()", "end"},
+      {"", "obj:GetComponent('Text').text", "10"},
+      {"GOUtils.MultiImageValueTo(obj, 0, 0, 1, 2, 1, nil, true) GOUtils.ResetMultiImageValueTo(obj)",
+       "tostring(obj:GetComponent('UIMultiImageValueTo'))", "nil"},
+  });
 }
 
 }  // namespace
