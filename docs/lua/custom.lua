@@ -2244,8 +2244,6 @@ function String.Concat(a1, a2) end
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
 
-QuorvanUI = QuorvanUI or {}
-
 ---@class QuorvanUI.UIDragTouch : Behaviour
 ---@field isTouchAble boolean read and write
 QuorvanUI.UIDragTouch = {}

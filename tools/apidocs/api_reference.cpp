@@ -49,7 +49,8 @@ Reference GenerateReference(const std::vector<BindingList>& lists) {
     }
     const size_t count = api.classes().size() - first;
     spans.push_back({&list, first, count});
-    out.classCounts.emplace_back(list.name, static_cast<int>(count));
+    std::vector<std::string>& made = out.classNames.emplace_back(list.name, std::vector<std::string>{}).second;
+    for (size_t i = first; i < first + count; ++i) made.push_back(api.classes()[i].name);
   }
   engine::LuaDocContext names(L);
   out.files = WriteReference(api, spans, names);

@@ -24,8 +24,8 @@ struct BindingList {
 struct Reference {
   // File contents by path relative to the docs folder ("api.md", "lua/engine.lua").
   std::map<std::string, std::string> files;
-  // Per list, in order: how many classes its registrations made.
-  std::vector<std::pair<std::string, int>> classCounts;
+  // Per list, in order: the script names of the classes its registrations made.
+  std::vector<std::pair<std::string, std::vector<std::string>>> classNames;
   // Empty when every list registered; else what failed.
   std::string error;
 };

@@ -4,6 +4,8 @@
 #include <any>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "engine/core/engine.h"
 #include "engine/core/gameobject.h"
 #include "media/audio_player.h"
@@ -118,6 +120,11 @@ void UIScene::BuildPages() {
 }
 
 void UIScene::BuildLevelRoots() {
+  if (totalPageLevel > kMaxPageLevel) {
+    QVDebug::LogError(fmt::format("UIScene {}: totalPageLevel {} is above {}; levels stop at {}", gameObject()->name(),
+                                  totalPageLevel, kMaxPageLevel, kMaxPageLevel));
+    totalPageLevel = kMaxPageLevel;
+  }
   const int present = static_cast<int>(_uiLevelRoots.size());
   if (present > totalPageLevel) return;
   for (int level = present; level <= totalPageLevel; ++level) {
@@ -136,6 +143,11 @@ int UIScene::PushPageLevel(const std::string& url, UIAssembly* unit, int pageLev
   if (url.empty() || unit == nullptr) return 0;
   int level = pageLevel == -1 ? unit->pageLevel : pageLevel;
   if (level < 0) level = 0;
+  if (level > kMaxPageLevel) {
+    QVDebug::LogError(fmt::format("Page level {} of {} is above {}; it is placed on level {}", level, url,
+                                  kMaxPageLevel, totalPageLevel));
+    level = totalPageLevel;
+  }
   if (level > totalPageLevel) {
     totalPageLevel = level;
     BuildLevelRoots();

@@ -35,8 +35,11 @@ class UIScene : public engine::Behaviour {
   std::vector<engine::Ref<DynamicUIPageCollection>> _dynamicLoadPages;
   std::string _sceneMusic;
   bool _awakeActive = true;
-  // Highest level; roots and stacks exist for levels 0 to totalPageLevel.
+  // Highest level; roots and stacks exist for levels 0 to totalPageLevel. Levels grow when a
+  // unit asks for a higher one, up to kMaxPageLevel: designer data asking for more (a level of a
+  // million would make a million roots) is refused with a log line.
   int totalPageLevel = 5;
+  static constexpr int kMaxPageLevel = 31;
   std::string defaultUIPage;
   int defaultUIPageLevel = 0;
 

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "engine/core/component.h"
@@ -64,7 +66,8 @@ TEST_F(ApiReferenceTest, TheReferenceDescribesEveryKindOfMemberFromTheRegistrati
       {{"BindFirst", "first", {&RegisterBehaviour}}, {"BindSecond", "second", {&RegisterGauge, &RegisterDial}}});
   ASSERT_EQ(ref.error, "");
   ASSERT_EQ(ref.files.size(), 3u);
-  EXPECT_EQ(ref.classCounts, (std::vector<std::pair<std::string, int>>{{"BindFirst", 1}, {"BindSecond", 2}}));
+  EXPECT_EQ(ref.classNames, (std::vector<std::pair<std::string, std::vector<std::string>>>{
+                                {"BindFirst", {"Behaviour"}}, {"BindSecond", {"Demo.Gauge", "Demo.Dial"}}}));
 
   const std::string& md = ref.files.at("api.md");
   for (const char* line : {
@@ -102,18 +105,41 @@ TEST_F(ApiReferenceTest, TheReferenceDescribesEveryKindOfMemberFromTheRegistrati
   EXPECT_THAT(lua, Not(HasSubstr("Demo = Demo or {}\n\nDemo = Demo")));  // a namespace table once per file
 }
 
-// The binding lists of the program against the numbers of types each is to bind.
+// The binding lists of the program against the numbers of types each is to bind. Beside those
+// types the program binds a few records and handles that bound members hand out (a timer's task,
+// a download task, a trigger entry, event data): each takes an entry of its own, and is not
+// counted against its list's size.
 TEST_F(ApiReferenceTest, TheThreeBindingListsRegisterOneClassAnEntryAndSayHowFarEachIsFromItsFullSize) {
+  const std::set<std::string> handedOut = {"GameResDownloadTask",
+                                           "GameResLoader.GameResAssetBundle",
+                                           "GameAsyncResInfo",
+                                           "BaseEventData",
+                                           "PointerEventData",
+                                           "UIStatusControl.Status",
+                                           "EventTriggerUtil.Entry",
+                                           "UTimer.UTimerTask",
+                                           "UAnimation.Tween.EaseFunction",
+                                           "TweenPlayer.TweenActionSerialized",
+                                           "TweenPlayer.TweenEventSerialized",
+                                           "UAnimation.TweenEventSender",
+                                           "CrossAssetBundleGroup",
+                                           "AssetBundleGroup.Request",
+                                           "AssetBundleGroup.AssetBundleManifestWrapper",
+                                           "GameSDK.RoutGroupInfo"};
   const std::vector<qvapidocs::BindingList> lists = qvapidocs::ProgramLists();
   const qvapidocs::Reference ref = qvapidocs::GenerateReference(lists);
   ASSERT_EQ(ref.error, "");
   const int full[] = {157, 55, 139};
-  ASSERT_EQ(ref.classCounts.size(), 3u);
+  ASSERT_EQ(ref.classNames.size(), 3u);
   for (size_t i = 0; i < lists.size(); ++i) {
-    const int count = ref.classCounts[i].second;
-    EXPECT_EQ(static_cast<size_t>(count), lists[i].registrars.size()) << lists[i].name << ": one class an entry";
+    const std::vector<std::string>& names = ref.classNames[i].second;
+    EXPECT_EQ(names.size(), lists[i].registrars.size()) << lists[i].name << ": one class an entry";
+    const auto extra =
+        std::count_if(names.begin(), names.end(), [&](const std::string& n) { return handedOut.count(n) > 0; });
+    const int count = static_cast<int>(names.size() - static_cast<size_t>(extra));
     EXPECT_LE(count, full[i]) << lists[i].name;
-    std::printf("%s: %d of %d types bound, %d to go\n", lists[i].name.c_str(), count, full[i], full[i] - count);
+    std::printf("%s: %d of %d types bound, %d to go (and %d handed-out types)\n", lists[i].name.c_str(), count, full[i],
+                full[i] - count, static_cast<int>(extra));
   }
 }
 

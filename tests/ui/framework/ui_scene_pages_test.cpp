@@ -167,6 +167,18 @@ TEST_F(UIScenePagesTest, PagesAreLoadedOnceNamedAfterTheirTemplateAndPlacedUnder
   EXPECT_THROW(scene_->LoadPage("Missing"), std::runtime_error);
 }
 
+TEST_F(UIScenePagesTest, LevelsGrowOnDemandUpToTheirBoundAndAbsurdLevelsAreRefused) {
+  scene_->LoadPage("B")->pageLevel = 7;
+  scene_->ShowPage("B");
+  EXPECT_EQ(scene_->totalPageLevel, 7);
+  EXPECT_NE(sceneObject_->transform()->Find("Level_7"), nullptr);
+  scene_->ShowPage("C", qv::UIPageShowType::Single, true, 0.0f, {}, 1000000);
+  EXPECT_EQ(scene_->totalPageLevel, 7);
+  EXPECT_EQ(scene_->GetPageRunningLevel("C"), 7);
+  EXPECT_EQ(sceneObject_->transform()->Find("Level_8"), nullptr);
+  EXPECT_TRUE(log_.Contains("Page level 1000000 of C is above 31; it is placed on level 7"));
+}
+
 // An entry of a url can sit on a level other than the one it was last placed at (shown at level
 // 0, then shown again at level 1). Going back on level 0 must pop it from level 0 and report
 // that something changed; back-until must end.
