@@ -1608,17 +1608,376 @@ function CUtils.ToCSV_Save(a1) end
 ---@overload fun(): GOUtils
 GOUtils = {}
 
----@param a1 GameObject|nil
----@param a2 fun(): number
----@param a3 fun(): number
----@param a4 fun(): number
----@param a5 fun(): number
----@param a6 integer
----@return boolean
-function GOUtils.ExecQueueTask(a1, a2, a3, a4, a5, a6) end
+---@param a1 string
+---@param a2 Transform|nil
+---@param a3 boolean
+---@return GameObject|nil
+function GOUtils.InitializePrefab(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 Transform|nil
+---@param a3 boolean
+---@param a4 fun(a1: GameObject|nil)
+function GOUtils.InitializePrefabAsync(a1, a2, a3, a4) end
 
 ---@param a1 GameObject|nil
-function GOUtils.ClearQueueTask(a1) end
+---@param a2 string
+---@param a3 boolean
+---@return GameObject|nil
+function GOUtils.GetChild(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 string
+---@return Component|nil
+function GOUtils.GetChildComponent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@return Component|nil
+function GOUtils.GetComponent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.RemoveComponent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.Destroy(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.DestroyAllChildren(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.SetAllChildActive(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@return string
+function GOUtils.GetFullPath(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@return Component|nil
+function GOUtils.GetTopComponentInParent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 integer
+---@param a4 string
+function GOUtils.RefreshPoolContainer(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetLocalPosition(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetPosition(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetLocalEulerAngles(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetLocalScale(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 GameObject|nil
+---@param a3 boolean
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 string
+function GOUtils.SetParent(a1, a2, a3, a4, a5, a6, a7) end
+
+---@overload fun(a1: GameObject|nil, a2: string, a3: Color)
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.SetText(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.SetSizeFitterText(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.SwitchTextColorToOld(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 Color
+function GOUtils.SwitchTextColorToNew(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+---@param a5 boolean
+function GOUtils.SetImage(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+---@param a5 boolean
+function GOUtils.SetSprite(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function GOUtils.SetMaskImage(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 number
+function GOUtils.SetMultiMaskImage(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 integer
+function GOUtils.SetEffectGroup(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+---@param a3 integer
+function GOUtils.LayoutContentSize(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+function GOUtils.LayoutUIContentSize(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 number
+function GOUtils.LayoutElementSize(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+function GOUtils.SetGridLayoutGroupCellSize(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+---@return boolean
+function GOUtils.AddClickEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.RemoveClickEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.SetObjectClickCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string)
+function GOUtils.SetInputFieldValueChangeListener(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: integer)
+function GOUtils.SetDropDownValueChangeListener(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+function GOUtils.SetSelectable(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 integer
+---@param a4 integer
+function GOUtils.SetCanvasGroup(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: PointerEventData)
+---@param a3 fun(a1: PointerEventData)
+---@param a4 fun(a1: PointerEventData)
+function GOUtils.AddDragEvent(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 fun()
+---@param a4 fun()
+---@param a5 fun()
+---@param a6 fun()
+function GOUtils.SetPressEvent(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+---@param a3 number
+---@param a4 fun(a1: boolean)
+---@param a5 fun()
+function GOUtils.SetPressMoveEvent(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 fun(a1: integer, a2: boolean)
+function GOUtils.SetLongPressTriggerEvent(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: UIGroup|nil)
+function GOUtils.LoadUIGroup(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.SetUIGroupActive(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.SelectActionSelector(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string): boolean
+function GOUtils.SetCustomEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.ResetCustomEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.FireCustomEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@param a4 number
+function GOUtils.PlayTween(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.StopTween(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 fun()
+---@param a4 fun()
+function GOUtils.SetTweenEvent(a1, a2, a3, a4) end
+
+---@overload fun(a1: GameObject|nil, a2: GameObject|nil, a3: GameObject|nil, a4: number, a5: number, a6: string, a7: boolean, a8: fun()): UAnimation.Tween|nil
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 number
+---@param a8 string
+---@param a9 boolean
+---@param a10 fun()
+---@return UAnimation.Tween|nil
+function GOUtils.TweenMoveTo(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@param a4 string
+---@param a5 integer
+---@param a6 fun(a1: boolean)
+---@param a7 boolean
+function GOUtils.PlaySpine(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 GameObject|nil
+function GOUtils.StopSpine(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string)
+---@param a3 fun(a1: string)
+function GOUtils.SetSpineEvent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 boolean
+function GOUtils.SetSpineScale(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 SpineRenderHelper|nil
+---@param a3 string
+---@param a4 number
+---@param a5 boolean
+---@param a6 boolean
+---@param a7 boolean
+---@param a8 boolean
+function GOUtils.FollowRenderSpineBone(a1, a2, a3, a4, a5, a6, a7, a8) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+---@param a3 fun()
+function GOUtils.PlayRollOverAnimation(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.RollToFront(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.RollToBack(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 integer
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 fun()
+function GOUtils.TextRun(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 string
+---@param a6 number
+---@param a7 fun()
+---@param a8 boolean
+function GOUtils.TextValueTo(a1, a2, a3, a4, a5, a6, a7, a8) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 fun()
+---@param a6 boolean
+function GOUtils.ScrollBarValueTo(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 fun()
+---@param a6 boolean
+function GOUtils.ImageValueTo(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 integer
+---@param a4 number
+---@param a5 integer
+---@param a6 number
+---@param a7 fun()
+---@param a8 boolean
+function GOUtils.MultiImageValueTo(a1, a2, a3, a4, a5, a6, a7, a8) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: boolean, a2: integer)
+function GOUtils.SetMultiImageSingleEndCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.ResetMultiImageValueTo(a1) end
 
 ---@param a1 GameObject|nil
 ---@param a2 string
@@ -1632,7 +1991,88 @@ function GOUtils.TimerRunTask(a1, a2, a3, a4, a5, a6, a7, a8) end
 
 ---@param a1 GameObject|nil
 ---@param a2 string
+function GOUtils.TimeStartTask(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
 function GOUtils.TimerStopTask(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.TimerBegin(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 fun()
+---@param a4 fun()
+---@param a5 fun()
+function GOUtils.TimerSetTaskEvent(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(): number
+---@param a3 fun(): number
+---@param a4 fun(): number
+---@param a5 fun(): number
+---@param a6 integer
+---@return boolean
+function GOUtils.ExecQueueTask(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+function GOUtils.ClearQueueTask(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+function GOUtils.SetQueueTaskState(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.BeginUITaskQueue(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.SetUITaskQueueCompleteCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.SetUITaskCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.CancelUITask(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 fun(a1: integer, a2: number, a3: integer)
+---@return boolean
+function GOUtils.StartDownloadAsyncRes(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+function GOUtils.StopDownloadAsyncRes(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: integer, a2: number, a3: integer)
+---@param a3 boolean
+function GOUtils.SetDownloadAsyncResEvent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string, a2: integer, a3: integer, a4: integer, a5: integer, a6: integer, a7: integer)
+---@param a3 boolean
+---@return boolean
+function GOUtils.StartMultiDownloadAsyncRes(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.PauseMultiDownloadAsyncRes(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string, a2: integer, a3: integer, a4: integer, a5: integer, a6: integer, a7: integer)
+---@param a3 boolean
+function GOUtils.SetMultiDownloadAsyncResEvent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@param a4 integer
+---@param a5 fun()
+---@param a6 fun()
+function GOUtils.PlayVideo(a1, a2, a3, a4, a5, a6) end
 
 ---@class UIImageLoader : Behaviour
 ---@field targetImage Image|nil read and write
