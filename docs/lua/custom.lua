@@ -1109,193 +1109,6 @@ function UIMultiScroll:OnDrag(a1) end
 ---@param a1 PointerEventData
 function UIMultiScroll:OnEndDrag(a1) end
 
----@class LoopListViewInitParam
----@field mDistanceForRecycle0 number read and write
----@field mDistanceForNew0 number read and write
----@field mDistanceForRecycle1 number read and write
----@field mDistanceForNew1 number read and write
----@field mSmoothDumpRate number read and write
----@field mSnapFinishThreshold number read and write
----@field mSnapVecThreshold number read and write
----@field mItemDefaultWithPaddingSize number read and write
----@overload fun(): LoopListViewInitParam
-LoopListViewInitParam = {}
-
----@return LoopListViewInitParam
-function LoopListViewInitParam.CopyDefaultInitParam() end
-
----@class UILoopListView
----@field ArrangeType integer read and write
----@field ItemGridCount integer read and write
----@field IsVertList boolean read-only
----@field ItemTotalCount integer read-only
----@field ContainerTrans RectTransform|nil read-only
----@field ScrollRect ScrollRect|nil read-only
----@field IsDraging boolean read-only
----@field ItemSnapEnable boolean read and write
----@field SupportScrollBar boolean read and write
----@field ShownItemCount integer read-only
----@field ViewPortSize number read-only
----@field ViewPortWidth number read-only
----@field ViewPortHeight number read-only
----@field Progress number read-only
----@field CurSnapNearestItemIndex integer read-only
----@field mOnBeginDragAction fun() write-only
----@field mOnDragingAction fun() write-only
----@field mOnEndDragAction fun() write-only
----@field mOnSnapItemFinished fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
----@field mOnSnapNearestChanged fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
----@overload fun(): UILoopListView|nil
-UILoopListView = {}
-
----@param a1 integer
----@param a2 fun(a1: integer): string
----@param a3 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
----@param a4 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
----@param a5 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
----@param a6 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
----@param a7 LoopListViewInitParam|nil
-function UILoopListView:InitListView(a1, a2, a3, a4, a5, a6, a7) end
-
----@param a1 integer
----@param a2 integer
----@param a3 boolean
----@param a4 boolean
----@param a5 number
-function UILoopListView:SetListItemCount(a1, a2, a3, a4, a5) end
-
----@param a1 integer
----@param a2 number
-function UILoopListView:MoveToItemIndex(a1, a2) end
-
-function UILoopListView:ResetListView() end
-
-function UILoopListView:SetListViewDirty() end
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
-function UILoopListView:UpdateListView(a1, a2, a3, a4) end
-
----@param a1 PointerEventData
-function UILoopListView:OnBeginDrag(a1) end
-
----@param a1 PointerEventData
-function UILoopListView:OnDrag(a1) end
-
----@param a1 PointerEventData
-function UILoopListView:OnEndDrag(a1) end
-
----@param a1 string
----@return UILoopListViewItem|nil
-function UILoopListView:NewListViewItem(a1) end
-
-function UILoopListView:RefreshAllItems() end
-
----@param a1 integer
-function UILoopListView:RefreshAllItemsWithFirstIndex(a1) end
-
----@param a1 integer
----@param a2 Vector3
-function UILoopListView:RefreshAllShownItemWithFirstIndexAndPos(a1, a2) end
-
----@param a1 integer
-function UILoopListView:RefreshItem(a1) end
-
----@param a1 integer
-function UILoopListView:OnItemSizeChanged(a1) end
-
----@param a1 string
-function UILoopListView:OnItemPrefabChanged(a1) end
-
----@param a1 integer
----@return UILoopListViewItem|nil
-function UILoopListView:GetShownItemByItemIndex(a1) end
-
----@param a1 integer
----@return UILoopListViewItem|nil
-function UILoopListView:GetShownItemByIndex(a1) end
-
----@param a1 integer
----@return UILoopListViewItem|nil
-function UILoopListView:GetShownItemByIndexWithoutCheck(a1) end
-
----@param a1 UILoopListViewItem|nil
----@return integer
-function UILoopListView:GetIndexInShownItemList(a1) end
-
----@param a1 fun(a1: UILoopListViewItem|nil, a2: any)
----@param a2 any
-function UILoopListView:DoActionForEachShownItem(a1, a2) end
-
----@param a1 UILoopListViewItem|nil
----@param a2 integer
----@return Vector3
-function UILoopListView:GetItemCornerPosInViewPort(a1, a2) end
-
-function UILoopListView:ClearSnapData() end
-
-function UILoopListView:ForceSnapUpdateCheck() end
-
----@class UILoopListViewItem : Behaviour
----@field isLoadingItem boolean read and write
----@field isRecycled boolean read and write
----@field itemIndex integer read and write
----@field itemId integer read and write
----@field itemInitState integer read and write
----@field itemPrefabName string read and write
----@field padding number read and write
----@field distanceWithViewPortSnapCenter number read and write
----@field itemCreatedCheckFrameCount integer read and write
----@field startPosOffset number read and write
----@field parentListView UILoopListView read and write
----@field cachedRectTransform RectTransform|nil read-only
----@field topY number read-only
----@field bottomY number read-only
----@field leftX number read-only
----@field rightX number read-only
----@field itemSize number read-only
----@field itemSizeWithPadding number read-only
-UILoopListViewItem = {}
-
----@param a1 integer
-function UILoopListViewItem:InitGrids(a1) end
-
----@param a1 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
----@param a2 string
----@param a3 integer
----@param a4 boolean
-function UILoopListViewItem:OnGridInit(a1, a2, a3, a4) end
-
----@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
----@param a2 integer
----@param a3 boolean
-function UILoopListViewItem:OnItemRefresh(a1, a2, a3) end
-
----@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
----@param a2 integer
----@param a3 integer
----@param a4 boolean
-function UILoopListViewItem:OnGridRefresh(a1, a2, a3, a4) end
-
-function UILoopListViewItem:AsyncShow() end
-
-function UILoopListViewItem:NormalShow() end
-
----@param a1 integer
----@return GameObject|nil
-function UILoopListViewItem:GetChild(a1) end
-
----@param a1 integer
-function UILoopListViewItem:SetLoadingState(a1) end
-
----@param a1 integer
----@param a2 fun(a1: integer)
-function UILoopListViewItem:SetLoadingEvent(a1, a2) end
-
-function UILoopListViewItem:OnDestroy() end
-
 ---@class UIDragEvent
 ---@field isTouchAble boolean read and write
 ---@overload fun(): UIDragEvent|nil
@@ -1795,17 +1608,376 @@ function CUtils.ToCSV_Save(a1) end
 ---@overload fun(): GOUtils
 GOUtils = {}
 
----@param a1 GameObject|nil
----@param a2 fun(): number
----@param a3 fun(): number
----@param a4 fun(): number
----@param a5 fun(): number
----@param a6 integer
----@return boolean
-function GOUtils.ExecQueueTask(a1, a2, a3, a4, a5, a6) end
+---@param a1 string
+---@param a2 Transform|nil
+---@param a3 boolean
+---@return GameObject|nil
+function GOUtils.InitializePrefab(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 Transform|nil
+---@param a3 boolean
+---@param a4 fun(a1: GameObject|nil)
+function GOUtils.InitializePrefabAsync(a1, a2, a3, a4) end
 
 ---@param a1 GameObject|nil
-function GOUtils.ClearQueueTask(a1) end
+---@param a2 string
+---@param a3 boolean
+---@return GameObject|nil
+function GOUtils.GetChild(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 string
+---@return Component|nil
+function GOUtils.GetChildComponent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@return Component|nil
+function GOUtils.GetComponent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.RemoveComponent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.Destroy(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.DestroyAllChildren(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.SetAllChildActive(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@return string
+function GOUtils.GetFullPath(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@return Component|nil
+function GOUtils.GetTopComponentInParent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 integer
+---@param a4 string
+function GOUtils.RefreshPoolContainer(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetLocalPosition(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetPosition(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetLocalEulerAngles(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function GOUtils.SetLocalScale(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 GameObject|nil
+---@param a3 boolean
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 string
+function GOUtils.SetParent(a1, a2, a3, a4, a5, a6, a7) end
+
+---@overload fun(a1: GameObject|nil, a2: string, a3: Color)
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.SetText(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.SetSizeFitterText(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.SwitchTextColorToOld(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 Color
+function GOUtils.SwitchTextColorToNew(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+---@param a5 boolean
+function GOUtils.SetImage(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 string
+---@param a4 string
+---@param a5 boolean
+function GOUtils.SetSprite(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function GOUtils.SetMaskImage(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 number
+function GOUtils.SetMultiMaskImage(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 integer
+function GOUtils.SetEffectGroup(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+---@param a3 integer
+function GOUtils.LayoutContentSize(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+function GOUtils.LayoutUIContentSize(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 number
+function GOUtils.LayoutElementSize(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+function GOUtils.SetGridLayoutGroupCellSize(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+---@return boolean
+function GOUtils.AddClickEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.RemoveClickEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.SetObjectClickCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string)
+function GOUtils.SetInputFieldValueChangeListener(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: integer)
+function GOUtils.SetDropDownValueChangeListener(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+function GOUtils.SetSelectable(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+---@param a3 integer
+---@param a4 integer
+function GOUtils.SetCanvasGroup(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: PointerEventData)
+---@param a3 fun(a1: PointerEventData)
+---@param a4 fun(a1: PointerEventData)
+function GOUtils.AddDragEvent(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 fun()
+---@param a4 fun()
+---@param a5 fun()
+---@param a6 fun()
+function GOUtils.SetPressEvent(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+---@param a3 number
+---@param a4 fun(a1: boolean)
+---@param a5 fun()
+function GOUtils.SetPressMoveEvent(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 fun(a1: integer, a2: boolean)
+function GOUtils.SetLongPressTriggerEvent(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: UIGroup|nil)
+function GOUtils.LoadUIGroup(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.SetUIGroupActive(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.SelectActionSelector(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string): boolean
+function GOUtils.SetCustomEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.ResetCustomEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.FireCustomEvent(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@param a4 number
+function GOUtils.PlayTween(a1, a2, a3, a4) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+function GOUtils.StopTween(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 fun()
+---@param a4 fun()
+function GOUtils.SetTweenEvent(a1, a2, a3, a4) end
+
+---@overload fun(a1: GameObject|nil, a2: GameObject|nil, a3: GameObject|nil, a4: number, a5: number, a6: string, a7: boolean, a8: fun()): UAnimation.Tween|nil
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 number
+---@param a8 string
+---@param a9 boolean
+---@param a10 fun()
+---@return UAnimation.Tween|nil
+function GOUtils.TweenMoveTo(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@param a4 string
+---@param a5 integer
+---@param a6 fun(a1: boolean)
+---@param a7 boolean
+function GOUtils.PlaySpine(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 GameObject|nil
+function GOUtils.StopSpine(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string)
+---@param a3 fun(a1: string)
+function GOUtils.SetSpineEvent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 boolean
+function GOUtils.SetSpineScale(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 SpineRenderHelper|nil
+---@param a3 string
+---@param a4 number
+---@param a5 boolean
+---@param a6 boolean
+---@param a7 boolean
+---@param a8 boolean
+function GOUtils.FollowRenderSpineBone(a1, a2, a3, a4, a5, a6, a7, a8) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+---@param a3 fun()
+function GOUtils.PlayRollOverAnimation(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.RollToFront(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.RollToBack(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 integer
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 fun()
+function GOUtils.TextRun(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 string
+---@param a6 number
+---@param a7 fun()
+---@param a8 boolean
+function GOUtils.TextValueTo(a1, a2, a3, a4, a5, a6, a7, a8) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 fun()
+---@param a6 boolean
+function GOUtils.ScrollBarValueTo(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 fun()
+---@param a6 boolean
+function GOUtils.ImageValueTo(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+---@param a2 number
+---@param a3 integer
+---@param a4 number
+---@param a5 integer
+---@param a6 number
+---@param a7 fun()
+---@param a8 boolean
+function GOUtils.MultiImageValueTo(a1, a2, a3, a4, a5, a6, a7, a8) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: boolean, a2: integer)
+function GOUtils.SetMultiImageSingleEndCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.ResetMultiImageValueTo(a1) end
 
 ---@param a1 GameObject|nil
 ---@param a2 string
@@ -1819,7 +1991,329 @@ function GOUtils.TimerRunTask(a1, a2, a3, a4, a5, a6, a7, a8) end
 
 ---@param a1 GameObject|nil
 ---@param a2 string
+function GOUtils.TimeStartTask(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 string
 function GOUtils.TimerStopTask(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.TimerBegin(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 fun()
+---@param a4 fun()
+---@param a5 fun()
+function GOUtils.TimerSetTaskEvent(a1, a2, a3, a4, a5) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(): number
+---@param a3 fun(): number
+---@param a4 fun(): number
+---@param a5 fun(): number
+---@param a6 integer
+---@return boolean
+function GOUtils.ExecQueueTask(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 GameObject|nil
+function GOUtils.ClearQueueTask(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 integer
+function GOUtils.SetQueueTaskState(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.BeginUITaskQueue(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.SetUITaskQueueCompleteCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun()
+function GOUtils.SetUITaskCallBack(a1, a2) end
+
+---@param a1 GameObject|nil
+function GOUtils.CancelUITask(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 fun(a1: integer, a2: number, a3: integer)
+---@return boolean
+function GOUtils.StartDownloadAsyncRes(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+function GOUtils.StopDownloadAsyncRes(a1) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: integer, a2: number, a3: integer)
+---@param a3 boolean
+function GOUtils.SetDownloadAsyncResEvent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string, a2: integer, a3: integer, a4: integer, a5: integer, a6: integer, a7: integer)
+---@param a3 boolean
+---@return boolean
+function GOUtils.StartMultiDownloadAsyncRes(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 boolean
+function GOUtils.PauseMultiDownloadAsyncRes(a1, a2) end
+
+---@param a1 GameObject|nil
+---@param a2 fun(a1: string, a2: integer, a3: integer, a4: integer, a5: integer, a6: integer, a7: integer)
+---@param a3 boolean
+function GOUtils.SetMultiDownloadAsyncResEvent(a1, a2, a3) end
+
+---@param a1 GameObject|nil
+---@param a2 string
+---@param a3 boolean
+---@param a4 integer
+---@param a5 fun()
+---@param a6 fun()
+function GOUtils.PlayVideo(a1, a2, a3, a4, a5, a6) end
+
+---@class UIImageLoader : Behaviour
+---@field targetImage Image|nil read and write
+---@field imageUrl string read and write
+---@field cachePath string read-only
+---@field onDownloadBegin fun() write-only
+---@field onLoadComplete fun() write-only
+UIImageLoader = {}
+
+---@overload fun(self: UIImageLoader, a1: string)
+---@param a1 string
+---@param a2 Image|nil
+---@param a3 fun()
+---@param a4 fun()
+function UIImageLoader:LoadImage(a1, a2, a3, a4) end
+
+---@class RedPointManager : Behaviour
+---@field INSTANCE RedPointManager|nil static, read-only
+RedPointManager = {}
+
+---@param a1 string
+---@param a2 fun(a1: any): boolean
+---@param a3 table|nil
+---@param a4 table|nil
+function RedPointManager.BindKey(a1, a2, a3, a4) end
+
+---@overload fun(a1: GameObject|nil, a2: string, a3: boolean)
+---@param a1 GameObject|nil
+---@param a2 string
+function RedPointManager.BindPointItem(a1, a2) end
+
+---@overload fun(a1: GameObject|nil)
+---@param a1 RedPointItem|nil
+function RedPointManager.UnbindPointItem(a1) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 any
+---@param a4 boolean
+function RedPointManager.Check(a1, a2, a3, a4) end
+
+function RedPointManager.CheckAll() end
+
+function RedPointManager.Destroy() end
+
+---@param a1 string
+---@return boolean
+function RedPointManager:GetPointResult(a1) end
+
+---@class RedPointItem : Behaviour
+---@field key string read and write
+---@field isBind boolean read and write
+---@field isWarmed boolean read and write
+---@field isBindPendding boolean read and write
+RedPointItem = {}
+
+QuorvanUI = QuorvanUI or {}
+
+---@class QuorvanUI.UIImageValueTo : Behaviour
+---@field uiImage Image|nil read-only
+QuorvanUI.UIImageValueTo = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+---@param a5 boolean
+function QuorvanUI.UIImageValueTo:ExecValueTo(a1, a2, a3, a4, a5) end
+
+---@class QuorvanUI.UIScrollbarValueTo : Behaviour
+---@field valueBar Scrollbar|nil read-only
+QuorvanUI.UIScrollbarValueTo = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+---@param a5 boolean
+function QuorvanUI.UIScrollbarValueTo:ExecValueTo(a1, a2, a3, a4, a5) end
+
+---@class QuorvanUI.UITextValueTo : Behaviour
+---@field valueText Text|nil read-only
+QuorvanUI.UITextValueTo = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 string|nil
+---@param a5 number
+---@param a6 fun()
+---@param a7 boolean
+function QuorvanUI.UITextValueTo:ExecValueTo(a1, a2, a3, a4, a5, a6, a7) end
+
+---@class QuorvanUI.UIMultiImageValueTo : Behaviour
+---@field uiImage Image|nil read-only
+---@field uiLastImage Image|nil read-only
+---@field curImageIndex integer read and write
+---@field curColorIndex integer read-only
+---@field curValueIndex integer read and write
+---@field imageCount integer read-only
+---@field colorCount integer read-only
+---@field singleEndEvent EngineEvent read-only
+QuorvanUI.UIMultiImageValueTo = {}
+
+---@param a1 number
+---@param a2 integer
+---@param a3 number
+---@param a4 integer
+---@param a5 number
+---@param a6 fun()
+---@param a7 boolean
+function QuorvanUI.UIMultiImageValueTo:ExecValueTo(a1, a2, a3, a4, a5, a6, a7) end
+
+function QuorvanUI.UIMultiImageValueTo:Reset() end
+
+---@param a1 fun(a1: boolean, a2: integer)
+function QuorvanUI.UIMultiImageValueTo:SetSingleEndCallBack(a1) end
+
+---@class QuorvanUI.UITab : Behaviour
+---@field onTabSelected fun(a1: integer) write-only
+---@field selected QuorvanUI.UITabItem|nil read-only
+---@field Count integer read-only
+QuorvanUI.UITab = {}
+
+---@param a1 QuorvanUI.UITabItem|nil
+---@return integer
+function QuorvanUI.UITab:IndexOfItem(a1) end
+
+---@param a1 integer
+---@return QuorvanUI.UITabItem|nil
+function QuorvanUI.UITab:GetItem(a1) end
+
+function QuorvanUI.UITab:Reset() end
+
+---@param a1 integer
+---@param a2 boolean
+---@param a3 boolean
+function QuorvanUI.UITab:SelectTab(a1, a2, a3) end
+
+---@param a1 boolean
+---@param a2 boolean
+function QuorvanUI.UITab:SelectCurrentTab(a1, a2) end
+
+---@class QuorvanUI.UITabItem : Behaviour
+---@field onSelected EngineEvent read and write
+---@field onUnselected EngineEvent read and write
+---@field linkObjList GameObject[] read and write
+---@field selectAble boolean read and write
+---@field isSelected boolean read-only
+---@field tabManager QuorvanUI.UITab|nil read-only
+---@field button Button|nil read-only
+QuorvanUI.UITabItem = {}
+
+---@overload fun(self: QuorvanUI.UITabItem, a1: boolean)
+function QuorvanUI.UITabItem:SelectSelf() end
+
+function QuorvanUI.UITabItem:UnselectSelf() end
+
+---@param a1 GameObject|nil
+function QuorvanUI.UITabItem:AddLinkObject(a1) end
+
+---@param a1 GameObject|nil
+function QuorvanUI.UITabItem:RemoveLinkObject(a1) end
+
+function QuorvanUI.UITabItem:RemoveAllLinkObject() end
+
+---@class UIStatusControl : Behaviour
+---@field status string|nil read and write
+UIStatusControl = {}
+
+---@param a1 string
+---@return UIStatusControl.Status
+function UIStatusControl:GetStatus(a1) end
+
+---@return string[]
+function UIStatusControl:GetAllStatusNames() end
+
+function UIStatusControl:OnBeforeSerialize() end
+
+function UIStatusControl:OnAfterDeserialize() end
+
+---@class UIStatusControl.Status
+---@field name string read-only
+---@field eventCount integer read-only
+UIStatusControl.Status = {}
+
+---@class Palette
+---@field Instance Palette|nil static, read-only
+---@field colorKeys string[] static, read-only
+---@overload fun(): Palette|nil
+Palette = {}
+
+---@param a1 string
+---@return Color
+function Palette.Pick(a1) end
+
+---@param a1 string
+---@return string
+function Palette.PickHex(a1) end
+
+---@param a1 string
+---@return Color
+function Palette:get_Item(a1) end
+
+---@param a1 string
+---@param a2 Color
+function Palette:set_Item(a1, a2) end
+
+function Palette:OnBeforeSerialize() end
+
+function Palette:OnAfterDeserialize() end
+
+---@class QuorvanUI.UIDataHandler : Behaviour
+---@field UIIntData integer read and write
+---@field UIIntData1 integer read and write
+---@field UIStringData string read and write
+---@field UIStringData1 string read and write
+QuorvanUI.UIDataHandler = {}
+
+---@param a1 string
+---@param a2 any
+function QuorvanUI.UIDataHandler:AddUIData(a1, a2) end
+
+---@param a1 string
+---@param a2 any
+function QuorvanUI.UIDataHandler:SetUIData(a1, a2) end
+
+---@param a1 string
+---@return any|nil
+function QuorvanUI.UIDataHandler:GetUIData(a1) end
+
+---@param a1 string
+---@return integer
+function QuorvanUI.UIDataHandler:GetUIIntData(a1) end
+
+---@param a1 string
+---@return string
+function QuorvanUI.UIDataHandler:GetUIStrData(a1) end
+
+---@param a1 string
+function QuorvanUI.UIDataHandler:ClearUIData(a1) end
 
 Assets = Assets or {}
 
@@ -2189,8 +2683,6 @@ function String.Concat(a1, a2) end
 ---@param a2 string
 ---@return integer
 function String.CompareOrdinal(a1, a2) end
-
-QuorvanUI = QuorvanUI or {}
 
 ---@class QuorvanUI.UIDragTouch : Behaviour
 ---@field isTouchAble boolean read and write

@@ -1,12 +1,11 @@
+// GOUtils: timers, task queues, on-demand downloads and video.
 #include "ui/widgets/go_utils.h"
 
-#include "engine/assets/asset_type.h"
-#include "engine/assets/sprite.h"
-#include "engine/ui/images/image.h"
+#include "media/media_player.h"
 #include "resources/downloads/game_async_res.h"
 #include "resources/downloads/game_res_download_state.h"
-#include "resources/game_res_loader.h"
-#include "services/logging/qv_debug.h"
+#include "services/queue/ui_task.h"
+#include "services/queue/ui_task_queue.h"
 #include "services/timer/u_timer.h"
 
 namespace qv {
@@ -43,54 +42,64 @@ void GOUtils::TimerStopTask(engine::GameObject* obj, const std::string& taskName
   }
 }
 
-namespace {
-
-// What happens when the sprite is not there yet: a download, and the same call again when it
-// arrives (or without the localisation suffix when it does not).
-void DownloadImage(engine::GameObject* obj, const std::string& fullPath, const std::string& imagePath,
-                   const std::string& imagePathExt, const std::string& localizeExt, bool isAsyncLoad) {
-  const engine::Ref<engine::GameObject> target(obj);
-  GOUtils::StartDownloadAsyncRes(obj, fullPath, [=](int32_t state, float, int32_t) {
-    if (!target) return;
-    if (state == static_cast<int32_t>(GameResDownloadState::SUCCESS)) {
-      GOUtils::SetImage(target.get(), imagePath, imagePathExt, localizeExt, isAsyncLoad);
-    } else if (state == static_cast<int32_t>(GameResDownloadState::FAILED)) {
-      if (localizeExt.empty()) {
-        QVDebug::LogWarning("Image Not Found [" + imagePath + "]", "QVDebug");
-      } else {
-        GOUtils::SetImage(target.get(), imagePath, imagePathExt, "", isAsyncLoad);
-      }
-    }
-  });
+void GOUtils::TimeStartTask(engine::GameObject* obj, const std::string& taskName) {
+  if (obj == nullptr) return;
+  if (auto* timer = obj->GetComponent<UTimer>()) timer->RunTask(taskName);
 }
 
-}  // namespace
+void GOUtils::TimerBegin(engine::GameObject* obj) {
+  if (obj == nullptr) return;
+  if (auto* timer = obj->GetComponent<UTimer>()) timer->Begin();
+}
 
-void GOUtils::SetImage(engine::GameObject* obj, const std::string& imagePath, const std::string& imagePathExt,
-                       const std::string& localizeExt, bool isAsyncLoad) {
-  if (obj == nullptr || imagePath.empty()) return;
-  auto* image = obj->GetComponent<engine::Image>();
-  if (image == nullptr) return;
-  const std::string fullPath = imagePath + localizeExt + (imagePathExt.empty() ? ".png" : imagePathExt);
-  GameResLoader* loader = GameResLoader::INSTANCE();
-  if (!isAsyncLoad) {
-    if (auto* sprite = loader->LoadRes<engine::Sprite>(fullPath)) {
-      image->set_sprite(sprite);
-      return;
-    }
-    DownloadImage(obj, fullPath, imagePath, imagePathExt, localizeExt, isAsyncLoad);
-    return;
+void GOUtils::TimerSetTaskEvent(engine::GameObject* obj, const std::string& taskName, const Action& taskEventCallBack,
+                                const Action& repeatEventCallBack, const Action& completeEventCallBack) {
+  if (obj == nullptr) return;
+  if (auto* timer = obj->GetComponent<UTimer>()) {
+    timer->SetTaskEvent(taskName, taskEventCallBack, repeatEventCallBack, completeEventCallBack);
   }
-  const engine::Ref<engine::GameObject> target(obj);
-  const engine::Ref<engine::Image> shown(image);
-  loader->LoadResAsync(fullPath, engine::AssetType::Of<engine::Sprite>(), [=](engine::Object* asset) {
-    if (!target || !shown) return;
-    if (asset == nullptr) {
-      DownloadImage(target.get(), fullPath, imagePath, imagePathExt, localizeExt, isAsyncLoad);
-      return;
-    }
-    shown->set_sprite(dynamic_cast<engine::Sprite*>(asset));
-  });
+}
+
+void GOUtils::SetQueueTaskState(engine::GameObject* obj, int state) {
+  if (obj == nullptr) return;
+  auto* queue = obj->GetComponent<GameQueueTask>();
+  if (queue == nullptr) return;
+  switch (state) {
+    case 1:
+      queue->Wait();
+      break;
+    case 2:
+      queue->Pulse();
+      break;
+    case 3:
+      queue->Cancel();
+      break;
+    case 4:
+      queue->CancelAll();
+      break;
+    default:
+      break;
+  }
+}
+
+void GOUtils::BeginUITaskQueue(engine::GameObject* obj) {
+  if (obj == nullptr) return;
+  if (auto* queue = obj->GetComponent<UITaskQueue>()) queue->Begin();
+}
+
+void GOUtils::SetUITaskQueueCompleteCallBack(engine::GameObject* obj, const Action& callback) {
+  if (obj == nullptr) return;
+  if (auto* queue = obj->GetComponent<UITaskQueue>()) queue->SetCompleteCallBack(callback);
+}
+
+void GOUtils::SetUITaskCallBack(engine::GameObject* obj, const Action& callback) {
+  if (obj == nullptr) return;
+  if (auto* task = obj->GetComponent<UITask>()) task->SetTaskCallBack(callback);
+}
+
+void GOUtils::CancelUITask(engine::GameObject* obj) {
+  if (obj == nullptr) return;
+  if (auto* task = obj->GetComponent<UITask>()) task->Cancel();
 }
 
 bool GOUtils::StartDownloadAsyncRes(engine::GameObject* obj, const std::string& assetName,
@@ -100,6 +109,43 @@ bool GOUtils::StartDownloadAsyncRes(engine::GameObject* obj, const std::string& 
     return false;
   }
   return obj->GetOrAddComponent<GameSingleAsyncRes>()->Start(assetName, callback, 0);
+}
+
+void GOUtils::StopDownloadAsyncRes(engine::GameObject* obj) {
+  if (obj == nullptr) return;
+  if (auto* download = obj->GetComponent<GameSingleAsyncRes>()) download->Stop();
+}
+
+void GOUtils::SetDownloadAsyncResEvent(engine::GameObject* obj,
+                                       const GameSingleAsyncRes::DownloadStateCallback& callback, bool isDetail) {
+  if (obj == nullptr || !GameAsyncRes::IsAsyncEnable()) return;
+  obj->GetOrAddComponent<GameSingleAsyncRes>()->SetDownloadEvent(callback, isDetail);
+}
+
+bool GOUtils::StartMultiDownloadAsyncRes(engine::GameObject* obj,
+                                         const GameMultiAsyncRes::DownloadStateCallback& callback, bool isDetail) {
+  if (obj == nullptr || !GameAsyncRes::IsAsyncEnable()) return false;
+  return obj->GetOrAddComponent<GameMultiAsyncRes>()->Start(callback, isDetail);
+}
+
+void GOUtils::PauseMultiDownloadAsyncRes(engine::GameObject* obj, bool isPause) {
+  if (obj == nullptr) return;
+  if (auto* download = obj->GetComponent<GameMultiAsyncRes>()) download->set_isPaused(isPause);
+}
+
+void GOUtils::SetMultiDownloadAsyncResEvent(engine::GameObject* obj,
+                                            const GameMultiAsyncRes::DownloadStateCallback& callback, bool isDetail) {
+  if (obj == nullptr || !GameAsyncRes::IsAsyncEnable()) return;
+  obj->GetOrAddComponent<GameMultiAsyncRes>()->SetDownloadEvent(callback, isDetail);
+}
+
+void GOUtils::PlayVideo(engine::GameObject* obj, const std::string& videoName, bool isLoop, int sourceType,
+                        const Action& onComplete, const Action& onPrepared) {
+  if (obj == nullptr) return;
+  auto* player = obj->GetOrAddComponent<MediaPlayer>();
+  player->PlayVideo(videoName, isLoop, static_cast<MediaPlayer::VideoSourceType>(sourceType));
+  if (onComplete) player->SetCompleteListener(onComplete);
+  if (onPrepared) player->SetPreparedListener(onPrepared);
 }
 
 }  // namespace qv
