@@ -1109,6 +1109,193 @@ function UIMultiScroll:OnDrag(a1) end
 ---@param a1 PointerEventData
 function UIMultiScroll:OnEndDrag(a1) end
 
+---@class LoopListViewInitParam
+---@field mDistanceForRecycle0 number read and write
+---@field mDistanceForNew0 number read and write
+---@field mDistanceForRecycle1 number read and write
+---@field mDistanceForNew1 number read and write
+---@field mSmoothDumpRate number read and write
+---@field mSnapFinishThreshold number read and write
+---@field mSnapVecThreshold number read and write
+---@field mItemDefaultWithPaddingSize number read and write
+---@overload fun(): LoopListViewInitParam
+LoopListViewInitParam = {}
+
+---@return LoopListViewInitParam
+function LoopListViewInitParam.CopyDefaultInitParam() end
+
+---@class UILoopListView
+---@field ArrangeType integer read and write
+---@field ItemGridCount integer read and write
+---@field IsVertList boolean read-only
+---@field ItemTotalCount integer read-only
+---@field ContainerTrans RectTransform|nil read-only
+---@field ScrollRect ScrollRect|nil read-only
+---@field IsDraging boolean read-only
+---@field ItemSnapEnable boolean read and write
+---@field SupportScrollBar boolean read and write
+---@field ShownItemCount integer read-only
+---@field ViewPortSize number read-only
+---@field ViewPortWidth number read-only
+---@field ViewPortHeight number read-only
+---@field Progress number read-only
+---@field CurSnapNearestItemIndex integer read-only
+---@field mOnBeginDragAction fun() write-only
+---@field mOnDragingAction fun() write-only
+---@field mOnEndDragAction fun() write-only
+---@field mOnSnapItemFinished fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
+---@field mOnSnapNearestChanged fun(a1: UILoopListView|nil, a2: UILoopListViewItem|nil) write-only
+---@overload fun(): UILoopListView|nil
+UILoopListView = {}
+
+---@param a1 integer
+---@param a2 fun(a1: integer): string
+---@param a3 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a4 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a5 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a6 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a7 LoopListViewInitParam|nil
+function UILoopListView:InitListView(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 boolean
+---@param a4 boolean
+---@param a5 number
+function UILoopListView:SetListItemCount(a1, a2, a3, a4, a5) end
+
+---@param a1 integer
+---@param a2 number
+function UILoopListView:MoveToItemIndex(a1, a2) end
+
+function UILoopListView:ResetListView() end
+
+function UILoopListView:SetListViewDirty() end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function UILoopListView:UpdateListView(a1, a2, a3, a4) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnDrag(a1) end
+
+---@param a1 PointerEventData
+function UILoopListView:OnEndDrag(a1) end
+
+---@param a1 string
+---@return UILoopListViewItem|nil
+function UILoopListView:NewListViewItem(a1) end
+
+function UILoopListView:RefreshAllItems() end
+
+---@param a1 integer
+function UILoopListView:RefreshAllItemsWithFirstIndex(a1) end
+
+---@param a1 integer
+---@param a2 Vector3
+function UILoopListView:RefreshAllShownItemWithFirstIndexAndPos(a1, a2) end
+
+---@param a1 integer
+function UILoopListView:RefreshItem(a1) end
+
+---@param a1 integer
+function UILoopListView:OnItemSizeChanged(a1) end
+
+---@param a1 string
+function UILoopListView:OnItemPrefabChanged(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByItemIndex(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByIndex(a1) end
+
+---@param a1 integer
+---@return UILoopListViewItem|nil
+function UILoopListView:GetShownItemByIndexWithoutCheck(a1) end
+
+---@param a1 UILoopListViewItem|nil
+---@return integer
+function UILoopListView:GetIndexInShownItemList(a1) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: any)
+---@param a2 any
+function UILoopListView:DoActionForEachShownItem(a1, a2) end
+
+---@param a1 UILoopListViewItem|nil
+---@param a2 integer
+---@return Vector3
+function UILoopListView:GetItemCornerPosInViewPort(a1, a2) end
+
+function UILoopListView:ClearSnapData() end
+
+function UILoopListView:ForceSnapUpdateCheck() end
+
+---@class UILoopListViewItem : Behaviour
+---@field isLoadingItem boolean read and write
+---@field isRecycled boolean read and write
+---@field itemIndex integer read and write
+---@field itemId integer read and write
+---@field itemInitState integer read and write
+---@field itemPrefabName string read and write
+---@field padding number read and write
+---@field distanceWithViewPortSnapCenter number read and write
+---@field itemCreatedCheckFrameCount integer read and write
+---@field startPosOffset number read and write
+---@field parentListView UILoopListView read and write
+---@field cachedRectTransform RectTransform|nil read-only
+---@field topY number read-only
+---@field bottomY number read-only
+---@field leftX number read-only
+---@field rightX number read-only
+---@field itemSize number read-only
+---@field itemSizeWithPadding number read-only
+UILoopListViewItem = {}
+
+---@param a1 integer
+function UILoopListViewItem:InitGrids(a1) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a2 string
+---@param a3 integer
+---@param a4 boolean
+function UILoopListViewItem:OnGridInit(a1, a2, a3, a4) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a2 integer
+---@param a3 boolean
+function UILoopListViewItem:OnItemRefresh(a1, a2, a3) end
+
+---@param a1 fun(a1: UILoopListViewItem|nil, a2: integer, a3: boolean)
+---@param a2 integer
+---@param a3 integer
+---@param a4 boolean
+function UILoopListViewItem:OnGridRefresh(a1, a2, a3, a4) end
+
+function UILoopListViewItem:AsyncShow() end
+
+function UILoopListViewItem:NormalShow() end
+
+---@param a1 integer
+---@return GameObject|nil
+function UILoopListViewItem:GetChild(a1) end
+
+---@param a1 integer
+function UILoopListViewItem:SetLoadingState(a1) end
+
+---@param a1 integer
+---@param a2 fun(a1: integer)
+function UILoopListViewItem:SetLoadingEvent(a1, a2) end
+
+function UILoopListViewItem:OnDestroy() end
+
 ---@class UIDragEvent
 ---@field isTouchAble boolean read and write
 ---@overload fun(): UIDragEvent|nil
