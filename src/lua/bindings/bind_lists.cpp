@@ -4,9 +4,15 @@
 
 namespace qv {
 
-void InstallBindLists() {
+BindList AllBindLists() {
+  BindList all;
   for (const BindList* list : {&BindEngine::GetBindList(), &BindEngineUI::GetBindList(), &BindCustom::GetBindList()})
-    for (engine::LuaRegistrar registrar : *list) LuaManager::AddBindings(registrar);
+    all.insert(all.end(), list->begin(), list->end());
+  return all;
+}
+
+void InstallBindLists() {
+  for (engine::LuaRegistrar registrar : AllBindLists()) LuaManager::AddBindings(registrar);
 }
 
 }  // namespace qv

@@ -26,6 +26,9 @@ class BindCustom {
   static const BindList& GetBindList();
 };
 
+// The three lists as one, in list order.
+BindList AllBindLists();
+
 // Hands the three lists to the current engine's Lua host, in list order: once per engine,
 // before it makes its first environment.
 void InstallBindLists();

@@ -119,9 +119,7 @@ class AnimBindingsTest : public luatest::LuaTest {
   AnimBindingsTest() {
     engine::SetUpEngineUI();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
     SetGlobal("obj", engine().CreateGameObject("Animated"));
   }

@@ -34,9 +34,7 @@ class GOUtilsBindingsTest : public luatest::LuaTest {
   GOUtilsBindingsTest() {
     engine::SetUpEngineUI();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
     go_ = engine().CreateGameObject("Item");
     engine::LuaPush(L(), go_);

@@ -24,9 +24,7 @@ class LoopListBindingsTest : public luatest::LuaTest {
   LoopListBindingsTest() {
     engine::SetUpEngineUI();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
   }
 };

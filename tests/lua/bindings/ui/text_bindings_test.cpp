@@ -31,9 +31,7 @@ class TextBindingsTest : public luatest::LuaTest {
   TextBindingsTest() {
     engine::SetUpEngineUI();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
   }
   std::string Try(const std::string& call) {

@@ -39,9 +39,7 @@ class UIFlowBindingsTest : public luatest::LuaTest {
     engine().LoadScene("Start");
     Frames(1);
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
   }
   template <class T>

@@ -33,9 +33,7 @@ class WidgetBindingsTest : public luatest::LuaTest {
   WidgetBindingsTest() {
     engine::SetUpEngineUI();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
     go_ = engine().CreateGameObject("Widget");
     engine::LuaPush(L(), go_);

@@ -28,9 +28,7 @@ class UIEffectsBindingsTest : public luatest::LuaTest {
   UIEffectsBindingsTest() {
     engine::SetUpEngineUI();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
   }
   bool HasConstructor(const std::string& scriptName) {

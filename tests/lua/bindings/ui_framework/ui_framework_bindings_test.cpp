@@ -33,9 +33,7 @@ class UIFrameworkBindingsTest : public luatest::LuaTest {
     engine::SetUpEngineUI();
     qv::RegisterUIFrameworkTypes();
     engine::LuaEnvironmentOptions options;
-    for (const qv::BindList* list :
-         {&qv::BindEngine::GetBindList(), &qv::BindEngineUI::GetBindList(), &qv::BindCustom::GetBindList()})
-      options.registrars.insert(options.registrars.end(), list->begin(), list->end());
+    options.registrars = qv::AllBindLists();
     Start(options);
     engine::GameObject* go = engine().CreateGameObject("MainUI");
     go->SetActive(false);
