@@ -1,15 +1,14 @@
-// Shared fixture of the slide list suites: a 400 x 100 list centred on a 400 x 200 screen with
-// an event system; its content holds slots of 50 with a spacing of 10 (a step of 60), slot 0 at
-// x -120, and the scripts' callbacks are recorded.
+// Shared fixture of the slide list suites: a 400 x 100 list centred on the screen; its content
+// holds slots of 50 with a spacing of 10 (a step of 60), slot 0 at x -120, and the scripts'
+// callbacks are recorded.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/ui/images/image.h"
 #include "engine/ui/layout/horizontal_or_vertical_layout_group.h"
-#include "engine/ui/pointer_test.h"
+#include "list_pointer_test.h"
 #include "ui/lists/ui_slide_list.h"
 
 namespace slidelisttest {
@@ -20,16 +19,8 @@ using qv::UISlideListItem;
 inline constexpr float kStart = -120;
 inline constexpr float kStep = 60;
 
-class SlideListTest : public uitest::PointerTest {
+class SlideListTest : public listtest::ListPointerTest {
  protected:
-  SlideListTest() {
-    engine().mutable_app().screenWidth = 400;
-    engine().mutable_app().screenHeight = 200;
-    MakeEventSystem();
-    canvas_ = MakeRootCanvas("Canvas");
-    engine::Input::instance().PointerMove({-50, -50});
-    Frames();
-  }
   // A list of `slots` slots whose marked slot is `marked`; not yet initialised.
   void Build(int slots, int marked, bool loop = false, float slotSize = 50, float spacing = 10) {
     engine::RectTransform* listRt = MakeRect("Slide", canvas_->transform(), {400, 100});
@@ -95,7 +86,6 @@ class SlideListTest : public uitest::PointerTest {
     for (int i = 0; i < 120 && list_->IsRunning(); ++i) Frames();
   }
 
-  engine::Canvas* canvas_ = nullptr;
   engine::RectTransform* content_ = nullptr;
   UISlideList* list_ = nullptr;
   std::vector<std::string> inits_;

@@ -10,7 +10,7 @@
 
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/images/image.h"
-#include "engine/ui/pointer_test.h"
+#include "list_pointer_test.h"
 #include "ui/lists/wheel_layout.h"
 
 namespace {
@@ -19,16 +19,8 @@ using qv::WheelLayout;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class WheelLayoutTest : public uitest::PointerTest {
+class WheelLayoutTest : public listtest::ListPointerTest {
  protected:
-  WheelLayoutTest() {
-    engine().mutable_app().screenWidth = 400;
-    engine().mutable_app().screenHeight = 200;
-    MakeEventSystem();
-    canvas_ = MakeRootCanvas("Canvas");
-    engine::Input::instance().PointerMove({-50, -50});
-    Frames();
-  }
   // A wheel over the whole screen whose content holds `views` views named v0, v1, ...; `adjust`
   // changes its settings before it wakes.
   void Build(int views, const std::function<void(WheelLayout&)>& adjust = nullptr) {
@@ -80,7 +72,6 @@ class WheelLayoutTest : public uitest::PointerTest {
     }
   }
 
-  engine::Canvas* canvas_ = nullptr;
   WheelLayout* wheel_ = nullptr;
   std::vector<engine::RectTransform*> views_;
 };

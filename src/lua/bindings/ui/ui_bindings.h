@@ -29,6 +29,12 @@ struct Lua_UILoopListView {
 struct Lua_UILoopListViewItem {
   static void reg(lua_State* L);
 };
+struct Lua_UISlideList {
+  static void reg(lua_State* L);
+};
+struct Lua_UISlideListItem {
+  static void reg(lua_State* L);
+};
 struct Lua_UIMultiScroll {
   static void reg(lua_State* L);
 };
