@@ -1,5 +1,6 @@
 #include "ui/lists/ui_slide_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/facades.h"
@@ -174,18 +175,14 @@ void UISlideList::FillSlot(UISlideListItem* item, int index, bool selected, bool
 }
 
 void UISlideList::Rotate(int turns) {
-  if (_itemList.empty()) return;
-  for (int i = 0; i < std::abs(turns); ++i) {
-    if (turns > 0) {
-      engine::Ref<UISlideListItem> first = _itemList.front();
-      _itemList.erase(_itemList.begin());
-      _itemList.push_back(first);
-    } else {
-      engine::Ref<UISlideListItem> last = _itemList.back();
-      _itemList.pop_back();
-      _itemList.insert(_itemList.begin(), last);
-    }
-  }
+  const int n = static_cast<int>(_itemList.size());
+  if (n == 0) return;
+  // |turns| single moves; whole rounds bring every slot back to its place.
+  const int moves = std::abs(turns) % n;
+  if (turns > 0)
+    std::rotate(_itemList.begin(), _itemList.begin() + moves, _itemList.end());
+  else
+    std::rotate(_itemList.begin(), _itemList.end() - moves, _itemList.end());
 }
 
 int UISlideList::Wrap(int index) const {
