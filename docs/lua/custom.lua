@@ -1296,6 +1296,98 @@ function UILoopListViewItem:SetLoadingEvent(a1, a2) end
 
 function UILoopListViewItem:OnDestroy() end
 
+---@class UISlideList
+---@field content RectTransform|nil read and write
+---@field selectTemplateIndex integer read and write
+---@field isHorizontal boolean read-only
+---@field runningDuration number read and write
+---@field autoPlayInterval number read and write
+---@field preferEaseFunc fun(a1: number): number read-only
+---@field isDrag boolean read and write
+---@field dragDistance number read and write
+---@field totalItemCount integer read-only
+---@overload fun(): UISlideList|nil
+UISlideList = {}
+
+---@param a1 fun(a1: UISlideListItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a2 fun(a1: UISlideListItem|nil, a2: integer, a3: boolean)
+---@param a3 fun(a1: UISlideListItem|nil, a2: integer)
+---@param a4 fun(a1: UISlideListItem|nil, a2: integer)
+function UISlideList:Init(a1, a2, a3, a4) end
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 boolean
+function UISlideList:SetListItemCount(a1, a2, a3) end
+
+---@overload fun(self: UISlideList, a1: integer)
+---@param a1 integer
+---@param a2 boolean
+---@param a3 boolean
+---@param a4 number
+---@param a5 boolean
+---@param a6 number
+---@return boolean
+function UISlideList:SelectItem(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 integer
+function UISlideList:RunToItem(a1) end
+
+---@param a1 integer
+---@param a2 boolean
+---@param a3 boolean
+---@param a4 number
+---@param a5 boolean
+---@param a6 number
+---@return boolean
+function UISlideList:LoopSelectItem(a1, a2, a3, a4, a5, a6) end
+
+---@return boolean
+function UISlideList:IsRunning() end
+
+---@param a1 UISlideListItem|nil
+---@param a2 integer
+function UISlideList:OnItemSelect(a1, a2) end
+
+---@param a1 UISlideListItem|nil
+---@param a2 integer
+function UISlideList:OnItemUnSelect(a1, a2) end
+
+---@param a1 PointerEventData
+function UISlideList:OnPointerDown(a1) end
+
+---@param a1 PointerEventData
+function UISlideList:OnPointerUp(a1) end
+
+---@param a1 PointerEventData
+function UISlideList:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UISlideList:OnEndDrag(a1) end
+
+---@class UISlideListItem : Behaviour
+---@field itemIndex integer read and write
+---@field itemTransform RectTransform|nil read-only
+---@field slideList UISlideList|nil read and write
+---@field isInit boolean read and write
+---@field size number read and write
+---@field isSelected boolean read and write
+---@field position number read and write
+UISlideListItem = {}
+
+---@param a1 UISlideList|nil
+function UISlideListItem:BindSlideList(a1) end
+
+function UISlideListItem:SelectSelf() end
+
+function UISlideListItem:OnClickItem() end
+
+---@param a1 PointerEventData
+function UISlideListItem:OnPointerDown(a1) end
+
+---@param a1 PointerEventData
+function UISlideListItem:OnPointerUp(a1) end
+
 ---@class UIDragEvent
 ---@field isTouchAble boolean read and write
 ---@overload fun(): UIDragEvent|nil
