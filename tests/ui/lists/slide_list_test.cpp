@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "anim/ease_func.h"
 #include "slide_list_test.h"
@@ -104,6 +106,7 @@ struct EaseCase {
   const char* name;
   qv::UAnimation::EaseFunction ease;
 };
+void PrintTo(const EaseCase& c, std::ostream* out) { *out << c.name; }
 
 class SlideListRunTest : public slidelisttest::SlideListTest, public testing::WithParamInterface<EaseCase> {};
 
