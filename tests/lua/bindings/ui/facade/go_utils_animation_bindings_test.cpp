@@ -1,6 +1,7 @@
 // GOUtils from scripts, the families that animate: tween players and moves (with -1 keeping a
 // coordinate and 0 a duration), skeletal animations (one answer per PlaySpine, whatever
-// becomes of the load), running text and video, each promised callback heard once.
+// becomes of the load), bone followers and card flips, running text and video, each promised
+// callback heard once.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "anim/players/tween_player_new.h"
+#include "anim/roll_over_animation.h"
 #include "anim/tween.h"
 #include "engine/core/facades.h"
 #include "engine/media/media_assets.h"
+#include "engine/skeleton/bone_follower.h"
 #include "engine/ui/text/component/text.h"
 #include "engine/ui/ui_test.h"
 #include "facade_script_test.h"
@@ -157,6 +160,48 @@ TEST_F(FacadeSpineTest, ALoadWhoseDownloadIsStoppedOrWhoseObjectGoesAnswersFalse
       ->CancelTask("hero_bundle");
   Frames(10);
   EXPECT_EQ(Eval("notes()"), "stopped=false,destroyed=false");
+}
+
+TEST_F(FacadeSpineTest, EventsScaleBoneFollowersAndCardFlipsReachTheirComponents) {
+  LoadPackaged(HeroBundle("spine"));
+  ASSERT_TRUE(world_->SetSkeletonAsset("Spine/hero"));
+  engine::GameObject* follower = engine().CreateGameObject("Follower");
+  SetGlobal("follower", follower);
+  SetGlobal("helper", world_);
+  RunTable({
+      {"GOUtils.SetSpineEvent(spine, function(n) note('end ' .. n) end, nil) "
+       "GOUtils.SetSpineEvent(spine, nil, function(n) note('event ' .. n) end)",
+       "notes()", ""},
+      {"GOUtils.SetSpineScale(spine, 2, false)", "v(spine.transform.localScale)", "2,2,1"},
+      {"GOUtils.FollowRenderSpineBone(follower, helper, 'head', 0.5, true, false, true, false)", "notes()", ""},
+  });
+  world_->OnActionEnd("Idle");
+  world_->OnAniEvent("step");
+  EXPECT_EQ(Eval("notes()"), "end Idle,event step") << "a missing callback keeps the one set before";
+  auto* bones = follower->GetComponent<engine::BoneFollower>();
+  ASSERT_NE(bones, nullptr);
+  EXPECT_EQ(bones->boneName, "head");
+  EXPECT_EQ(bones->posScale, 0.5f);
+  EXPECT_TRUE(bones->followZPosition);
+  EXPECT_FALSE(bones->followBoneRotation);
+  EXPECT_TRUE(bones->followSkeletonFlip);
+  EXPECT_FALSE(bones->followLocalScale);
+  EXPECT_EQ(bones->skeletonRenderer.get(), world_->Animation());
+  ASSERT_TRUE(Run("GOUtils.FollowRenderSpineBone(follower, nil, 'head', 1, false, false, false, false)"));
+  EXPECT_EQ(bones->skeletonRenderer.get(), nullptr);
+
+  engine::GameObject* card = engine().CreateGameObject("Card");
+  auto* flip = card->AddComponent<qv::UAnimation::RollOverAnimation>();
+  flip->_objFront = engine().CreateGameObject("Front", card->transform());
+  flip->_objBack = engine().CreateGameObject("Back", card->transform());
+  flip->_rollTime = 0.2f;
+  SetGlobal("card", card);
+  ASSERT_TRUE(Run("GOUtils.PlayRollOverAnimation(card, false, once('flip'))"));
+  Frames(30, 1.0 / 60);
+  ASSERT_TRUE(Run("GOUtils.RollToBack(card, once('already back')) GOUtils.RollToFront(card, once('front'))"));
+  Frames(30, 1.0 / 60);
+  EXPECT_EQ(Eval("heard('flip') .. heard('already back') .. heard('front')"), "101");
+  EXPECT_TRUE(flip->IsFront());
 }
 
 TEST_F(FacadeAnimationTest, TextRunReplacesOnlyTheSettingsPastTheirThresholds) {
