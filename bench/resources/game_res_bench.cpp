@@ -14,12 +14,9 @@
 // repetition of a cold run meets paths it has never looked up. Figures are medians of the
 // repetitions.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -30,12 +27,11 @@
 #include "engine/core/engine.h"
 #include "resources/game_res/game_res.h"
 #include "resources/game_res/res_group_registry.h"
+#include "support/temp_engine.h"
 #include "tools/content/asset_sources.h"
 #include "tools/content/content_builder.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kPathsInAll = 20000;
 constexpr size_t kColdPerRun = 2000;
@@ -52,14 +48,7 @@ std::string Numbered(const char* prefix, int i) {
 class OpenedManifests {
  public:
   OpenedManifests(int manifests, bool withSettings)
-      : root_(fs::temp_directory_path() / ("qvbench-gameres-" + std::to_string(::getpid()) + "-" +
-                                           std::to_string(manifests) + (withSettings ? "s" : "p"))) {
-    fs::remove_all(root_);
-    engine::EngineOptions options;
-    options.app.streamingAssetsPath = (root_ / "streaming").string();
-    options.app.persistentDataPath = (root_ / "persistent").string();
-    fs::create_directories(options.app.streamingAssetsPath);
-    engine_ = std::make_unique<engine::Engine>(std::move(options));
+      : temp_("gameres-" + std::to_string(manifests) + (withSettings ? "s" : "p")) {
     const int assetsPerBundle = kPathsInAll / manifests;
     int opened = 0;
     std::vector<std::shared_ptr<qv::CrossAssetBundleGroup>> groups;
@@ -81,25 +70,20 @@ class OpenedManifests {
                                {qvcontent::MakeAsset("Assets/Meta/" + manifest + ".asset",
                                                      std::vector<uint8_t>(setting.begin(), setting.end()))}));
       }
-      Save(manifest, qvcontent::BuildManifestBundle(manifest, listed));
+      temp_.SaveStreaming(manifest, qvcontent::BuildManifestBundle(manifest, listed));
       qv::GameRes::CreateAsync(manifest, [&](std::shared_ptr<qv::CrossAssetBundleGroup> g) {
         ++opened;
         groups.push_back(std::move(g));
       });
     }
-    while (opened < manifests) engine_->Step();
+    while (opened < manifests) temp_.engine().Step();
     for (const auto& group : groups) {
       const std::shared_ptr<qv::AssetBundleGroupRequest> all = group->LoadAllBundlesAsync();
-      while (!all->isDone) engine_->Step();
+      while (!all->isDone) temp_.engine().Step();
       ok_ = ok_ && all->success;
     }
     lastPath_ = paths_.back();
     std::shuffle(paths_.begin(), paths_.end(), std::mt19937(5));
-  }
-  ~OpenedManifests() {
-    engine_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   bool ok() const { return ok_; }
   // An asset of the manifest registered last, which a walk over the groups would reach last.
@@ -119,16 +103,10 @@ class OpenedManifests {
  private:
   engine::AssetBundleManifest::Bundle Write(const std::string& name, std::vector<engine::BundleAssetSource> assets) {
     const engine::Hash128 hash = qvcontent::ContentHash(assets);
-    Save(name, qvcontent::BuildBundle(name, std::move(assets)));
+    temp_.SaveStreaming(name, qvcontent::BuildBundle(name, std::move(assets)));
     return {name, hash, {}};
   }
-  void Save(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(root_ / "streaming" / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  fs::path root_;
-  std::unique_ptr<engine::Engine> engine_;
+  qvbench::TempEngine temp_;
   std::vector<std::string> paths_;
   size_t next_ = 0;
   int missing_ = 0;

@@ -11,6 +11,21 @@
 
 namespace luatest {
 
+// Runs a chunk of source in protected mode on `env`; false on a script error (a chunk that does
+// not compile is also a test failure).
+bool RunChunk(engine::LuaEnvironment& env, const std::string& code);
+// Runs `expression` on `env` and reads its value as text; "<error>" on a script error.
+std::string EvalExpression(engine::LuaEnvironment& env, const std::string& expression);
+
+// One case of a table driven from Lua: a script to run, then an expression and its expected text.
+struct ScriptRow {
+  const char* script;
+  const char* check;
+  const char* expected;
+};
+// Runs each row's script, then compares its check; a failing script ends the table.
+void RunScriptTable(engine::LuaEnvironment& env, const std::vector<ScriptRow>& rows);
+
 class LuaTest : public qvtest::EngineTest {
  protected:
   LuaTest();

@@ -2,6 +2,8 @@
 // effect components.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/assets/asset_type.h"
 #include "engine/assets/sprite.h"
@@ -22,6 +24,14 @@ namespace {
 
 using engine::GameObject;
 
+// imagePath, localizeExt and imagePathExt (".png" when empty), into `out`.
+void FullPathInto(std::string& out, const std::string& imagePath, const std::string& imagePathExt,
+                  const std::string& localizeExt) {
+  out.assign(imagePath);
+  out += localizeExt;
+  out += imagePathExt.empty() ? std::string_view(".png") : std::string_view(imagePathExt);
+}
+
 // One request to put a sprite on a target (an image or a sprite renderer), alive in the load
 // and download callbacks until they report.
 template <class Target>
@@ -34,7 +44,11 @@ struct SpriteRequest {
   // A download that reported success but still gave no sprite is not fetched again.
   bool downloadedOnce = false;
 
-  std::string FullPath() const { return imagePath + localizeExt + (imagePathExt.empty() ? ".png" : imagePathExt); }
+  std::string FullPath() const {
+    std::string path;
+    FullPathInto(path, imagePath, imagePathExt, localizeExt);
+    return path;
+  }
   // A newer request on the same object (a recycled list item) has taken over.
   bool Stale() const {
     if (!obj || !target) return true;
@@ -106,18 +120,21 @@ void PutSprite(GameObject* obj, const std::string& imagePath, const std::string&
   auto* target = obj->GetComponent<Target>();
   if (target == nullptr) return;
   auto* ticket = obj->GetComponent<SpriteRequestTicket>();
-  auto request = std::make_shared<SpriteRequest<Target>>();
-  request->imagePath = imagePath;
-  request->imagePathExt = imagePathExt;
-  request->localizeExt = localizeExt;
   if (!isAsyncLoad) {
-    // The common case (a cached sprite) takes no ticket and allocates nothing beyond the path.
-    if (auto* sprite = GameResLoader::INSTANCE()->LoadRes<engine::Sprite>(request->FullPath())) {
+    // The common case (a cached sprite, every frame of a list) makes no request and allocates
+    // nothing: the path goes into a buffer kept between calls (main thread only).
+    static std::string path;
+    FullPathInto(path, imagePath, imagePathExt, localizeExt);
+    if (auto* sprite = GameResLoader::INSTANCE()->LoadRes<engine::Sprite>(path)) {
       if (ticket != nullptr) ++ticket->latest;
       target->set_sprite(sprite);
       return;
     }
   }
+  auto request = std::make_shared<SpriteRequest<Target>>();
+  request->imagePath = imagePath;
+  request->imagePathExt = imagePathExt;
+  request->localizeExt = localizeExt;
   if (ticket == nullptr) ticket = obj->AddComponent<SpriteRequestTicket>();
   request->obj = obj;
   request->target = target;

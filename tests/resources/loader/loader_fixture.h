@@ -24,6 +24,7 @@
 #include "support/loopback_server.h"
 #include "tools/content/asset_sources.h"
 #include "tools/content/content_builder.h"
+#include "tools/content/sprite_sheets.h"
 
 namespace qvtest {
 
@@ -96,9 +97,12 @@ class LoaderTest : public EngineTest {
   static constexpr size_t kTricklePiece = 512;
 
   // A bundle of the given assets, built under `name`; its hash is the builder's content hash.
+  // Sprite sheets (".sprites" beside their texture) become sprite records, as the builder makes them.
   static TestBundle MakeBundle(const std::string& name, const Files& files, bool compress = true) {
     std::vector<engine::BundleAssetSource> assets;
     for (const auto& [path, bytes] : files) assets.push_back(qvcontent::MakeAsset(path, {bytes.begin(), bytes.end()}));
+    std::string error;
+    EXPECT_TRUE(qvcontent::ExpandSpriteSheets(assets, error)) << error;
     const std::string hash = qvcontent::ContentHash(assets).ToString();
     std::vector<uint8_t> built = qvcontent::BuildBundle(name, std::move(assets), compress);
     return {name, hash, {built.begin(), built.end()}};

@@ -19,6 +19,7 @@
 #include "support/lua_fixture.h"
 #include "support/lua_surface.h"
 #include "ui/effects/ui_effect_group.h"
+#include "ui/effects/ui_mask_image.h"
 #include "ui/effects/ui_multi_mask_image.h"
 #include "ui/widgets/go_utils.h"
 #include "ui/widgets/ui_press_event.h"
@@ -44,18 +45,7 @@ class GOUtilsBindingsTest : public luatest::LuaTest {
             "function notes() return table.concat(calls, ',') end "
             "function v(p) return string.format('%g,%g,%g', p.x, p.y, p.z) end"));
   }
-  // Runs each row's script, then reads its check expression.
-  struct Row {
-    const char* script;
-    const char* check;
-    const char* expected;
-  };
-  void RunTable(const std::vector<Row>& rows) {
-    for (const Row& row : rows) {
-      ASSERT_TRUE(Run(row.script)) << row.script;
-      EXPECT_EQ(Eval(row.check), row.expected) << row.script;
-    }
-  }
+  void RunTable(const std::vector<luatest::ScriptRow>& rows) { luatest::RunScriptTable(*env, rows); }
   engine::GameObject* go_ = nullptr;
 };
 
@@ -274,6 +264,17 @@ TEST_F(GOUtilsBindingsTest, EffectsMasksAndLayoutKeepTheirCurrentValues) {
       Run("GOUtils.SetMultiMaskImage(obj, 5, 1, 2, 3, 4) GOUtils.SetMultiMaskImage(obj, -1, 1, 2, 3, 4) "
           "GOUtils.SetMultiMaskImage(obj, 1, 3, 4, 2, 2)"));
   EXPECT_FALSE(log_.Contains("rror"));
+
+  // 999999 keeps a mask offset or scale (-1 is a value there).
+  engine::GameObject* maskObject = engine().CreateGameObject("Mask");
+  maskObject->AddComponent<engine::RectTransform>();
+  auto* mask = maskObject->AddComponent<qv::UIMaskImage>();
+  engine::LuaPush(L(), maskObject);
+  lua_setglobal(L(), "mask");
+  ASSERT_TRUE(Run("GOUtils.SetMaskImage(mask, 0.5, -1, 2, 3)"));
+  ASSERT_TRUE(Run("GOUtils.SetMaskImage(mask, 999999, 0.25, 999999, -1)"));
+  EXPECT_EQ(mask->offset(), (engine::Vector2{0.5f, 0.25f}));
+  EXPECT_EQ(mask->scale(), (engine::Vector2{2, -1}));
 
   ASSERT_TRUE(Run("GOUtils.SetGridLayoutGroupCellSize(obj, -1, 40)"));
   EXPECT_EQ(grid->cellSize(), (engine::Vector2{100, 40}));
