@@ -19,17 +19,14 @@
 #include "engine/ui/layout/layout_element.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "support/alternating.h"
+#include "support/ui_rects.h"
 #include "ui/lists/ui_dynamic_list_views.h"
 
 namespace {
 
 using engine::Vector2;
 
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vector2 size) {
-  auto* rt = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-  rt->set_sizeDelta(size);
-  return rt;
-}
+using qvbench::MakeRect;
 
 // The data tables {Key = "k<i>", Size = 20 + (i % 5) * 10}, made by a script.
 std::vector<engine::LuaRef> MakeData(lua_State* L, int count) {
