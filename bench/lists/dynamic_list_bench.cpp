@@ -2,9 +2,11 @@
 // from the tables, spacing 4), the two in turns in one engine: one unit is one engine frame in
 // which the list's scroll view moved 25 units on, sweeping from end to end and back. Items come
 // from a small pool. Reported: ns per frame of each list, and the ratio of the larger list's
-// frame to the smaller's (the target: within 1.5).
+// frame to the smaller's (the target: within 1.5), and the items requested per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +62,7 @@ struct ScrolledList {
     list = view->gameObject()->AddComponent<qv::UIVerticalDynamicListView>();
     list->itemContainer()->gameObject()->GetComponent<engine::VerticalLayoutGroup>()->set_spacing(4);
     list->set_onRequestItem([this](engine::LuaRef, int index) {
+      ++requests;
       engine::RectTransform* item = nullptr;
       if (pool.empty()) {
         item = MakeRect("Row", nullptr, {300, 20});
@@ -87,7 +90,11 @@ struct ScrolledList {
       }
       scroll->set_verticalNormalizedPosition(1 - position);
       e.StepFrames(1);
+      ++frames;
     }
+  }
+  double RequestsPerFrame() const {
+    return static_cast<double>(requests) / static_cast<double>(std::max<int64_t>(frames, 1));
   }
   engine::ScrollRect* scroll = nullptr;
   engine::RectTransform* content = nullptr;
@@ -95,6 +102,8 @@ struct ScrolledList {
   std::vector<engine::Ref<engine::RectTransform>> pool;
   float position = 0;
   float direction = 1;
+  int64_t requests = 0;
+  int64_t frames = 0;
 };
 
 void BM_DynamicListScroll(benchmark::State& state) {
