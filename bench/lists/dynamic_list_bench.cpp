@@ -121,6 +121,8 @@ void BM_DynamicListScroll(benchmark::State& state) {
   qvbench::Alternate(
       state, {{"n100000", [&](int64_t n) { large.Frames(e, n); }}, {"n10000", [&](int64_t n) { small.Frames(e, n); }}},
       50);
+  state.counters["requests_10000"] = small.RequestsPerFrame();
+  state.counters["requests_100000"] = large.RequestsPerFrame();
 }
 BENCHMARK(BM_DynamicListScroll)->Unit(benchmark::kMicrosecond);
 
