@@ -2,6 +2,7 @@
 // and the per-frame step are in ui_dynamic_list_update.cpp).
 #include "ui/lists/ui_horizontal_or_vertical_dynamic_list.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 

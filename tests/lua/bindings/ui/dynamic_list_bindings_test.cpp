@@ -152,6 +152,14 @@ TEST_F(DynamicListScriptTest, UnknownSizesAreMeasuredByWalkingToTheEnd) {
   EXPECT_EQ(Eval("list.renderDataEndIndex"), "29") << "the walk ends at the end of the list";
   EXPECT_NEAR(list->progress(), 1, 1e-4);
   ExpectRangeMatchesEntries();
+  // Rows appended at the end: only those after the last known size are walked to.
+  ASSERT_TRUE(Run(R"(
+    list:AppendData(rows(4, function(i) return {Key = "new" .. i, H = 50} end), true)
+  )"));
+  EXPECT_EQ(list->refreshSizeTimes(), 4);
+  Frames(8);
+  EXPECT_EQ(Eval("learned.new3"), "50.0");
+  EXPECT_EQ(Eval("list.renderDataEndIndex"), "33");
 }
 
 TEST_F(DynamicListScriptTest, IndexKeysCarryTheirPrefixAndShrinkingDataReleasesTheShownItems) {
@@ -379,6 +387,16 @@ TEST_F(DynamicListSoundTest, ScrollingPlaysARandomSoundButNotRightAfterNewData) 
   engine::AudioClip* played = Playing();
   EXPECT_TRUE(played == tick || played == tock);
   EXPECT_EQ(Eval("list.scrollSoundList.Count"), "2");
+  // A disabled list does not listen to its scroll view.
+  Frames(70);
+  ASSERT_EQ(Playing(), nullptr) << "the sound of one second is over";
+  list->set_enabled(false);
+  ScrollTo(0.7);
+  EXPECT_EQ(Playing(), nullptr);
+  list->set_enabled(true);
+  Frames(10);
+  ScrollTo(0.9);
+  EXPECT_NE(Playing(), nullptr);
 }
 
 }  // namespace
