@@ -19,17 +19,14 @@
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "support/alternating.h"
+#include "support/ui_rects.h"
 #include "ui/lists/ui_loop_list_view.h"
 
 namespace {
 
 using engine::Vector2;
 
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vector2 size) {
-  auto* rt = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-  rt->set_sizeDelta(size);
-  return rt;
-}
+using qvbench::MakeRect;
 
 engine::Template* RowTemplate(const std::string& name, float height, int cells) {
   nlohmann::json rect = {{"type", "RectTransform"}, {"fields", {{"sizeDelta", {300, height}}}}};

@@ -72,6 +72,19 @@ LuaFunction LuaRef::AsFunction() const {
   return L != nullptr ? ReadAs<LuaFunction>(*this, L) : LuaFunction();
 }
 
+bool LuaRef::RawEquals(const LuaRef& other) const {
+  if (cell_ == other.cell_) return true;
+  if (!cell_ || !other.cell_) return false;  // nil and a held value (references hold no nil)
+  if (cell_->link != other.cell_->link) return false;
+  lua_State* L = Enter();
+  if (L == nullptr || lua_checkstack(L, 2) == 0) return false;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, cell_->ref);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, other.cell_->ref);
+  const bool same = lua_rawequal(L, -1, -2) != 0;
+  lua_pop(L, 2);
+  return same;
+}
+
 lua_State* LuaRef::Enter() const {
   if (!cell_) return nullptr;
   const lua_detail::StateLink& link = *cell_->link;

@@ -124,6 +124,9 @@ class LuaRef {
   // state runs out of memory for the reference (logged). Main thread only.
   LuaTable AsTable() const;
   LuaFunction AsFunction() const;
+  // Whether both hold the same Lua value by raw equality (no metamethod runs); an empty
+  // reference holds nil. Main thread only.
+  bool RawEquals(const LuaRef& other) const;
   friend bool operator==(const LuaRef& a, const LuaRef& b) { return a.cell_ == b.cell_; }
 
  protected:

@@ -168,6 +168,27 @@ TEST_F(FunctionRefTest, TablesReadAndWriteFields) {
   EXPECT_EQ(lua_gettop(L()), 0);
 }
 
+TEST_F(FunctionRefTest, RawEqualityComparesTheHeldValuesWithoutMetamethods) {
+  EXPECT_TRUE(
+      Run("t = {} u = setmetatable({}, {__eq = function() return true end}) v = setmetatable({}, getmetatable(u))"));
+  auto global = [this](const char* name) {
+    lua_getglobal(L(), name);
+    engine::LuaRef ref = engine::LuaRef::At(L(), -1);
+    lua_pop(L(), 1);
+    return ref;
+  };
+  const engine::LuaRef t1 = global("t");
+  const engine::LuaRef t2 = global("t");
+  EXPECT_FALSE(t1 == t2) << "two references to one table";
+  EXPECT_TRUE(t1.RawEquals(t2));
+  EXPECT_FALSE(global("u").RawEquals(global("v"))) << "__eq does not run";
+  EXPECT_TRUE(Run("n = 3"));
+  EXPECT_TRUE(global("n").RawEquals(global("n")));
+  EXPECT_FALSE(t1.RawEquals(engine::LuaRef()));
+  EXPECT_TRUE(engine::LuaRef().RawEquals(global("absent"))) << "nil is an empty reference";
+  EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(FunctionRefTest, TablePairsKeepTheEntriesOfTheAskedKinds) {
   EXPECT_TRUE(Run("Holder.KeepTable({ a = 'x', b = 2, [3] = 'three', c = true })"));
   auto texts = Holder::table.Pairs<std::string, std::string>();

@@ -144,5 +144,15 @@ struct Lua_Palette {
 struct Lua_QuorvanUI_UIDataHandler {
   static void reg(lua_State* L);
 };
+// The dynamic lists: the shared base (no constructor) and the two axis classes.
+struct Lua_UIHorizontalOrVerticalDynamicList {
+  static void reg(lua_State* L);
+};
+struct Lua_UIVerticalDynamicListView {
+  static void reg(lua_State* L);
+};
+struct Lua_UIHorizontalDynamicListView {
+  static void reg(lua_State* L);
+};
 
 }  // namespace qv
