@@ -32,7 +32,8 @@ T EntryNumber(const Json& entry, const char* key, T fallback) {
 // template asset named after its root object.
 void ReadItemPrefabConfigs(UILoopListView& list, const Json& v, engine::RefResolver&) {
   if (!v.is_array()) throw std::invalid_argument("expected a list of item templates");
-  list.mItemPrefabConfigList.clear();
+  // Read whole before it replaces the list's, so that a bad entry leaves the list as it was.
+  std::vector<LoopListItemConfig> configs;
   for (const Json& entry : v) {
     if (!entry.is_object()) throw std::invalid_argument("expected an item template entry");
     LoopListItemConfig config;
@@ -44,8 +45,9 @@ void ReadItemPrefabConfigs(UILoopListView& list, const Json& v, engine::RefResol
     config.mPadding = EntryNumber<float>(entry, "mPadding", 0);
     config.mInitCreateCount = EntryNumber<int>(entry, "mInitCreateCount", 0);
     config.mStartPosOffset = EntryNumber<float>(entry, "mStartPosOffset", 0);
-    list.mItemPrefabConfigList.push_back(std::move(config));
+    configs.push_back(std::move(config));
   }
+  list.mItemPrefabConfigList = std::move(configs);
 }
 
 void ReadArrangeType(UILoopListView& list, const Json& v, engine::RefResolver&) {
