@@ -1209,6 +1209,10 @@ function UILoopListView:OnItemSizeChanged(a1) end
 ---@param a1 string
 function UILoopListView:OnItemPrefabChanged(a1) end
 
+---@param a1 string
+---@return table|nil
+function UILoopListView:GetItemPrefabConfig(a1) end
+
 ---@param a1 integer
 ---@return UILoopListViewItem|nil
 function UILoopListView:GetShownItemByItemIndex(a1) end
@@ -1237,6 +1241,15 @@ function UILoopListView:GetItemCornerPosInViewPort(a1, a2) end
 function UILoopListView:ClearSnapData() end
 
 function UILoopListView:ForceSnapUpdateCheck() end
+
+---@param a1 integer
+function UILoopListView:SetSnapTargetItemIndex(a1) end
+
+function UILoopListView:FinishSnapImmediately() end
+
+function UILoopListView:UpdateAllShownItemSnapData() end
+
+function UILoopListView:AsyncShow() end
 
 ---@class UILoopListViewItem : Behaviour
 ---@field isLoadingItem boolean read and write
@@ -1295,6 +1308,21 @@ function UILoopListViewItem:SetLoadingState(a1) end
 function UILoopListViewItem:SetLoadingEvent(a1, a2) end
 
 function UILoopListViewItem:OnDestroy() end
+
+---@class UILoopListViewLoadingItem : UILoopListViewItem
+---@field loadingItemSize number read and write
+---@field loadingState integer read and write
+---@overload fun(): UILoopListViewLoadingItem|nil
+UILoopListViewLoadingItem = {}
+
+---@param a1 integer
+function UILoopListViewLoadingItem:SetLoadingState(a1) end
+
+---@param a1 integer
+---@param a2 fun(a1: integer)
+function UILoopListViewLoadingItem:SetLoadingEvent(a1, a2) end
+
+function UILoopListViewLoadingItem:OnDestroy() end
 
 ---@class UIDragEvent
 ---@field isTouchAble boolean read and write

@@ -22,6 +22,7 @@
 #include "ui/effects/register_types.h"
 #include "ui/framework/register_behaviour_types.h"
 #include "ui/framework/register_types.h"
+#include "ui/lists/register_types.h"
 #include "ui/widgets/register_types.h"
 
 namespace qv {
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
   RegisterUIFrameworkTypes();
   RegisterWidgetTypes();
   RegisterUIBehaviourTypes();
+  RegisterListTypes();
   RegisterBootTypes();
 }
 

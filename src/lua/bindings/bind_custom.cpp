@@ -61,6 +61,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_LoopListViewInitParam::reg,
       &Lua_UILoopListView::reg,
       &Lua_UILoopListViewItem::reg,
+      &Lua_UILoopListViewLoadingItem::reg,
       &Lua_UIDragEvent::reg,
       &Lua_UIPressEvent::reg,
       &Lua_UILocalizeImage::reg,
