@@ -23,6 +23,7 @@
 #include "ui/framework/register_behaviour_types.h"
 #include "ui/framework/register_types.h"
 #include "ui/lists/register_slide_types.h"
+#include "ui/lists/register_types.h"
 #include "ui/widgets/register_types.h"
 
 namespace qv {
@@ -61,6 +62,7 @@ void RegisterAllTypes() {
   RegisterWidgetTypes();
   RegisterUIBehaviourTypes();
   RegisterSlideListTypes();
+  RegisterListTypes();
   RegisterBootTypes();
 }
 

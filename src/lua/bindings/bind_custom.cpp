@@ -61,6 +61,7 @@ const BindList& BindCustom::GetBindList() {
       &Lua_LoopListViewInitParam::reg,
       &Lua_UILoopListView::reg,
       &Lua_UILoopListViewItem::reg,
+      &Lua_UILoopListViewLoadingItem::reg,
       &Lua_UISlideList::reg,
       &Lua_UISlideListItem::reg,
       &Lua_UIDragEvent::reg,

@@ -25,6 +25,20 @@ namespace {
 
 constexpr int kMaxUpdatePasses = 9999;
 
+// Whether a template's item component is a pull-to-load row.
+bool TemplateHasLoadingItem(const nlohmann::json& components) {
+  return std::any_of(components.begin(), components.end(), [](const nlohmann::json& c) {
+    if (!c.is_object()) return false;
+    const std::string type = c.value("type", "");
+    if (type == "UILoopListViewLoadingItem") return true;
+    if (type != "UILoopListViewItem") return false;
+    const auto fields = c.find("fields");
+    if (fields == c.end() || !fields->is_object()) return false;
+    const auto flag = fields->find("_isLoadingItem");
+    return flag != fields->end() && flag->is_boolean() && flag->get<bool>();
+  });
+}
+
 }  // namespace
 
 // --- set-up ------------------------------------------------------------------------------------
@@ -71,6 +85,7 @@ void UILoopListView::InitListView(int itemTotalCount, PrefabNameCallback onGetIt
   mIsVertList = static_cast<int>(mArrangeType) < 2;
   mScrollRect->set_horizontal(static_cast<int>(mArrangeType) > 1);
   mScrollRect->set_vertical(mIsVertList);
+  ListenToScrollBar();
   BuildPools();
   mOnGetItemPrefabName = std::move(onGetItemPrefabName);
   mOnItemInit = std::move(onItemInit);
@@ -109,6 +124,7 @@ void UILoopListView::BuildPools() {
       Debug::LogError(name + " RectTransform component is not found in the prefab");
       continue;
     }
+    if (TemplateHasLoadingItem(components)) mSupportPullLoading = true;
     auto pool = std::make_unique<LoopListItemPool>();
     engine::Ref<UILoopListView> self(this);
     pool->Init(prefab, config.mPadding, config.mStartPosOffset, config.mInitCreateCount, mContainerTrans.get(),
@@ -173,11 +189,10 @@ void UILoopListView::ResetListView() {
   mViewPortRectTransform->GetLocalCorners(mViewPortRectLocalCorners);
   mContainerTrans->localPosition = {};
   ForceSnapUpdateCheck();
+  OnPullLoadingEndDrag();
 }
 
 void UILoopListView::SetListViewDirty() { mNextDirtyFrame = engine::Time::frameCount() + 2; }
-
-void UILoopListView::ClearSnapData() { mCurSnapNearestItemIndex = -1; }
 
 int UILoopListView::TrackedCount(int count) {
   if (count < 0) mSupportScrollBar = false;
@@ -234,7 +249,7 @@ void UILoopListView::SetListItemCount(int itemCount, int moveToIndex, bool refre
     MoveToItemIndex(moveToIndex, moveToOffset);
   }
   if (refreshAll) RefreshAllItems();
-  (void)asyncShow;
+  if (asyncShow) AsyncShow();
 }
 
 // --- fetching and recycling --------------------------------------------------------------------
@@ -261,6 +276,7 @@ UILoopListViewItem* UILoopListView::GetNewItemByIndex(int index) {
   if (name.empty()) return nullptr;
   UILoopListViewItem* item = NewListViewItem(name);
   if (item == nullptr) return nullptr;
+  if (item->_itemInitState == 0 && CanInitAsync()) return InitItemAsync(item, name, index);
   ++mFillDepth;
   if (item->_itemInitState == 0) {
     item->_itemInitState = 1;
@@ -280,9 +296,14 @@ UILoopListViewItem* UILoopListView::GetNewItemByIndex(int index) {
   --mFillDepth;
   item->_itemIndex = index;
   item->_itemCreatedCheckFrameCount = mListUpdateCheckFrameCount;
-  item->gameObject()->set_name((mItemGridCount == 1 ? "item_" : "line_") + std::to_string(index + 1));
-  if (mNeedSortItemSibling) item->transform()->SetSiblingIndex(index);
+  NameAndSort(item);
+  if (item->_itemInitState == -1 && ShowQueueRunning()) QueueStagedShow(item);
   return item;
+}
+
+void UILoopListView::NameAndSort(UILoopListViewItem* item) const {
+  item->gameObject()->set_name((mItemGridCount == 1 ? "item_" : "line_") + std::to_string(item->_itemIndex + 1));
+  if (mNeedSortItemSibling) item->transform()->SetSiblingIndex(item->_itemIndex);
 }
 
 void UILoopListView::RecycleItemTmp(UILoopListViewItem* item) {
@@ -290,6 +311,7 @@ void UILoopListView::RecycleItemTmp(UILoopListViewItem* item) {
   auto it = mItemPoolMap.find(item->_itemPrefabName);
   if (it == mItemPoolMap.end()) return;
   it->second->RecycleItem(item);
+  if (ShowQueueRunning()) _asyncShowItemQueueTask->CheckSameBindID(item->_itemId);
 }
 
 void UILoopListView::RecycleAllItem() {
@@ -504,6 +526,7 @@ void UILoopListView::Update() {
     RefreshAllItems();
   }
   if (mSupportScrollBar) mItemPosMgr->Update(false);
+  UpdateSnapMove(false);
   UpdateListView(mDistanceForRecycle0, mDistanceForRecycle1, mDistanceForNew0, mDistanceForNew1);
   ClearAllTmpRecycledItem();
   mLastFrameContainerPos = mContainerTrans->localPosition;
@@ -540,6 +563,7 @@ void UILoopListView::OnDrag(engine::PointerEventData& eventData) {
   if (eventData.button != engine::PointerEventData::InputButton::Left) return;
   StoreDragEvent(eventData);
   if (mOnDragingAction) mOnDragingAction();
+  OnPullLoadingDrag();
 }
 
 void UILoopListView::OnEndDrag(engine::PointerEventData& eventData) {
@@ -548,6 +572,7 @@ void UILoopListView::OnEndDrag(engine::PointerEventData& eventData) {
   mIsDraging = false;
   if (mOnEndDragAction) mOnEndDragAction();
   ForceSnapUpdateCheck();
+  OnPullLoadingEndDrag();
 }
 
 // --- viewport ----------------------------------------------------------------------------------

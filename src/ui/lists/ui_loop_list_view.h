@@ -23,10 +23,13 @@
 #include "engine/core/math.h"
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/eventsystem/event_data.h"
+#include "services/queue/game_queue_task.h"
+#include "ui/lists/click_event_listener.h"
 #include "ui/lists/loop_list_item_pool.h"
 #include "ui/lists/loop_list_view_init_param.h"
 #include "ui/lists/ui_list_view_item_pos_mgr.h"
 #include "ui/lists/ui_loop_list_view_item.h"
+#include "ui/lists/ui_loop_list_view_loading_item.h"
 #include "ui/widgets/ui_drag_behaviour.h"
 
 namespace qv {
@@ -36,6 +39,9 @@ enum class LoopListArrangeType { TopToBottom = 0, BottomToTop = 1, LeftToRight =
 // The corners of a rectangle in the order its world corners come.
 enum class ItemCornerEnum { LeftBottom = 0, LeftTop = 1, RightTop = 2, RightBottom = 3 };
 
+// Where a snap stands: no target, a target chosen, gliding to it, arrived.
+enum class SnapStatus { NoTargetSet = 0, TargetHasSet = 1, SnapMoving = 2, SnapMoveFinish = 3 };
+
 class UILoopListView : public UIDragBehaviour {
  public:
   // index -> template name; an empty name ends the list in that direction.
@@ -44,6 +50,16 @@ class UILoopListView : public UIDragBehaviour {
   using ItemRefreshCallback = UILoopListViewItem::RefreshCallback;
   using ListItemCallback = Callback<void(UILoopListView*, UILoopListViewItem*)>;
   using ShownItemAction = Callback<void(UILoopListViewItem*, const std::any&)>;
+
+  // The snap under way: the item it goes to, the distance the content has to travel and the
+  // distance travelled so far.
+  struct SnapData {
+    SnapStatus mSnapStatus = SnapStatus::NoTargetSet;
+    int mSnapTargetIndex = 0;
+    float mTargetSnapVal = 0;
+    float mCurSnapVal = 0;
+    void Clear() { mSnapStatus = SnapStatus::NoTargetSet; }
+  };
 
   // --- settings (the designer's) --------------------------------------------------------------
   std::vector<LoopListItemConfig> mItemPrefabConfigList;
@@ -119,9 +135,21 @@ class UILoopListView : public UIDragBehaviour {
   float ViewPortWidth() const;
   float ViewPortHeight() const;
   float Progress() const;
+  // The shown item nearest to the viewport's snap point at the last check, -1 for none.
   int CurSnapNearestItemIndex() const { return mCurSnapNearestItemIndex; }
   // Drops the snap target (a count change, a move and a drag's start do too).
-  void ClearSnapData();
+  void ClearSnapData() { mCurSnapData.Clear(); }
+  // Snaps to this item once the content is slow and released (it must be shown by then).
+  void SetSnapTargetItemIndex(int itemIndex);
+  // Ends a snap under way (or one that can start now) in this call.
+  void FinishSnapImmediately() { UpdateSnapMove(true); }
+  // Stores each shown item's signed distance to the viewport's snap point.
+  void UpdateAllShownItemSnapData();
+  // The snap step of a frame: tracks the nearest item and glides the content to its target.
+  void UpdateSnapMove(bool immediate);
+  const SnapData& snapData() const { return mCurSnapData; }
+  // Shows the shown items again one after another (staged), once all of them are ready.
+  void AsyncShow();
   // One more nearest-item check although the content has not moved.
   void ForceSnapUpdateCheck() {
     if (mLeftSnapUpdateExtraCount <= 0) mLeftSnapUpdateExtraCount = 1;
@@ -143,6 +171,7 @@ class UILoopListView : public UIDragBehaviour {
   // items' sizes and re-lays the list out.
   void set_SupportScrollBar(bool on);
   bool inited() const { return mListViewInited; }
+  bool supportPullLoading() const { return mSupportPullLoading; }
 
   // --- the family's own operations ------------------------------------------------------------
   // Fetches and fills one item; null when the index or its template gives none.
@@ -176,6 +205,18 @@ class UILoopListView : public UIDragBehaviour {
   // One pass of the update: true when it changed something.
   bool UpdatePass(float recycle0, float recycle1, float new0, float new1);
   void StoreDragEvent(const engine::PointerEventData& eventData);
+  // The viewport's snap point along the axis, in its own space.
+  float ViewPortSnapPoint() const;
+  // The snap distance of the item whose leading edge is at `start`; moves `start` past it.
+  float SnapDistance(UILoopListViewItem* item, float& start) const;
+  // The leading edge of the first shown item in the viewport's space.
+  float FirstSnapStart() const;
+  // Finds the shown item nearest the snap point and reports a change.
+  void UpdateSnapNearest();
+  void UpdateCurSnapData();
+  // Whether an along-axis content coordinate lies in the content's scroll range.
+  bool InScrollRange(float along) const;
+  void ListenToScrollBar();
   // The first item of an empty viewport, from the content position.
   bool FillFirstItem();
   // The item's edges in the viewport's space: top, bottom, left, right.
@@ -193,6 +234,19 @@ class UILoopListView : public UIDragBehaviour {
   // True (and the refresh deferred) when called from inside a fill callback.
   bool DeferInsideFill();
   void BuildPools();
+  // Names a fetched item after its index and puts it in its child place.
+  void NameAndSort(UILoopListViewItem* item) const;
+  // Queues the init and show steps of a new item and hands it out unfilled.
+  UILoopListViewItem* InitItemAsync(UILoopListViewItem* item, const std::string& prefabName, int index);
+  bool CanInitAsync() const;
+  // Hides a ready item and queues its staged show.
+  void QueueStagedShow(UILoopListViewItem* item);
+  bool ShowQueueRunning() const { return _asyncShowItemQueueTask && _asyncShowItemQueueTask->IsRunning(); }
+  // The pull-to-load steps after a drag event and at its end.
+  void OnPullLoadingDrag();
+  void OnPullLoadingEndDrag();
+  // The loading row at either end of the shown items, when there is one.
+  UILoopListViewLoadingItem* FindPullLoadingItem() const;
   // The tracked count for a list count under the current scroll-bar setting.
   int TrackedCount(int count);
 
@@ -230,9 +284,16 @@ class UILoopListView : public UIDragBehaviour {
   engine::Vector2 mAdjustedVec;
   bool mNeedAdjustVec = false;
   bool mListViewInited = false;
+  SnapData mCurSnapData;
   int mCurSnapNearestItemIndex = -1;
   int mLeftSnapUpdateExtraCount = 1;
+  engine::Vector3 mLastSnapCheckPos;
+  float mSmoothDumpVel = 0;
+  engine::Ref<ClickEventListener> mScrollBarClickEventListener;
   bool mSupportPullLoading = false;
+  engine::Ref<UILoopListViewLoadingItem> mPullLoadingItem;
+  engine::Ref<GameQueueTask> _newItemQueueTask;
+  engine::Ref<GameQueueTask> _asyncShowItemQueueTask;
   // Depth of the scripts' fill callbacks running now; a refresh asked for inside one is run at
   // the next frame instead (it would refetch the item being filled).
   int mFillDepth = 0;

@@ -56,6 +56,8 @@ class UILoopListViewItem : public engine::Behaviour {
   float itemSize();
   float itemSizeWithPadding() { return itemSize() + _padding; }
   const std::vector<UILoopListViewItem*>& gridItems() const { return _gridItemList; }
+  engine::EngineEvent<>& showEvent() { return _showEvent; }
+  engine::EngineEvent<>& asyncShowEvent() { return _asyncShowEvent; }
 
   engine::EngineEvent<> _showEvent;
   engine::EngineEvent<> _asyncShowEvent;

@@ -52,7 +52,10 @@ class LoopListTest : public uitest::UITest {
   void Init(int count, const qv::LoopListViewInitParam* param = nullptr) {
     list_->InitListView(
         count, [this](int index) { return names_.contains(index) ? names_[index] : std::string("Row"); },
-        [this](UILoopListViewItem*, const std::string&, int index, bool) { ++inits_[index]; },
+        [this](UILoopListViewItem*, const std::string&, int index, bool isAsync) {
+          ++inits_[index];
+          initAsync_.push_back(isAsync);
+        },
         [this](UILoopListViewItem* item, int index, bool) {
           ++refreshes_[index];
           if (onRefresh_) onRefresh_(item, index);
@@ -88,13 +91,17 @@ class LoopListTest : public uitest::UITest {
     }
     content_->localPosition = p;
   }
-  // Every item object under the content, each once: shown, or in the pool's lists.
+  // Every item object under the content, each once: shown, or in its pool's lists.
   void ExpectEachItemInOnePlace() {
     std::vector<UILoopListViewItem*> all;
     content_->gameObject()->GetComponentsInChildren(all, true);
-    const qv::LoopListItemPool* pool = list_->pool("Row");
-    ASSERT_NE(pool, nullptr);
-    EXPECT_EQ(all.size(), list_->shownItems().size() + pool->pooledCount() + pool->tmpPooledCount());
+    size_t pooled = 0;
+    for (const qv::LoopListItemConfig& config : list_->mItemPrefabConfigList) {
+      const qv::LoopListItemPool* pool = list_->pool(config.mItemPrefab->name());
+      ASSERT_NE(pool, nullptr);
+      pooled += pool->pooledCount() + pool->tmpPooledCount();
+    }
+    EXPECT_EQ(all.size(), list_->shownItems().size() + pooled);
     std::set<UILoopListViewItem*> shown(list_->shownItems().begin(), list_->shownItems().end());
     EXPECT_EQ(shown.size(), list_->shownItems().size());
     for (UILoopListViewItem* item : all) EXPECT_EQ(item->isRecycled, !shown.contains(item));
@@ -128,6 +135,7 @@ class LoopListTest : public uitest::UITest {
   std::map<int, std::string> names_;
   std::map<int, int> inits_;
   std::map<int, int> refreshes_;
+  std::vector<bool> initAsync_;
   std::function<void(UILoopListViewItem*, int)> onRefresh_;
 };
 

@@ -1,18 +1,55 @@
-// The loop list for scripts: its parameter object, the list and its items. Arrangements are
-// integers (LoopListArrangeType); the fill callbacks arrive as callbacks of their exact shapes.
+// The loop list for scripts: its parameter object, the list, its items and its pull-to-load row.
+// Arrangements and loading states are integers (LoopListArrangeType, LoopListPullLoadingState);
+// the fill callbacks arrive as callbacks of their exact shapes; a template's configuration
+// reaches scripts as a table with its template's name.
+#include <optional>
 #include <string>
 
 #include "engine/core/gameobject.h"
+#include "engine/luart/lua_api_description.h"
 #include "engine/luart/lua_class.h"
+#include "engine/luart/lua_stack.h"
 #include "lua/bindings/delegation/lua_delegation.h"
 #include "lua/bindings/ui/ui_bindings.h"
 #include "ui/lists/ui_loop_list_view.h"
+
+namespace engine {
+
+// A copy of a template's configuration: {mItemPrefab = template name, mPadding,
+// mInitCreateCount, mStartPosOffset}.
+template <>
+struct LuaType<qv::LoopListItemConfig> {
+  static int Push(lua_State* L, const qv::LoopListItemConfig& v) {
+    lua_createtable(L, 0, 4);
+    if (v.mItemPrefab) {
+      lua_pushstring(L, v.mItemPrefab->name().c_str());
+      lua_setfield(L, -2, "mItemPrefab");
+    }
+    lua_pushnumber(L, v.mPadding);
+    lua_setfield(L, -2, "mPadding");
+    lua_pushinteger(L, v.mInitCreateCount);
+    lua_setfield(L, -2, "mInitCreateCount");
+    lua_pushnumber(L, v.mStartPosOffset);
+    lua_setfield(L, -2, "mStartPosOffset");
+    return 1;
+  }
+};
+
+template <>
+struct LuaDocType<qv::LoopListItemConfig> {
+  static std::string Name(LuaDocContext&) { return "table"; }
+};
+
+}  // namespace engine
 
 namespace qv {
 
 namespace {
 
 UILoopListView* NewList() { return engine::GameObject::Create("UILoopListView")->AddComponent<UILoopListView>(); }
+UILoopListViewLoadingItem* NewLoadingItem() {
+  return engine::GameObject::Create("UILoopListViewLoadingItem")->AddComponent<UILoopListViewLoadingItem>();
+}
 
 int GetArrange(UILoopListView& self) { return static_cast<int>(self.ArrangeType()); }
 void SetArrange(UILoopListView& self, int type) {
@@ -28,6 +65,14 @@ void Init(UILoopListView& self, int count, UILoopListView::PrefabNameCallback on
           const LoopListViewInitParam* param) {
   self.InitListView(count, std::move(onName), std::move(onInit), std::move(onRefresh), std::move(onGridInit),
                     std::move(onGridRefresh), param);
+}
+std::optional<LoopListItemConfig> PrefabConfig(UILoopListView& self, const std::string& prefabName) {
+  const LoopListItemConfig* config = self.GetItemPrefabConfig(prefabName);
+  return config != nullptr ? std::optional<LoopListItemConfig>(*config) : std::nullopt;
+}
+int GetLoadingState(UILoopListViewLoadingItem& self) { return static_cast<int>(self.loadingState()); }
+void SetLoadingState(UILoopListViewLoadingItem& self, int state) {
+  if (state >= 0 && state <= 3) self.set_loadingState(static_cast<LoopListPullLoadingState>(state));
 }
 void SetCount(UILoopListView& self, int count, int moveToIndex, bool refreshAll, bool asyncShow, float offset) {
   self.SetListItemCount(count, moveToIndex, refreshAll, asyncShow, offset);
@@ -69,6 +114,7 @@ void Lua_UILoopListView::reg(lua_State* L) {
       .Method<&UILoopListView::RefreshItem>("RefreshItem")
       .Method<&UILoopListView::OnItemSizeChanged>("OnItemSizeChanged")
       .Method<&UILoopListView::OnItemPrefabChanged>("OnItemPrefabChanged")
+      .Method<&PrefabConfig>("GetItemPrefabConfig")
       .Method<&UILoopListView::GetShownItemByItemIndex>("GetShownItemByItemIndex")
       .Method<&UILoopListView::GetShownItemByIndex>("GetShownItemByIndex")
       .Method<&UILoopListView::GetShownItemByIndex>("GetShownItemByIndexWithoutCheck")
@@ -77,6 +123,10 @@ void Lua_UILoopListView::reg(lua_State* L) {
       .Method<&CornerInViewPort>("GetItemCornerPosInViewPort")
       .Method<&UILoopListView::ClearSnapData>("ClearSnapData")
       .Method<&UILoopListView::ForceSnapUpdateCheck>("ForceSnapUpdateCheck")
+      .Method<&UILoopListView::SetSnapTargetItemIndex>("SetSnapTargetItemIndex")
+      .Method<&UILoopListView::FinishSnapImmediately>("FinishSnapImmediately")
+      .Method<&UILoopListView::UpdateAllShownItemSnapData>("UpdateAllShownItemSnapData")
+      .Method<&UILoopListView::AsyncShow>("AsyncShow")
       .Property<&GetArrange, &SetArrange>("ArrangeType")
       .Property<&UILoopListView::ItemGridCount, &UILoopListView::set_ItemGridCount>("ItemGridCount")
       .Property<&UILoopListView::IsVertList>("IsVertList")
@@ -131,6 +181,18 @@ void Lua_UILoopListViewItem::reg(lua_State* L) {
       .Property<&Item::rightX>("rightX")
       .Property<&Item::itemSize>("itemSize")
       .Property<&Item::itemSizeWithPadding>("itemSizeWithPadding");
+}
+
+void Lua_UILoopListViewLoadingItem::reg(lua_State* L) {
+  using Item = UILoopListViewLoadingItem;
+  engine::LuaClass<Item>(L, "UILoopListViewLoadingItem")
+      .Base<UILoopListViewItem>()
+      .Constructor<&NewLoadingItem>()
+      .Method<&Item::SetLoadingState>("SetLoadingState")
+      .Method<&Item::SetLoadingEvent>("SetLoadingEvent")
+      .Method<&Item::OnDestroy>("OnDestroy")
+      .Property<&Item::loadingItemSize, &Item::set_loadingItemSize>("loadingItemSize")
+      .Property<&GetLoadingState, &SetLoadingState>("loadingState");
 }
 
 }  // namespace qv

@@ -29,6 +29,9 @@ struct Lua_UILoopListView {
 struct Lua_UILoopListViewItem {
   static void reg(lua_State* L);
 };
+struct Lua_UILoopListViewLoadingItem {
+  static void reg(lua_State* L);
+};
 struct Lua_UISlideList {
   static void reg(lua_State* L);
 };

@@ -1,0 +1,95 @@
+#include "ui/lists/register_types.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/engine_event.h"
+#include "engine/core/object_document.h"
+#include "engine/core/reflection.h"
+#include "engine/core/template.h"
+#include "ui/lists/click_event_listener.h"
+#include "ui/lists/ui_loop_list_view.h"
+
+namespace qv {
+
+namespace {
+
+using engine::TypeRegistry;
+using Json = nlohmann::json;
+
+// A number of an entry, absent meaning the default.
+template <class T>
+T EntryNumber(const Json& entry, const char* key, T fallback) {
+  const auto it = entry.find(key);
+  return it == entry.end() ? fallback : engine::detail::JsonFieldNumber<T>(*it);
+}
+
+// The item templates: [{"mItemPrefab": <object document>, "mPadding", "mInitCreateCount",
+// "mStartPosOffset"}]. Each template travels inside the list's own document and becomes a
+// template asset named after its root object.
+void ReadItemPrefabConfigs(UILoopListView& list, const Json& v, engine::RefResolver&) {
+  if (!v.is_array()) throw std::invalid_argument("expected a list of item templates");
+  // Read whole before it replaces the list's, so that a bad entry leaves the list as it was.
+  std::vector<LoopListItemConfig> configs;
+  for (const Json& entry : v) {
+    if (!entry.is_object()) throw std::invalid_argument("expected an item template entry");
+    LoopListItemConfig config;
+    if (const auto prefab = entry.find("mItemPrefab"); prefab != entry.end() && !prefab->is_null()) {
+      const std::string problem = engine::CheckObjectDocument(*prefab, "mItemPrefab");
+      if (!problem.empty()) throw std::invalid_argument(problem);
+      config.mItemPrefab = engine::NewAsset<engine::Template>(prefab->value("name", std::string()), *prefab);
+    }
+    config.mPadding = EntryNumber<float>(entry, "mPadding", 0);
+    config.mInitCreateCount = EntryNumber<int>(entry, "mInitCreateCount", 0);
+    config.mStartPosOffset = EntryNumber<float>(entry, "mStartPosOffset", 0);
+    configs.push_back(std::move(config));
+  }
+  list.mItemPrefabConfigList = std::move(configs);
+}
+
+void ReadArrangeType(UILoopListView& list, const Json& v, engine::RefResolver&) {
+  const int type = engine::detail::JsonFieldNumber<int>(v);
+  if (type < 0 || type > 3) throw std::invalid_argument("arrangement out of range: " + std::to_string(type));
+  list.mArrangeType = static_cast<LoopListArrangeType>(type);
+}
+
+// The item's settings, for the item and the types derived from it (members of the base taken
+// as members of T, which the builder expects).
+template <class T>
+engine::TypeBuilder<T> ItemFields(engine::TypeBuilder<T> b) {
+  using Event = engine::EngineEvent<>& (T::*)();
+  return b.Event("_showEvent", static_cast<Event>(&T::showEvent))
+      .Event("_asyncShowEvent", static_cast<Event>(&T::asyncShowEvent))
+      .Field("_isLoadingItem", static_cast<bool T::*>(&T::_isLoadingItem))
+      .Field("_children", static_cast<std::vector<engine::Ref<engine::GameObject>> T::*>(&T::_children));
+}
+
+}  // namespace
+
+void RegisterListTypes() {
+  TypeRegistry::Register<ClickEventListener>("ClickEventListener");
+  TypeRegistry::Register<UILoopListView>("UILoopListView")
+      .Custom("mItemPrefabConfigList", &ReadItemPrefabConfigs)
+      .Custom("mArrangeType", &ReadArrangeType)
+      .Field("mCenterAlign", &UILoopListView::mCenterAlign)
+      .Field("mMoveContentNotFull", &UILoopListView::mMoveContentNotFull)
+      .Field("mNeedSortItemSibling", &UILoopListView::mNeedSortItemSibling)
+      .Field("mItemInitAsyncTime", &UILoopListView::mItemInitAsyncTime)
+      .Field("mItemShowAsyncTime", &UILoopListView::mItemShowAsyncTime)
+      .Field("mItemSnapEnable", &UILoopListView::mItemSnapEnable)
+      .Field("mSupportScrollBar", &UILoopListView::mSupportScrollBar)
+      .Field("mViewPortSnapPivot", &UILoopListView::mViewPortSnapPivot)
+      .Field("mItemSnapPivot", &UILoopListView::mItemSnapPivot)
+      .Field("mItemGridCount", &UILoopListView::mItemGridCount);
+  ItemFields(TypeRegistry::Register<UILoopListViewItem>("UILoopListViewItem"));
+  ItemFields(TypeRegistry::Register<UILoopListViewLoadingItem>("UILoopListViewLoadingItem"))
+      .Event("_pullingEvent", &UILoopListViewLoadingItem::pullingEvent)
+      .Event("_loadingEvent", &UILoopListViewLoadingItem::loadingEvent)
+      .Event("_loadedEvent", &UILoopListViewLoadingItem::loadedEvent)
+      .Field("_loadingItemSize", &UILoopListViewLoadingItem::_loadingItemSize);
+}
+
+}  // namespace qv

@@ -1,0 +1,9 @@
+// The list components in the type registry, so that scenes and templates can carry loop lists
+// with their designer settings and item templates. Call once at start-up.
+#pragma once
+
+namespace qv {
+
+void RegisterListTypes();
+
+}  // namespace qv
