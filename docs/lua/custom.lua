@@ -1324,6 +1324,98 @@ function UILoopListViewLoadingItem:SetLoadingEvent(a1, a2) end
 
 function UILoopListViewLoadingItem:OnDestroy() end
 
+---@class UISlideList
+---@field content RectTransform|nil read and write
+---@field selectTemplateIndex integer read and write
+---@field isHorizontal boolean read-only
+---@field runningDuration number read and write
+---@field autoPlayInterval number read and write
+---@field preferEaseFunc fun(a1: number): number read-only
+---@field isDrag boolean read and write
+---@field dragDistance number read and write
+---@field totalItemCount integer read-only
+---@overload fun(): UISlideList|nil
+UISlideList = {}
+
+---@param a1 fun(a1: UISlideListItem|nil, a2: string, a3: integer, a4: boolean)
+---@param a2 fun(a1: UISlideListItem|nil, a2: integer, a3: boolean)
+---@param a3 fun(a1: UISlideListItem|nil, a2: integer)
+---@param a4 fun(a1: UISlideListItem|nil, a2: integer)
+function UISlideList:Init(a1, a2, a3, a4) end
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 boolean
+function UISlideList:SetListItemCount(a1, a2, a3) end
+
+---@overload fun(self: UISlideList, a1: integer)
+---@param a1 integer
+---@param a2 boolean
+---@param a3 boolean
+---@param a4 number
+---@param a5 boolean
+---@param a6 number
+---@return boolean
+function UISlideList:SelectItem(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 integer
+function UISlideList:RunToItem(a1) end
+
+---@param a1 integer
+---@param a2 boolean
+---@param a3 boolean
+---@param a4 number
+---@param a5 boolean
+---@param a6 number
+---@return boolean
+function UISlideList:LoopSelectItem(a1, a2, a3, a4, a5, a6) end
+
+---@return boolean
+function UISlideList:IsRunning() end
+
+---@param a1 UISlideListItem|nil
+---@param a2 integer
+function UISlideList:OnItemSelect(a1, a2) end
+
+---@param a1 UISlideListItem|nil
+---@param a2 integer
+function UISlideList:OnItemUnSelect(a1, a2) end
+
+---@param a1 PointerEventData
+function UISlideList:OnPointerDown(a1) end
+
+---@param a1 PointerEventData
+function UISlideList:OnPointerUp(a1) end
+
+---@param a1 PointerEventData
+function UISlideList:OnBeginDrag(a1) end
+
+---@param a1 PointerEventData
+function UISlideList:OnEndDrag(a1) end
+
+---@class UISlideListItem : Behaviour
+---@field itemIndex integer read and write
+---@field itemTransform RectTransform|nil read-only
+---@field slideList UISlideList|nil read and write
+---@field isInit boolean read and write
+---@field size number read and write
+---@field isSelected boolean read and write
+---@field position number read and write
+UISlideListItem = {}
+
+---@param a1 UISlideList|nil
+function UISlideListItem:BindSlideList(a1) end
+
+function UISlideListItem:SelectSelf() end
+
+function UISlideListItem:OnClickItem() end
+
+---@param a1 PointerEventData
+function UISlideListItem:OnPointerDown(a1) end
+
+---@param a1 PointerEventData
+function UISlideListItem:OnPointerUp(a1) end
+
 ---@class UIDragEvent
 ---@field isTouchAble boolean read and write
 ---@overload fun(): UIDragEvent|nil
@@ -2951,6 +3043,106 @@ function UIEffect:ModifyMesh(a1) end
 ---@field syncAllChildGroup boolean read and write
 ---@field syncAllChildGlowFactor boolean read and write
 UIEffectGroup = {}
+
+---@class UIHorizontalOrVerticalDynamicList : Behaviour
+---@field GridItemSize number read and write
+---@field GridItemSize_1 number read and write
+---@field GridLineSize number read and write
+---@field LineItemNum integer read and write
+---@field LineChildAlignment integer read and write
+---@field ItemScale number read and write
+---@field NeedScroll boolean read and write
+---@field scrollSoundList ListString read-only
+---@field minItemSize number read-only
+---@field renderDataStartIndex integer read-only
+---@field renderDataEndIndex integer read-only
+---@field isNeedScroll boolean read-only
+---@field spacing number read-only
+---@field progress number read and write
+---@field contentSize number read-only
+---@field viewSize number read-only
+---@field preFlexPreferSize number write-only
+---@field nextFlexPreferSize number write-only
+---@field onRequestItem fun(a1: any, a2: integer): RectTransform|nil write-only
+---@field onReleaseItem fun(a1: RectTransform|nil) write-only
+---@field onItemSizeModify fun(a1: string, a2: number) write-only
+UIHorizontalOrVerticalDynamicList = {}
+
+---@param a1 any[]
+---@param a2 number
+---@param a3 fun(a1: any, a2: any): boolean
+function UIHorizontalOrVerticalDynamicList:Setup(a1, a2, a3) end
+
+function UIHorizontalOrVerticalDynamicList:Clear() end
+
+---@param a1 any[]
+---@param a2 boolean
+---@param a3 string
+function UIHorizontalOrVerticalDynamicList:UpdateDatas(a1, a2, a3) end
+
+---@param a1 any[]
+---@param a2 boolean
+function UIHorizontalOrVerticalDynamicList:AppendData(a1, a2) end
+
+---@param a1 any[]
+function UIHorizontalOrVerticalDynamicList:InsertDataFront(a1) end
+
+---@param a1 integer
+---@param a2 any[]
+function UIHorizontalOrVerticalDynamicList:InsertData(a1, a2) end
+
+---@param a1 integer
+---@param a2 any
+function UIHorizontalOrVerticalDynamicList:UpdateData(a1, a2) end
+
+---@param a1 integer
+function UIHorizontalOrVerticalDynamicList:MarkItemDirty(a1) end
+
+---@param a1 integer[]
+function UIHorizontalOrVerticalDynamicList:MarkItemsDirty(a1) end
+
+function UIHorizontalOrVerticalDynamicList:MarkAllDirty() end
+
+---@param a1 integer
+---@param a2 number
+function UIHorizontalOrVerticalDynamicList:OverrideItemSize(a1, a2) end
+
+---@param a1 integer
+---@return any
+function UIHorizontalOrVerticalDynamicList:GetData(a1) end
+
+---@param a1 integer
+---@return RectTransform|nil
+function UIHorizontalOrVerticalDynamicList:IndexOfRenderer(a1) end
+
+---@param a1 any
+---@return RectTransform|nil
+function UIHorizontalOrVerticalDynamicList:IndexOfRendererByData(a1) end
+
+---@param a1 RectTransform|nil
+---@return number
+function UIHorizontalOrVerticalDynamicList:GetPreferSize(a1) end
+
+function UIHorizontalOrVerticalDynamicList:UpdateIfDirty() end
+
+---@class UIVerticalDynamicListView : UIHorizontalOrVerticalDynamicList
+---@field viewPort RectTransform|nil read and write
+---@overload fun(): UIVerticalDynamicListView|nil
+UIVerticalDynamicListView = {}
+
+---@param a1 RectTransform|nil
+---@return number
+function UIVerticalDynamicListView:GetPreferSize(a1) end
+
+---@class UIHorizontalDynamicListView : UIHorizontalOrVerticalDynamicList
+---@field viewPort RectTransform|nil read and write
+---@field _viewPort RectTransform|nil read and write
+---@overload fun(): UIHorizontalDynamicListView|nil
+UIHorizontalDynamicListView = {}
+
+---@param a1 RectTransform|nil
+---@return number
+function UIHorizontalDynamicListView:GetPreferSize(a1) end
 
 ---@class EventTriggerUtil
 EventTriggerUtil = {}
