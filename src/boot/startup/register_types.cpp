@@ -22,6 +22,8 @@
 #include "ui/effects/register_types.h"
 #include "ui/framework/register_behaviour_types.h"
 #include "ui/framework/register_types.h"
+#include "ui/lists/register_types.h"
+#include "ui/text/register_types.h"
 #include "ui/widgets/register_types.h"
 
 namespace qv {
@@ -58,6 +60,8 @@ void RegisterAllTypes() {
   RegisterUIEffectTypes();
   RegisterUIFrameworkTypes();
   RegisterWidgetTypes();
+  RegisterTextTypes();
+  RegisterListTypes();
   RegisterUIBehaviourTypes();
   RegisterBootTypes();
 }
