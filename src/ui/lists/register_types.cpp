@@ -36,6 +36,13 @@ LoopListItemConfig ReadItemConfig(const Json& entry) {
   return config;
 }
 
+// An arrangement other than the four would leave the list without a direction.
+LoopListArrangeType ReadArrangeType(const Json& value) {
+  const int type = value.get<int>();
+  if (type < 0 || type > 3) throw std::invalid_argument("arrangement " + std::to_string(type) + " is not 0 to 3");
+  return static_cast<LoopListArrangeType>(type);
+}
+
 }  // namespace
 
 void RegisterListTypes() {
@@ -47,7 +54,8 @@ void RegisterListTypes() {
                 list.mItemPrefabConfigList.clear();
                 for (const Json& entry : v) list.mItemPrefabConfigList.push_back(ReadItemConfig(entry));
               })
-      .Field("mArrangeType", &UILoopListView::mArrangeType)
+      .Custom("mArrangeType",
+              [](UILoopListView& list, const Json& v, engine::RefResolver&) { list.mArrangeType = ReadArrangeType(v); })
       .Field("mCenterAlign", &UILoopListView::mCenterAlign)
       .Field("mMoveContentNotFull", &UILoopListView::mMoveContentNotFull)
       .Field("mNeedSortItemSibling", &UILoopListView::mNeedSortItemSibling)

@@ -59,4 +59,13 @@ TEST_F(ListTypesTest, ATemplateSetsTheListsSettingsAndItsItemTemplatesByPath) {
   EXPECT_FLOAT_EQ(view->shownItems()[0]->_padding, 4);
 }
 
+TEST_F(ListTypesTest, AnArrangementOutsideTheFourIsRefusedAndTheListKeepsItsOwn) {
+  const engine::Template list("List", nlohmann::json::parse(R"({"name": "List", "components": [
+      {"type": "RectTransform"}, {"type": "UILoopListView", "fields": {"mArrangeType": 7}}]})"));
+  auto* view = engine().Instantiate(list, MakeCanvas()->transform())->GetComponent<UILoopListView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->mArrangeType, qv::LoopListArrangeType::TopToBottom);
+  EXPECT_TRUE(log_.Contains("UILoopListView.mArrangeType: arrangement 7 is not 0 to 3"));
+}
+
 }  // namespace
