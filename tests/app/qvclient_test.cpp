@@ -40,9 +40,26 @@ TEST_F(QvclientTest, TheDemoBootsCleanlyWithItsLogOnStandardOutput) {
   EXPECT_EQ(run.err, "");
   EXPECT_NE(run.out.find("Log: [gamemain] gamemain is running"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("Log: [gamemain] start-up ended"), std::string::npos) << run.out;
-  // The README's first boot plugin loads assets of its own bundle.
+  // The boot plugin the README walks through loads assets of its own bundle.
   EXPECT_NE(run.out.find("Log: [gamemain] portrait shows"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("the bundle says: A text asset of the boot manifest"), std::string::npos) << run.out;
+}
+
+// The demo's input reaches every control of its screen: the facade page's buttons, the loop list
+// (far down its 100,000 rows through flings and its scroll bar), the panel's controls and the
+// page navigation.
+TEST_F(QvclientTest, TheDemoInputReachesEveryPartOfTheScreen) {
+  Package();
+  const qvtest::ProgramRun run =
+      Run({"--content", Content(), "--data", Data(), "--frames", "120", "--input",
+           (temp_ / "source/demo.input").string(), "--android-sdk", (temp_ / "source/android_sdk.json").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* line : {"mascot loaded: true", "gem clicked at frame 24", "list flung at frame 57", "row 9,",
+                           "volume 0.94 at frame 65", "name entered: Ada Lovelace", "boost pressed at frame 84",
+                           "open pressed at frame 91", "escape on SecondPage at frame 100: back true, now TitlePage"}) {
+    EXPECT_NE(run.out.find(std::string("Log: [gamemain] ") + line), std::string::npos) << line << "\n" << run.out;
+  }
 }
 
 // Each way a boot can go wrong within the frames: the exit status is 1 and standard error says

@@ -22,8 +22,8 @@
 #include "ui/effects/register_types.h"
 #include "ui/framework/register_behaviour_types.h"
 #include "ui/framework/register_types.h"
-#include "ui/lists/register_slide_types.h"
 #include "ui/lists/register_types.h"
+#include "ui/text/register_types.h"
 #include "ui/widgets/register_types.h"
 
 namespace qv {
@@ -60,9 +60,9 @@ void RegisterAllTypes() {
   RegisterUIEffectTypes();
   RegisterUIFrameworkTypes();
   RegisterWidgetTypes();
-  RegisterUIBehaviourTypes();
-  RegisterSlideListTypes();
+  RegisterTextTypes();
   RegisterListTypes();
+  RegisterUIBehaviourTypes();
   RegisterBootTypes();
 }
 

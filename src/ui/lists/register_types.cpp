@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_store.h"
+#include "engine/assets/asset_type.h"
 #include "engine/core/engine_event.h"
+#include "engine/core/log.h"
 #include "engine/core/object_document.h"
 #include "engine/core/reflection.h"
 #include "engine/core/template.h"
 #include "ui/lists/click_event_listener.h"
 #include "ui/lists/ui_loop_list_view.h"
+#include "ui/lists/ui_slide_list.h"
+#include "ui/lists/wheel_layout.h"
 
 namespace qv {
 
@@ -27,9 +32,18 @@ T EntryNumber(const Json& entry, const char* key, T fallback) {
   return it == entry.end() ? fallback : engine::detail::JsonFieldNumber<T>(*it);
 }
 
-// The item templates: [{"mItemPrefab": <object document>, "mPadding", "mInitCreateCount",
-// "mStartPosOffset"}]. Each template travels inside the list's own document and becomes a
-// template asset named after its root object.
+// An item template given by the bundle path of a template in a loaded bundle; a path no bundle
+// holds is logged and leaves the entry without a template, which the list reports and skips.
+engine::Template* TemplateAtPath(const std::string& path) {
+  auto* found = dynamic_cast<engine::Template*>(
+      engine::AssetBundle::FindInLoadedBundles(path, engine::AssetType::Of<engine::Template>()));
+  if (found == nullptr) engine::Debug::LogError("No loaded bundle holds the item template \"" + path + "\"");
+  return found;
+}
+
+// The item templates: [{"mItemPrefab", "mPadding", "mInitCreateCount", "mStartPosOffset"}]. A
+// template is named by its bundle path, or travels inside the list's own document as an object
+// document and becomes a template asset named after its root object.
 void ReadItemPrefabConfigs(UILoopListView& list, const Json& v, engine::RefResolver&) {
   if (!v.is_array()) throw std::invalid_argument("expected a list of item templates");
   // Read whole before it replaces the list's, so that a bad entry leaves the list as it was.
@@ -37,7 +51,10 @@ void ReadItemPrefabConfigs(UILoopListView& list, const Json& v, engine::RefResol
   for (const Json& entry : v) {
     if (!entry.is_object()) throw std::invalid_argument("expected an item template entry");
     LoopListItemConfig config;
-    if (const auto prefab = entry.find("mItemPrefab"); prefab != entry.end() && !prefab->is_null()) {
+    if (const auto prefab = entry.find("mItemPrefab"); prefab != entry.end() && prefab->is_string()) {
+      if (!prefab->get_ref<const std::string&>().empty())
+        config.mItemPrefab = TemplateAtPath(prefab->get<std::string>());
+    } else if (prefab != entry.end() && !prefab->is_null()) {
       const std::string problem = engine::CheckObjectDocument(*prefab, "mItemPrefab");
       if (!problem.empty()) throw std::invalid_argument(problem);
       config.mItemPrefab = engine::NewAsset<engine::Template>(prefab->value("name", std::string()), *prefab);
@@ -67,6 +84,34 @@ engine::TypeBuilder<T> ItemFields(engine::TypeBuilder<T> b) {
       .Field("_children", static_cast<std::vector<engine::Ref<engine::GameObject>> T::*>(&T::_children));
 }
 
+// The slide list, its slots and the wheel layout.
+void RegisterSlideLists() {
+  TypeRegistry::Register<UISlideList>("UISlideList")
+      .Field("_content", &UISlideList::_content)
+      .Field("_selectTemplateIndex", &UISlideList::_selectTemplateIndex)
+      .Field("_isHorizontal", &UISlideList::_isHorizontal)
+      .Field("_isLoop", &UISlideList::_isLoop)
+      .Field("_runningDuration", &UISlideList::_runningDuration)
+      .Field("_autoPlayInterval", &UISlideList::_autoPlayInterval)
+      .Field("_easeFunc", &UISlideList::_easeFunc)
+      .Field("_slideScaleList", &UISlideList::_slideScaleList)
+      .Field("_isDrag", &UISlideList::_isDrag)
+      .Field("_dragDistance", &UISlideList::_dragDistance);
+  // Designers wire a slot's own button to SelectSelf.
+  TypeRegistry::Register<UISlideListItem>("UISlideListItem")
+      .Event("_selectEvent", &UISlideListItem::selectEvent)
+      .Event("_unSelectEvent", &UISlideListItem::unSelectEvent)
+      .Event("_clickEvent", &UISlideListItem::clickEvent)
+      .Method("SelectSelf", &UISlideListItem::SelectSelf);
+  TypeRegistry::Register<WheelLayout>("WheelLayout")
+      .Field("_virtualPositions", &WheelLayout::_virtualPositions)
+      .Field("_currentIndex", &WheelLayout::_currentIndex)
+      .Field("_sensitive", &WheelLayout::_sensitive)
+      .Field("_rightVisibleIndex", &WheelLayout::_rightVisibleIndex)
+      .Field("_leftVisibleIndex", &WheelLayout::_leftVisibleIndex)
+      .Field("_content", &WheelLayout::_content);
+}
+
 }  // namespace
 
 void RegisterListTypes() {
@@ -90,6 +135,7 @@ void RegisterListTypes() {
       .Event("_loadingEvent", &UILoopListViewLoadingItem::loadingEvent)
       .Event("_loadedEvent", &UILoopListViewLoadingItem::loadedEvent)
       .Field("_loadingItemSize", &UILoopListViewLoadingItem::_loadingItemSize);
+  RegisterSlideLists();
 }
 
 }  // namespace qv

@@ -7,7 +7,7 @@
 #include "engine/core/template.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/ui_test.h"
-#include "ui/lists/register_slide_types.h"
+#include "ui/lists/register_types.h"
 #include "ui/lists/ui_slide_list.h"
 #include "ui/lists/wheel_layout.h"
 
@@ -18,7 +18,7 @@ using testing::ElementsAre;
 class SlideTypesTest : public uitest::UITest {
  protected:
   SlideTypesTest() {
-    qv::RegisterSlideListTypes();
+    qv::RegisterListTypes();
     canvas_ = MakeCanvas(400, 200);
   }
   engine::GameObject* Instantiate(const char* document) {

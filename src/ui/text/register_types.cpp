@@ -1,0 +1,28 @@
+#include "ui/text/register_types.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/reflection.h"
+#include "engine/ui/text/unicode/utf16.h"
+#include "ui/text/custom_tag_text.h"
+#include "ui/text/tag_image_support.h"
+#include "ui/text/tag_link_support.h"
+#include "ui/text/tag_time_count_support.h"
+
+namespace qv {
+
+void RegisterTextTypes() {
+  using engine::TypeRegistry;
+  using namespace QuorvanUI;
+  TypeRegistry::Register<CustomTagText>("CustomTagText")
+      .Custom("_text", [](CustomTagText& t, const nlohmann::json& v, engine::RefResolver&) {
+        t.SetText(engine::utf16::FromUtf8(v.get<std::string>()));
+      });
+  // A support finds the rich text of its object when it is made: templates list it after it.
+  TypeRegistry::Register<TagImageSupport>("TagImageSupport");
+  TypeRegistry::Register<TagLinkSupport>("TagLinkSupport");
+  TypeRegistry::Register<TagTimeCountSupport>("TagTimeCountSupport");
+}
+
+}  // namespace qv
