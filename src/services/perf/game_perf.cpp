@@ -52,17 +52,20 @@ std::string GamePerf::RealKeyOf(std::string_view parentKey, std::string_view key
   return real;
 }
 
-void GamePerf::Begin(std::string_view key) { Begin(key, nullptr, false); }
+bool GamePerf::Begin(std::string_view key) { return Begin(key, nullptr, false); }
 
-void GamePerf::Begin(std::string_view key, engine::GameObject* obj, bool ignoreParent) {
-  std::string probeKey(key);
+bool GamePerf::Begin(std::string_view key, engine::GameObject* obj, bool ignoreParent) {
+  // The checks come before the key is built: probes of objects without a switcher sit on
+  // per-frame paths and must cost next to nothing.
+  const GamePerfSwitcher* switcher = nullptr;
   if (obj != nullptr) {
-    const auto* switcher = obj->GetComponent<GamePerfSwitcher>();
-    if (switcher == nullptr || !switcher->isOpen) return;
-    if (switcher->isSingle) probeKey.append("_").append(obj->name());
+    switcher = obj->GetComponent<GamePerfSwitcher>();
+    if (switcher == nullptr || !switcher->isOpen) return false;
   }
-  if (!PERF_OPEN) return;
-  INSTANCE()->Open(std::move(probeKey), ignoreParent);
+  if (!PERF_OPEN) return false;
+  std::string probeKey(key);
+  if (switcher != nullptr && switcher->isSingle) probeKey.append("_").append(obj->name());
+  return INSTANCE()->Open(std::move(probeKey), ignoreParent);
 }
 
 void GamePerf::End() { End(SHOW_LOG); }
@@ -72,10 +75,10 @@ void GamePerf::End(bool showLog) {
   if (GamePerf* live = engine::SceneSingleton<GamePerf>::Live()) live->Close(showLog);
 }
 
-void GamePerf::Open(std::string key, bool ignoreParent) {
+bool GamePerf::Open(std::string key, bool ignoreParent) {
   if (key.empty()) {
     QVDebug::LogError("[GamePerf] Perf Lose Key");
-    return;
+    return false;
   }
   GamePerfingData probe;
   if (!perfingList_.empty() && !ignoreParent) probe.parentKey = perfingList_.back().realKey;
@@ -95,6 +98,7 @@ void GamePerf::Open(std::string key, bool ignoreParent) {
   perfingList_.push_back(std::move(probe));
   // Last, so that the bookkeeping above is not part of the cost.
   perfingList_.back().beginTime = NowMilliseconds();
+  return true;
 }
 
 void GamePerf::Close(bool showLog) {

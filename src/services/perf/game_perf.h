@@ -47,11 +47,13 @@ class GamePerf : public engine::Behaviour {
   // The live instance, else one found in the loaded scenes, else a new object "GamePerf".
   static GamePerf* INSTANCE();
 
-  static void Begin(std::string_view key);
+  // Both report whether a probe opened (not while the master switch is off, nor for an empty
+  // key), so that a caller closes only what it opened.
+  static bool Begin(std::string_view key);
   // Opens a probe; with `obj`, only when it carries an open GamePerfSwitcher (whose single
   // mode appends "_" and the object's name to the key). With ignoreParent the probe opens at
   // the top level even inside another.
-  static void Begin(std::string_view key, engine::GameObject* obj, bool ignoreParent = false);
+  static bool Begin(std::string_view key, engine::GameObject* obj, bool ignoreParent = false);
   // Closes the innermost open probe; nothing when none is open.
   static void End();
   static void End(bool showLog);
@@ -70,7 +72,7 @@ class GamePerf : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  void Open(std::string key, bool ignoreParent);
+  bool Open(std::string key, bool ignoreParent);
   void Close(bool showLog);
 
   std::map<std::string, GamePerfStat, std::less<>> allPerfStatList_;
@@ -80,13 +82,24 @@ class GamePerf : public engine::Behaviour {
 
 // A timing probe that lasts one scope: Begin on construction, End on every way out of the
 // scope, errors included, so that a failure in the timed work never leaves a probe open (an open
-// probe would become the parent of every later one).
+// probe would become the parent of every later one). It closes only a probe it opened: one that
+// never opened (switched off, or an object without an open switcher) must not close the probe
+// around it. Close() ends it early.
 class GamePerfScope {
  public:
-  explicit GamePerfScope(std::string_view key) { GamePerf::Begin(key); }
-  ~GamePerfScope() { GamePerf::End(); }
+  explicit GamePerfScope(std::string_view key) : open_(GamePerf::Begin(key)) {}
+  // A probe for one scene object (see Begin); none without an object.
+  GamePerfScope(std::string_view key, engine::GameObject* obj) : open_(obj != nullptr && GamePerf::Begin(key, obj)) {}
+  ~GamePerfScope() { Close(); }
+  void Close() {
+    if (open_) GamePerf::End();
+    open_ = false;
+  }
   GamePerfScope(const GamePerfScope&) = delete;
   GamePerfScope& operator=(const GamePerfScope&) = delete;
+
+ private:
+  bool open_;
 };
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 #include "engine/ui/controls/scrollbar.h"
 #include "engine/ui/eventsystem/event_system.h"
 #include "engine/ui/layout/layout_group.h"
+#include "services/perf/game_perf.h"
 #include "ui/framework/ui_screen_adpter.h"
 
 namespace qv {
@@ -47,6 +48,7 @@ void UILoopListView::InitListView(int itemTotalCount, PrefabNameCallback onGetIt
                                   ItemInitCallback onItemInit, ItemRefreshCallback onItemRefresh,
                                   ItemInitCallback onItemGridInit, ItemRefreshCallback onItemGridRefresh,
                                   const LoopListViewInitParam* initParam) {
+  GamePerfScope probe("LL_InitListView", gameObject());
   if (initParam != nullptr) {
     mDistanceForRecycle0 = initParam->mDistanceForRecycle0;
     mDistanceForNew0 = initParam->mDistanceForNew0;
@@ -86,7 +88,10 @@ void UILoopListView::InitListView(int itemTotalCount, PrefabNameCallback onGetIt
   mScrollRect->set_horizontal(static_cast<int>(mArrangeType) > 1);
   mScrollRect->set_vertical(mIsVertList);
   ListenToScrollBar();
-  BuildPools();
+  {
+    GamePerfScope poolProbe("LL_InitListView_Pool", gameObject());
+    BuildPools();
+  }
   mOnGetItemPrefabName = std::move(onGetItemPrefabName);
   mOnItemInit = std::move(onItemInit);
   mOnItemRefresh = std::move(onItemRefresh);
@@ -214,6 +219,7 @@ void UILoopListView::set_SupportScrollBar(bool on) {
 void UILoopListView::SetListItemCount(int itemCount, int moveToIndex, bool refreshAll, bool asyncShow,
                                       float moveToOffset) {
   if (!mListViewInited) return;
+  GamePerfScope probe("LL_SetListItemCount", gameObject());
   if (mItemGridCount > 1) {
     mGridTotalCount = itemCount;
     itemCount = itemCount / mItemGridCount + (itemCount % mItemGridCount != 0 ? 1 : 0);
@@ -449,15 +455,21 @@ bool UILoopListView::UpdatePass(float recycle0, float recycle1, float new0, floa
       CheckIfNeedUpdateItemPos();
     }
   };
-  if (!mIsDraging && first->_itemCreatedCheckFrameCount != mListUpdateCheckFrameCount && m.recycleFirst > recycle0) {
-    recycle(first, true);
-    return true;
-  }
-  if (!mIsDraging && last->_itemCreatedCheckFrameCount != mListUpdateCheckFrameCount && m.recycleLast > recycle1) {
-    recycle(last, false);
-    return true;
+  // Only the top-to-bottom pass is timed, in three probes: recycling, appending, prepending.
+  engine::GameObject* timed = mArrangeType == Arrange::TopToBottom ? gameObject() : nullptr;
+  {
+    GamePerfScope probe("LL_UpdateList_1", timed);
+    if (!mIsDraging && first->_itemCreatedCheckFrameCount != mListUpdateCheckFrameCount && m.recycleFirst > recycle0) {
+      recycle(first, true);
+      return true;
+    }
+    if (!mIsDraging && last->_itemCreatedCheckFrameCount != mListUpdateCheckFrameCount && m.recycleLast > recycle1) {
+      recycle(last, false);
+      return true;
+    }
   }
   const float dir = Direction();
+  GamePerfScope appendProbe("LL_UpdateList_2", timed);
   if (m.appendLast < new1) {
     if (last->_itemIndex > mCurReadyMaxItemIndex) {
       mCurReadyMaxItemIndex = last->_itemIndex;
@@ -482,6 +494,8 @@ bool UILoopListView::UpdatePass(float recycle0, float recycle1, float new0, floa
       }
     }
   }
+  appendProbe.Close();
+  GamePerfScope prependProbe("LL_UpdateList_3", timed);
   if (m.prependFirst < new0) {
     if (first->_itemIndex < mCurReadyMinItemIndex) {
       mCurReadyMinItemIndex = first->_itemIndex;

@@ -4,6 +4,7 @@
 
 #include "engine/core/facades.h"
 #include "engine/ui/canvas/canvas_update_registry.h"
+#include "services/perf/game_perf.h"
 #include "ui/lists/ui_loop_list_view.h"
 
 namespace qv {
@@ -117,6 +118,8 @@ void UILoopListView::CheckIfNeedUpdateItemPos() {
 
 void UILoopListView::MoveToItemIndex(int itemIndex, float offset) {
   if (!mListViewInited) return;
+  GamePerfScope probe("LL_Move", gameObject());
+  GamePerfScope stopProbe("LL_Move_Stop", gameObject());
   mScrollRect->StopMovement();
   ClearSnapData();
   if (itemIndex < 0 || mItemTotalCount == 0) return;
@@ -134,8 +137,16 @@ void UILoopListView::MoveToItemIndex(int itemIndex, float offset) {
   item->transform()->localPosition = PlaceAt(item, target);
   RecordSize(item);
   mItemList.push_back(item);
-  UpdateContentSize();
-  UpdateListView(view + 100, view + 100, view, view);
+  stopProbe.Close();
+  {
+    GamePerfScope contentProbe("LL_Move_UpdateContent", gameObject());
+    UpdateContentSize();
+  }
+  {
+    GamePerfScope updateProbe("LL_Move_UpdateListView", gameObject());
+    UpdateListView(view + 100, view + 100, view, view);
+  }
+  GamePerfScope adjustProbe("LL_Move_Adjust", gameObject());
   AdjustPanelPos();
   ClearAllTmpRecycledItem();
 }

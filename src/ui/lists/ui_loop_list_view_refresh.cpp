@@ -1,5 +1,6 @@
 // The loop list's refetches after data changes, template pool rebuilds and shown-item queries.
 #include "engine/core/log.h"
+#include "services/perf/game_perf.h"
 #include "ui/lists/ui_loop_list_view.h"
 
 namespace qv {
@@ -8,6 +9,7 @@ using engine::Vector3;
 
 void UILoopListView::RefreshAllItems() {
   if (mItemList.empty() || DeferInsideFill()) return;
+  GamePerfScope probe("LL_RefreshAllItems", gameObject());
   RefreshAllItemsWithFirstIndex(mItemList.front()->_itemIndex);
 }
 

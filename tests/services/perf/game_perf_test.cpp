@@ -165,6 +165,37 @@ TEST_F(GamePerfTest, WhileSwitchedOffNothingOpensButOpenProbesStillClose) {
   EXPECT_EQ(StatOf("A").totalTimes, 1);
 }
 
+// Begin reports whether it opened, and a scope closes only what it opened: a probe that never
+// opened leaves the one around it open.
+TEST_F(GamePerfTest, AScopeThatDidNotOpenLeavesTheProbeAroundItOpen) {
+  engine::GameObject* bare = engine().CreateGameObject("Bare");
+  engine::GameObject* closed = engine().CreateGameObject("Closed");
+  closed->AddComponent<qv::GamePerfSwitcher>()->isOpen = false;
+  struct Case {
+    const char* name;
+    std::string key;
+    engine::GameObject* obj;
+    bool off;
+  };
+  for (const Case& c : {Case{"empty key", "", bare, false}, Case{"switched off", "B", bare, true},
+                        Case{"no switcher", "B", bare, false}, Case{"closed switcher", "B", closed, false},
+                        Case{"no object", "B", nullptr, false}}) {
+    SCOPED_TRACE(c.name);
+    GamePerf::Clear();
+    EXPECT_TRUE(GamePerf::Begin("A"));
+    GamePerf::PERF_OPEN = !c.off;
+    { qv::GamePerfScope scope(c.key, c.obj); }
+    GamePerf::PERF_OPEN = true;
+    EXPECT_TRUE(RealKeys("A").size() == 1 && StatOf("A").totalTimes == 0) << "A was closed";
+    GamePerf::End();
+    EXPECT_EQ(StatOf("A").totalTimes, 1);
+  }
+  EXPECT_FALSE(GamePerf::Begin(""));
+  EXPECT_FALSE(GamePerf::Begin("B", bare));
+  EXPECT_TRUE(GamePerf::Begin("B", nullptr));
+  GamePerf::End();
+}
+
 TEST_F(GamePerfTest, EndWithNothingOpenDoesNothingAndCallsNoListener) {
   int calls = 0;
   GamePerf::SetPerfListener([&] { ++calls; });
