@@ -12,6 +12,7 @@
 #include "engine/ui/eventsystem/event_system.h"
 #include "engine/ui/layout/layout_group.h"
 #include "services/perf/game_perf.h"
+#include "services/perf/game_perf_switcher.h"
 #include "ui/framework/ui_screen_adpter.h"
 
 namespace qv {
@@ -381,10 +382,15 @@ void UILoopListView::UpdateListView(float distanceForRecycle0, float distanceFor
                                     float distanceForNew1) {
   if (!mListViewInited) return;
   ++mListUpdateCheckFrameCount;
+  // Only top-to-bottom passes are timed; the switch is looked up once here, not by each probe of
+  // every pass.
+  const auto* switcher = gameObject()->GetComponent<GamePerfSwitcher>();
+  engine::GameObject* timed =
+      mArrangeType == Arrange::TopToBottom && switcher != nullptr && switcher->isOpen ? gameObject() : nullptr;
   int pass = 1;
   bool changed = true;
   while (pass < kMaxUpdatePasses && changed) {
-    changed = UpdatePass(distanceForRecycle0, distanceForRecycle1, distanceForNew0, distanceForNew1);
+    changed = UpdatePass(distanceForRecycle0, distanceForRecycle1, distanceForNew0, distanceForNew1, timed);
     ++pass;
   }
   if (changed) {
@@ -419,7 +425,7 @@ struct Measures {
 
 }  // namespace
 
-bool UILoopListView::UpdatePass(float recycle0, float recycle1, float new0, float new1) {
+bool UILoopListView::UpdatePass(float recycle0, float recycle1, float new0, float new1, engine::GameObject* timed) {
   if (mItemTotalCount == 0) {
     if (!mItemList.empty()) RecycleAllItem();
     return false;
@@ -455,8 +461,7 @@ bool UILoopListView::UpdatePass(float recycle0, float recycle1, float new0, floa
       CheckIfNeedUpdateItemPos();
     }
   };
-  // Only the top-to-bottom pass is timed, in three probes: recycling, appending, prepending.
-  engine::GameObject* timed = mArrangeType == Arrange::TopToBottom ? gameObject() : nullptr;
+  // A timed pass has three probes: recycling, appending, prepending.
   {
     GamePerfScope probe("LL_UpdateList_1", timed);
     if (!mIsDraging && first->_itemCreatedCheckFrameCount != mListUpdateCheckFrameCount && m.recycleFirst > recycle0) {

@@ -203,7 +203,8 @@ class UILoopListView : public UIDragBehaviour {
 
  private:
   // One pass of the update: true when it changed something.
-  bool UpdatePass(float recycle0, float recycle1, float new0, float new1);
+  // `timed`: the list's object, when its passes are timed (else none).
+  bool UpdatePass(float recycle0, float recycle1, float new0, float new1, engine::GameObject* timed);
   void StoreDragEvent(const engine::PointerEventData& eventData);
   // The viewport's snap point along the axis, in its own space.
   float ViewPortSnapPoint() const;
