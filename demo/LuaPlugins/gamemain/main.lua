@@ -13,6 +13,8 @@ local function log(text)
 end
 
 function main()
+  -- Capture the log from here on, for the log console below.
+  GameLogger.INSTANCE.isOpen = true
   log("gamemain is running")
   entry.greeting = require("plug://gamemain/greeting")
   log(entry.greeting.text)
@@ -94,6 +96,12 @@ function main()
         log(string.format("list at %.2f, frame %d", position.y, Time.frameCount))
       end
     end)
+  end
+
+  -- The log console: a long press on its "Log" tab (top right) opens it over the lower half.
+  local console = GameResLoader.INSTANCE:LoadRes("Assets/Game/ui/LogConsole.prefab", Template)
+  if console then
+    Object.Instantiate(console)
   end
 
   local sdk = GameSDK.INSTANCE

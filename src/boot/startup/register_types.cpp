@@ -22,6 +22,7 @@
 #include "ui/effects/register_types.h"
 #include "ui/framework/register_behaviour_types.h"
 #include "ui/framework/register_types.h"
+#include "ui/lists/register_types.h"
 #include "ui/widgets/register_types.h"
 
 namespace qv {
@@ -58,6 +59,7 @@ void RegisterAllTypes() {
   RegisterUIEffectTypes();
   RegisterUIFrameworkTypes();
   RegisterWidgetTypes();
+  RegisterListTypes();
   RegisterUIBehaviourTypes();
   RegisterBootTypes();
 }
