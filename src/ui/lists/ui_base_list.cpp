@@ -62,26 +62,17 @@ void UIBaseList::RemoveAndDestroyItem(engine::LayoutElement* item) {
   if (held) engine::Destroy(held->gameObject());
 }
 
-void UIBaseList::Clear() {
+void UIBaseList::Clear() { RemoveAll(&UIBaseList::RemoveItem); }
+
+void UIBaseList::ClearAndDestroy() { RemoveAll(&UIBaseList::RemoveAndDestroyItem); }
+
+void UIBaseList::RemoveAll(void (UIBaseList::*remove)(engine::LayoutElement*)) {
   while (!_children.empty()) {
     // An item destroyed elsewhere reads null; it leaves the list all the same.
-    engine::LayoutElement* first = _children.front().get();
-    if (first == nullptr) {
+    if (engine::LayoutElement* first = _children.front().get())
+      (this->*remove)(first);
+    else
       _children.erase(_children.begin());
-      continue;
-    }
-    RemoveItem(first);
-  }
-}
-
-void UIBaseList::ClearAndDestroy() {
-  while (!_children.empty()) {
-    engine::LayoutElement* first = _children.front().get();
-    if (first == nullptr) {
-      _children.erase(_children.begin());
-      continue;
-    }
-    RemoveAndDestroyItem(first);
   }
 }
 

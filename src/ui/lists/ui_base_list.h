@@ -89,6 +89,9 @@ class UIBaseList : public engine::UIBehaviour {
   void NotifyProgress(float value) const;
 
  private:
+  // Takes the first item out with `remove` until none is left.
+  void RemoveAll(void (UIBaseList::*remove)(engine::LayoutElement*));
+
   std::vector<engine::Ref<engine::LayoutElement>> _children;
   engine::Ref<engine::ScrollRect> _scrollRect;
   engine::Ref<UIDragEvent> _dragTouch;
