@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/asset_store.h"
+#include "engine/core/template.h"
 #include "engine/ui/controls/scroll_rect.h"
+#include "ui/lists/register_types.h"
 #include "ui/lists/scroll_rect_ext.h"
 #include "ui/lists/ui_list_progress_show.h"
 #include "ui/lists/ui_scroll_follower.h"
@@ -172,6 +177,39 @@ TEST_F(ScrollExtensionsTest, TheActiverKeepsTheExtentItTookAtStart) {
   content->set_anchoredPosition({1, 0});
   Frames();
   EXPECT_FALSE(item->gameObject()->activeSelf());
+}
+
+// The derived scroll views read the engine scroll view's document fields, and the group its list.
+TEST_F(ScrollExtensionsTest, TemplatesCarryTheScrollViewsWithTheirBaseFields) {
+  qv::RegisterListTypes();
+  const auto view = [](const char* name, const char* type, const char* content) {
+    return nlohmann::json{
+        {"name", name},
+        {"id", name},
+        {"components",
+         {{{"type", "RectTransform"}},
+          {{"type", type}, {"fields", {{"horizontal", false}, {"inertia", false}, {"content", {{"ref", content}}}}}}}},
+        {"children", {{{"name", "Content"}, {"id", content}, {"components", {{{"type", "RectTransform"}}}}}}}};
+  };
+  nlohmann::json doc = {
+      {"name", "Linked"},
+      {"components",
+       {{{"type", "RectTransform"}},
+        {{"type", "UIScrollFollowerGroup"}, {"fields", {{"followerList", {{{"ref", "B"}}}}}}}}},
+      {"children", {view("A", "ScrollRectExt", "a-content"), view("B", "UIScrollFollower", "b-content")}}};
+  engine::GameObject* made =
+      engine().Instantiate(*engine::NewAsset<engine::Template>("Linked", doc), canvas_->transform());
+  auto* ext = made->transform()->Find("A")->gameObject()->GetComponent<ScrollRectExt>();
+  auto* follower = made->transform()->Find("B")->gameObject()->GetComponent<UIScrollFollower>();
+  ASSERT_NE(ext, nullptr);
+  ASSERT_NE(follower, nullptr);
+  EXPECT_FALSE(ext->horizontal());
+  EXPECT_FALSE(ext->inertia);
+  EXPECT_EQ(ext->content(), made->transform()->Find("A/Content"));
+  EXPECT_EQ(follower->content(), made->transform()->Find("B/Content"));
+  auto* group = made->GetComponent<UIScrollFollowerGroup>();
+  ASSERT_EQ(group->followerList.size(), 1u);  // as listed, not every follower below
+  EXPECT_EQ(follower->followerGroup(), group);
 }
 
 TEST_F(ScrollExtensionsTest, TheProgressShowLogsThePositionEachFrame) {
