@@ -141,6 +141,8 @@ local function buildPanel(panel)
 end
 
 function main()
+  -- Capture the log from here on, for the log console below.
+  GameLogger.INSTANCE.isOpen = true
   log("gamemain is running")
   entry.greeting = require("plug://gamemain/greeting")
   log(entry.greeting.text)
@@ -176,6 +178,9 @@ function main()
     log(string.format("demo canvas up: %s, progress %.1f", canvas.name, progress.fillAmount))
     buildRowList(GOUtils.GetChild(canvas, "Rows", true))
   end
+
+  -- The log console: a long press on its "Log" tab (bottom right) opens it over the lower third.
+  GOUtils.InitializePrefab("Assets/Game/ui/LogConsole.prefab", nil, false)
 
   local sdk = GameSDK.INSTANCE
   log("device " .. sdk:GetDeviceID() .. " in " .. sdk:GetCountryCode() .. " on " .. sdk:GetNetOperatorName())

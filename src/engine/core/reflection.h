@@ -183,6 +183,10 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // Takes over the fields and methods of the registered base type `baseName` (registered
+  // before, and a base of T), so that a derived component reads its base's document fields.
+  TypeBuilder& Inherits(std::string_view baseName);
+
   // A field set from its JSON value: plain values through from_json, references to objects or
   // components of the document ({"ref": "<id>"}) and lists of such references.
   template <class F>
@@ -350,4 +354,14 @@ inline void from_json(const nlohmann::json& j, RectOffset& o) {
          detail::JsonFieldNumber<int>(j.at(2)), detail::JsonFieldNumber<int>(j.at(3))};
   }
 }
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::Inherits(std::string_view baseName) {
+  const TypeInfo* base = TypeRegistry::Find(baseName);
+  if (base == nullptr) throw std::logic_error("base type " + std::string(baseName) + " is not registered");
+  for (const auto& [name, setter] : base->fields_) info_.fields_.emplace(name, setter);
+  for (const auto& [name, method] : base->methods_) info_.methods_.emplace(name, method);
+  for (const auto& [name, method] : base->typed_methods_) info_.typed_methods_.emplace(name, method);
+  return *this;
+}
+
 }  // namespace engine
