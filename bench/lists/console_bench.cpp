@@ -17,19 +17,14 @@
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/setup/engine_ui.h"
 #include "services/log_capture/game_logger.h"
+#include "support/ui_rects.h"
 #include "ui/lists/console/console_row.h"
 #include "ui/lists/register_types.h"
 #include "ui/lists/u_log_page.h"
 
 namespace {
 
-using engine::Vector2;
-
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vector2 size) {
-  auto* rt = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-  rt->set_sizeDelta(size);
-  return rt;
-}
+using qvbench::MakeRect;
 
 // A shown console on a canvas of its own.
 qv::ULogPage* ShownConsole() {

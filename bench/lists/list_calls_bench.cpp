@@ -15,20 +15,15 @@
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/controls/scroll_rect.h"
 #include "engine/ui/setup/engine_ui.h"
+#include "support/ui_rects.h"
 #include "ui/lists/ui_loop_list_view.h"
 
 namespace {
 
-using engine::Vector2;
+using qvbench::MakeRect;
 
 constexpr float kViewport = 590;
 constexpr float kRow = 30;
-
-engine::RectTransform* MakeRect(const std::string& name, engine::Transform* parent, Vector2 size) {
-  auto* rt = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-  rt->set_sizeDelta(size);
-  return rt;
-}
 
 // A vertical list in a viewport of 590 with rows of 30, fetching nothing beyond the viewport's
 // edges and recycling what lies more than 1 beyond them, so that 20 rows (the last one cut by
