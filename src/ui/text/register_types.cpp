@@ -9,6 +9,8 @@
 #include "ui/text/tag_image_support.h"
 #include "ui/text/tag_link_support.h"
 #include "ui/text/tag_time_count_support.h"
+#include "ui/text/ui_localize_image.h"
+#include "ui/text/ui_localize_text.h"
 
 namespace qv {
 
@@ -23,6 +25,17 @@ void RegisterTextTypes() {
   TypeRegistry::Register<TagImageSupport>("TagImageSupport");
   TypeRegistry::Register<TagLinkSupport>("TagLinkSupport");
   TypeRegistry::Register<TagTimeCountSupport>("TagTimeCountSupport");
+  // Localised elements: a text's key, and an image's path parts beside the image's own fields.
+  TypeRegistry::Register<UILocalizeText>("UILocalizeText").Field("textKey", &UILocalizeText::textKey);
+  using Json = nlohmann::json;
+  TypeRegistry::Register<UILocalizeImage>("UILocalizeImage")
+      .Inherits("Image")
+      .Custom("_imagePath",
+              [](UILocalizeImage& i, const Json& v, engine::RefResolver&) { i.set_imagePath(v.get<std::string>()); })
+      .Custom("_imageExt",
+              [](UILocalizeImage& i, const Json& v, engine::RefResolver&) { i.set_imageExt(v.get<std::string>()); })
+      .Custom("_imageFolder",
+              [](UILocalizeImage& i, const Json& v, engine::RefResolver&) { i.set_imageFolder(v.get<std::string>()); });
 }
 
 }  // namespace qv
