@@ -9,6 +9,9 @@
 #include "ui/effects/ui_color_gradient.h"
 #include "ui/effects/ui_effect.h"
 #include "ui/effects/ui_effect_group.h"
+#include "ui/effects/ui_mask_image.h"
+#include "ui/effects/ui_multi_mask_image.h"
+#include "ui/effects/ui_non_rectangular_image.h"
 #include "ui/effects/ui_text_outline.h"
 
 namespace qv {
@@ -46,6 +49,16 @@ void RegisterUIEffectTypes() {
       .Custom("blurShader", [](UIBlurEffect& blur, const nlohmann::json& v, engine::RefResolver&) {
         blur.blurShader = engine::Shader::Find(v.get<std::string>());
       });
+  // The mask images are images: they read the image's own fields beside theirs.
+  TypeRegistry::Register<UIMaskImage>("UIMaskImage")
+      .Inherits("Image")
+      .Property("_offset", &UIMaskImage::set_offset)
+      .Property("_scale", &UIMaskImage::set_scale);
+  TypeRegistry::Register<UIMultiMaskImage>("UIMultiMaskImage")
+      .Inherits("Image")
+      .Field("_maskCount", &UIMultiMaskImage::_maskCount)
+      .Field("_shaderName", &UIMultiMaskImage::_shaderName);
+  TypeRegistry::Register<UINonRectangularImage>("UINonRectangularImage").Inherits("Image");
 }
 
 }  // namespace qv

@@ -6,6 +6,9 @@
 #include "ui/effects/ui_blur_effect.h"
 #include "ui/effects/ui_effect.h"
 #include "ui/effects/ui_effect_group.h"
+#include "ui/effects/ui_mask_image.h"
+#include "ui/effects/ui_multi_mask_image.h"
+#include "ui/effects/ui_non_rectangular_image.h"
 #include "ui/effects/ui_text_outline.h"
 
 namespace effectstest {
@@ -58,6 +61,45 @@ TEST_F(DocumentsTest, AButtonTemplateCarriesItsEffectsAndTheirSettings) {
   EXPECT_TRUE(blur->enabled());
   EXPECT_EQ(blur->iterations, 1);
   EXPECT_FLOAT_EQ(blur->blurSpread, 0.25f);
+}
+
+TEST_F(DocumentsTest, MaskImagesCarryTheirMasksBesideTheImagesOwnFields) {
+  const char* scene = R"({"objects": [
+    {"id": "c", "name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}]},
+    {"id": "r", "name": "Reveal", "parent": "c", "components": [{"type": "RectTransform"},
+      {"type": "UIMaskImage", "fields": {"_offset": [0.25, 0], "_scale": [2, 1], "color": [1, 0, 0, 1]}}]},
+    {"id": "m", "name": "Multi", "parent": "c", "components": [{"type": "RectTransform"},
+      {"type": "UIMultiMaskImage", "fields": {"_maskCount": 1, "_shaderName": "UI/UI-Mask-2", "raycastTarget": false}}]},
+    {"id": "p", "name": "Polygon", "parent": "c", "components": [{"type": "RectTransform"},
+      {"type": "PolygonCollider2D", "fields": {"points": [[-1, -1], [1, -1], [-1, 1]]}},
+      {"type": "UINonRectangularImage", "fields": {"color": [0, 1, 0, 1]}}]}
+  ]})";
+  engine().SetBuildScenes({{"Designed", ""}});
+  engine().LoadSceneFromJson("Designed", scene, engine::LoadSceneMode::Additive);
+  Frames(1);
+
+  auto* reveal = engine().FindByName("Reveal")->GetComponent<qv::UIMaskImage>();
+  ASSERT_NE(reveal, nullptr);
+  EXPECT_EQ(reveal->color(), (engine::Color{1, 0, 0, 1}));
+  engine::Material* drawn = reveal->materialForRendering();
+  EXPECT_EQ(drawn->shaderName(), "UI/UI-Mask");
+  EXPECT_VEC2_NEAR(drawn->GetTextureOffset("_Mask"), 0.25f, 0);
+  EXPECT_VEC2_NEAR(drawn->GetTextureScale("_Mask"), 2, 1);
+
+  // The mask count is read before the image wakes, so it has one mask only.
+  auto* multi = engine().FindByName("Multi")->GetComponent<qv::UIMultiMaskImage>();
+  ASSERT_NE(multi, nullptr);
+  EXPECT_FALSE(multi->raycastTarget());
+  multi->SetMaskOffset(0, 0.5f, 0);
+  multi->SetMaskOffset(1, 0.5f, 0);
+  drawn = multi->materialForRendering();
+  EXPECT_EQ(drawn->shaderName(), "UI/UI-Mask-2");
+  EXPECT_VEC2_NEAR(drawn->GetTextureOffset("_Mask_1"), 0.5f, 0);
+  EXPECT_FALSE(drawn->HasProperty("_Mask_2"));
+
+  auto* polygon = engine().FindByName("Polygon")->GetComponent<qv::UINonRectangularImage>();
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(polygon->color(), (engine::Color{0, 1, 0, 1}));
 }
 
 }  // namespace
